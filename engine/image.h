@@ -1,0 +1,54 @@
+// Images: frames of one size, an origin, the box of their opaque pixels and
+// an exact-shape mask for precise hit tests.
+//
+// Handles are never reused, so a queue or cache entry holding a freed image
+// tests as "does not exist" for the rest of the run.
+#pragma once
+
+#include "engine/ids.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tt {
+
+struct ImageDesc {
+  int width = 0;  // pixels of one frame
+  int height = 0;
+  int frames = 1;
+  float origin_x = 0;  // pixels from the frame's top-left corner
+  float origin_y = 0;
+  // Opaque-pixel box over all frames, pixels, right and bottom exclusive;
+  // computed from the mask when it is given.
+  int box_left = 0, box_top = 0, box_right = 0, box_bottom = 0;
+  // One byte per pixel and frame (frame-major, rows top-down): nonzero =
+  // solid. Empty: the whole frame is solid.
+  std::vector<uint8_t> mask;
+  // Straight RGBA pixels, frame-major; empty when the backend holds none.
+  std::vector<uint8_t> rgba;
+};
+
+class ImageStore {
+ public:
+  // Adds an image; fills the box from the mask (or the full frame).
+  ImageId add(ImageDesc desc);
+  // From RGBA pixels: mask = pixels whose alpha is above 0.
+  ImageId addRgba(int width, int height, int frames, std::vector<uint8_t> rgba);
+  bool exists(ImageId id) const;
+  const ImageDesc* get(ImageId id) const;  // nullptr when freed or unknown
+  ImageDesc* getMutable(ImageId id);
+  // Frees the image; a freed or unknown handle does nothing.
+  void free(ImageId id);
+  int frameCount(ImageId id) const;
+  size_t liveCount() const { return live_; }
+
+  // Whether the pixel (px, py) of `frame` is solid; false outside the frame.
+  static bool solidAt(const ImageDesc& image, int frame, int px, int py);
+
+ private:
+  std::vector<std::unique_ptr<ImageDesc>> images_{1};  // index = handle; slot 0 is none
+  size_t live_ = 0;
+};
+
+}  // namespace tt

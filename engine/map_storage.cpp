@@ -1,0 +1,161 @@
+#include "engine/map_storage.h"
+
+#include <sodium.h>
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace tt {
+namespace {
+
+using json = nlohmann::json;
+
+// File layout:
+//   {"data":"<text of {\"<key>\":{\"t\":\"n\"|\"s\"|\"b\"|\"d\",\"v\":<value>},...}>",
+//    "format":1,"mac":"<hex>"}
+// "data" holds the map as JSON text, and the MAC covers the format, the file
+// name and exactly those bytes: loading never depends on how a JSON library
+// would print the map again.
+constexpr int kFormat = 1;
+constexpr std::string_view kMacContext = "tinytunes-map-1";
+
+std::string macMessage(std::string_view name, std::string_view dataText) {
+  // The length prefix keeps name and data apart whatever bytes they hold.
+  std::string message(kMacContext);
+  message += '\0';
+  message += std::to_string(name.size());
+  message += ':';
+  message += name;
+  message += dataText;
+  return message;
+}
+
+using Key = std::array<unsigned char, 32>;
+using Mac = std::array<unsigned char, crypto_auth_hmacsha256_BYTES>;
+static_assert(sizeof(Key) == crypto_auth_hmacsha256_KEYBYTES);
+
+Mac macOf(const Key& key, std::string_view name, std::string_view dataText) {
+  const std::string message = macMessage(name, dataText);
+  Mac mac{};
+  crypto_auth_hmacsha256(mac.data(), reinterpret_cast<const unsigned char*>(message.data()),
+                         message.size(), key.data());
+  return mac;
+}
+
+bool macMatches(const Key& key, std::string_view name, std::string_view dataText,
+                std::string_view hex) {
+  Mac mac{};
+  size_t size = 0;
+  if (hex.size() != mac.size() * 2) return false;
+  if (sodium_hex2bin(mac.data(), mac.size(), hex.data(), hex.size(), nullptr, &size, nullptr) !=
+          0 ||
+      size != mac.size()) {
+    return false;
+  }
+  const std::string message = macMessage(name, dataText);
+  return crypto_auth_hmacsha256_verify(mac.data(),
+                                       reinterpret_cast<const unsigned char*>(message.data()),
+                                       message.size(), key.data()) == 0;
+}
+
+// JSON has no NaN or infinity; they are saved as text so one bad number
+// does not make the whole map unreadable.
+json encodeNumber(double v) {
+  if (std::isfinite(v)) return v;
+  if (std::isnan(v)) return "nan";
+  return v > 0 ? "inf" : "-inf";
+}
+
+std::optional<double> decodeNumber(const json& v) {
+  if (v.is_number()) return v.get<double>();
+  if (!v.is_string()) return std::nullopt;
+  const auto& text = v.get_ref<const std::string&>();
+  if (text == "nan") return std::numeric_limits<double>::quiet_NaN();
+  if (text == "inf") return std::numeric_limits<double>::infinity();
+  if (text == "-inf") return -std::numeric_limits<double>::infinity();
+  return std::nullopt;
+}
+
+struct Encoder {
+  json operator()(double v) const { return {{"t", "n"}, {"v", encodeNumber(v)}}; }
+  json operator()(const std::string& v) const { return {{"t", "s"}, {"v", v}}; }
+  json operator()(bool v) const { return {{"t", "b"}, {"v", v}}; }
+  json operator()(DateTime v) const { return {{"t", "d"}, {"v", encodeNumber(v.seconds)}}; }
+};
+
+std::optional<Value> decodeValue(const json& entry) {
+  if (!entry.is_object()) return std::nullopt;
+  const auto tag = entry.find("t");
+  const auto v = entry.find("v");
+  if (tag == entry.end() || v == entry.end() || !tag->is_string()) return std::nullopt;
+  const auto& t = tag->get_ref<const std::string&>();
+  if (t == "s" && v->is_string()) return Value(v->get<std::string>());
+  if (t == "b" && v->is_boolean()) return Value(v->get<bool>());
+  if (t != "n" && t != "d") return std::nullopt;
+  const std::optional<double> number = decodeNumber(*v);
+  if (!number) return std::nullopt;
+  return t == "n" ? Value(*number) : Value(DateTime{*number});
+}
+
+}  // namespace
+
+MapStorage::MapStorage(Files& files, std::string_view secret) : files_(files) {
+  ready_ = sodium_init() >= 0;  // 1 when already started
+  if (!ready_) return;
+  crypto_generichash(key_.data(), key_.size(),
+                     reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nullptr,
+                     0);
+}
+
+bool MapStorage::save(std::string_view name, const ValueMap& map) {
+  if (!ready_) return false;
+  json raw = json::object();
+  for (const auto& [key, value] : map) raw[key] = std::visit(Encoder{}, value);
+  // Invalid UTF-8 is replaced, so the text always parses back.
+  const std::string dataText = raw.dump(-1, ' ', false, json::error_handler_t::replace);
+
+  const Mac mac = macOf(key_, name, dataText);
+  std::array<char, sizeof(Mac) * 2 + 1> hex{};
+  sodium_bin2hex(hex.data(), hex.size(), mac.data(), mac.size());
+
+  const json doc = {{"format", kFormat}, {"data", dataText}, {"mac", hex.data()}};
+  return files_.write(name, doc.dump());
+}
+
+std::optional<ValueMap> MapStorage::load(std::string_view name) {
+  if (!ready_) return std::nullopt;
+  const std::optional<std::string> text = files_.read(name);
+  if (!text) return std::nullopt;
+  try {
+    const json doc = json::parse(*text, nullptr, false);
+    if (!doc.is_object()) return std::nullopt;  // also a parse error
+    const auto format = doc.find("format");
+    const auto data = doc.find("data");
+    const auto macHex = doc.find("mac");
+    if (format == doc.end() || !format->is_number_integer() || *format != kFormat) {
+      return std::nullopt;
+    }
+    if (data == doc.end() || !data->is_string()) return std::nullopt;
+    if (macHex == doc.end() || !macHex->is_string()) return std::nullopt;
+    const auto& dataText = data->get_ref<const std::string&>();
+    if (!macMatches(key_, name, dataText, macHex->get_ref<const std::string&>())) {
+      return std::nullopt;
+    }
+    const json entries = json::parse(dataText, nullptr, false);
+    if (!entries.is_object()) return std::nullopt;
+
+    ValueMap map;
+    for (const auto& [key, entry] : entries.items()) {
+      std::optional<Value> value = decodeValue(entry);
+      if (!value) return std::nullopt;
+      map.emplace(key, std::move(*value));
+    }
+    return map;
+  } catch (const json::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace tt

@@ -1,0 +1,74 @@
+// The one interface between the engine and the outside world.
+//
+// Everything observable (drawing, sound, files, addresses, messages, service
+// calls, debug output) and everything that varies (clock, input, device
+// language, network, randomness) passes through here, so the headless
+// backend can script and record a whole session. Service results come back
+// as notifications, which the engine collects between frames and hands to
+// the entities on the game thread.
+#pragma once
+
+#include "engine/audio.h"
+#include "engine/files.h"
+#include "engine/input.h"
+#include "engine/render.h"
+#include "engine/value.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tt {
+
+using Json = nlohmann::json;
+
+// The system the game believes it runs on: a run-time setting, so every
+// system's behaviour runs on a developer machine.
+enum class SystemKind : uint8_t { kAndroid, kIos, kWindows };
+std::string_view systemName(SystemKind kind);
+std::optional<SystemKind> parseSystem(std::string_view name);
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- device and clock ---
+  virtual SystemKind system() const = 0;
+  virtual DateTime now() const = 0;
+  virtual uint64_t entropy() = 0;                  // a varying seed; fixed under scripted runs
+  virtual std::string deviceLanguage() const = 0;  // two letters, e.g. "de"
+  virtual bool online() const = 0;
+  virtual void setPowerSaving(bool allowed) = 0;
+  virtual std::string projectDirectory() const = 0;
+  virtual void windowSize(int& w, int& h) const = 0;  // pixels
+
+  // --- input of the current frame (mutable: the dispatcher consumes keys) ---
+  virtual InputState& input() = 0;
+
+  // --- output ---
+  virtual Renderer& renderer() = 0;
+  virtual Audio& audio() = 0;
+  virtual Files& files() = 0;  // the app's data folder
+  virtual void debugLine(std::string_view text) = 0;
+  virtual void crashLog(std::string_view text) = 0;  // the crash-report log
+  virtual void messageBox(std::string_view text) = 0;
+  virtual void openUrl(std::string_view url) = 0;
+
+  // --- service extensions (ads, analytics, sound packs, ...) ---
+  // One entry for every call, so a backend can record them uniformly.
+  // The result is the service's immediate answer (null when it has none).
+  virtual Json callService(std::string_view service, std::string_view call, const Json& args) = 0;
+  // Moves the notifications that arrived since the last call into `out`.
+  // Each is an object with at least a "service" member.
+  virtual void takeNotifications(std::vector<Json>& out) = 0;
+
+  // --- observation hooks (no effect on the game) ---
+  virtual void screenStarted(std::string_view /*name*/) {}
+  virtual void screenEnded(std::string_view /*name*/) {}
+};
+
+}  // namespace tt

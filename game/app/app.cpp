@@ -1,0 +1,24 @@
+#include "game/app/app.h"
+
+#include "game/register.h"
+
+namespace tt::game {
+
+std::string_view storageSecret() {
+  return TINYTUNES_STORAGE_KEY;
+}
+
+App::App(Platform& platform) : world(platform), storage(platform.files(), storageSecret()) {
+  world.setContext(this);
+  registerAppTypes(*this);
+  registerUiTypes(*this);
+  registerMusicTypes(*this);
+  registerServiceTypes(*this);
+  registerScreens(*this);
+}
+
+void App::boot() {
+  world.start(ids.rm_start);
+}
+
+}  // namespace tt::game

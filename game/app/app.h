@@ -1,0 +1,53 @@
+// The game session: the world, the game's globals and its saved maps.
+//
+// An App registers every entity type, screen, sound and routine of the game
+// on construction; boot() enters the start screen. Tests and the scenario
+// runner make one per session over a platform of their choice.
+#pragma once
+
+#include "engine/map_storage.h"
+#include "engine/world.h"
+#include "game/app/globals.h"
+
+#include <string>
+
+namespace tt::game {
+
+// Type and screen ids the game uses on hot paths or often, resolved once.
+struct Ids {
+  ScreenId rm_start = kNone, rm_menu = kNone, rm_free_res = kNone;
+  ScreenId firstRoom = kNone, secondRoom = kNone, thirdRoom = kNone;
+  ScreenId rm_parental = kNone, rm_langSel = kNone, rm_age_input = kNone;
+};
+
+class App {
+ public:
+  explicit App(Platform& platform);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Enters the start screen; the start sequence runs from there.
+  void boot();
+
+  World world;
+  Globals g;
+  MapStorage storage;
+  Ids ids;
+
+  Platform& platform() const { return world.platform(); }
+  SystemKind system() const { return world.platform().system(); }
+  ScreenId screen() const { return world.screen(); }
+  std::string_view screenName(ScreenId id) const { return world.screens().name(id); }
+};
+
+// Base of every game entity type: reaches the session it lives in.
+class Obj : public Entity {
+ public:
+  App& app() const { return world().context<App>(); }
+  Globals& g() const { return app().g; }
+};
+
+// Secret for the saved-map MAC: a build setting.
+std::string_view storageSecret();
+
+}  // namespace tt::game

@@ -1,0 +1,68 @@
+// State that carries across screens, with the values in force at start.
+//
+// Owners (the subsystem that writes each) are noted beside the fields;
+// everyone may read. Screens are ScreenIds (kNone = none).
+#pragma once
+
+#include "engine/ids.h"
+#include "engine/value.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tt::game {
+
+struct Globals {
+  // start-up
+  int ad = 0;                // ads enabled (1); startupset sets it
+  bool initialize = false;   // service connection ready
+  bool remote_init = false;  // remote configuration fetched
+  std::string project_directory;
+  ImageId spr_splash = kNoImage;   // built-in splash animation, registered with the app types
+  SoundId snd_start_logo = kNone;  // the start jingle, registered with the app types
+
+  // navigation
+  ScreenId room_next_ = kNone;
+  ScreenId room_pre = kNone;
+  std::deque<ImageId> load_res;  // images to free at the next navigation
+
+  // persisted maps and what is copied out of them
+  ValueMap setting;
+  ValueMap metrica;
+  ValueMap updMap;
+  int sound = 1;
+  int music = 1;
+  std::string current_mod = "XX";  // language code; "XX" = none chosen yet
+  int run_count = 0;
+  bool auto_lang = false;
+
+  // app controller
+  std::vector<ImageId> spr_text;
+  int priority = 0;  // kNone = no update prompt, 0 = flexible, other = immediate
+  int show_age_window = 0;
+  bool show_inter_in_music = false;
+
+  // view geometry, layout units unless noted
+  double ref_width = 1024, ref_height = 575;
+  double max_width = 1440, max_height = 800;
+  double game_width = 1024, game_height = 575;
+  double view_x = 0, view_y = 0;
+  double display_w = 1024, display_h = 575;  // window pixels
+
+  // note sequencer
+  std::string soundSequence;
+  bool soundRecord = false;
+  bool soundReplay = false;
+  bool pausedReplay = false;
+  std::vector<std::string> notesList;
+  ScreenId recordedRoom = kNone;
+  bool backgroundMusic = false;
+  bool gameSounds = false;
+
+  // other subsystems
+  int visited_room_counter = 0;
+  double animalSpeed = 0;
+};
+
+}  // namespace tt::game

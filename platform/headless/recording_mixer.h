@@ -1,0 +1,56 @@
+// Mixer of the headless backend: no device; voices advance with the frame
+// clock (30 per second) and end when their length has played, unless they
+// loop. Plays and explicit stops are written to the trace.
+#pragma once
+
+#include "engine/audio.h"
+#include "platform/headless/trace.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tt::headless {
+
+class RecordingMixer final : public Audio {
+ public:
+  static constexpr int kVoices = 32;
+
+  RecordingMixer(Trace& trace, const uint64_t& frame) : trace_(trace), frame_(frame) {}
+
+  VoiceId play(SoundId id, const SoundAsset& sound, int priority, bool loop) override;
+  void stopVoice(VoiceId voice) override;
+  void stopSound(SoundId id) override;
+  void stopAll() override;
+  bool isSoundPlaying(SoundId id) const override;
+  bool isVoicePlaying(VoiceId voice) const override;
+  double voicePosition(VoiceId voice) const override;
+  void pauseAll() override {
+    paused_ = true;
+    pause_started_ = frame_;
+  }
+  void resumeAll() override;
+
+  struct Voice {
+    VoiceId id = kNoVoice;
+    SoundId sound = kNone;
+    const SoundAsset* asset = nullptr;
+    int priority = 0;
+    bool loop = false;
+    uint64_t start_frame = 0;  // shifted by pauses
+  };
+  // Voices still sounding at the current frame.
+  std::vector<Voice> playing() const;
+
+ private:
+  double played(const Voice& v) const;  // seconds
+  bool sounding(const Voice& v) const;
+
+  Trace& trace_;
+  const uint64_t& frame_;
+  std::vector<Voice> voices_;
+  VoiceId next_id_ = 1;
+  bool paused_ = false;
+  uint64_t pause_started_ = 0;
+};
+
+}  // namespace tt::headless

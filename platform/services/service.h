@@ -1,0 +1,35 @@
+// Desktop stand-ins for the platform's service extensions.
+//
+// Each stand-in answers calls as the real service would and sends its later
+// results as notifications, with a delay in frames, so the game sees the
+// same sequence it would see on a phone. Stand-ins are shared by the
+// headless and the desktop backends.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string_view>
+
+namespace tt::services {
+
+using Json = nlohmann::json;
+
+// What a stand-in may do besides answering: post a notification later.
+class Outbox {
+ public:
+  virtual ~Outbox() = default;
+  // Delivered between frames, `delay_frames` from now (0: before the next).
+  virtual void post(Json notification, int delay_frames) = 0;
+  virtual bool online() const = 0;
+};
+
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual std::string_view name() const = 0;
+  // The immediate answer of a call; null when the call has none.
+  virtual Json call(std::string_view call, const Json& args, Outbox& out) = 0;
+};
+
+}  // namespace tt::services
