@@ -80,6 +80,12 @@ class World {
       if (!e->dead_ && e->is(type)) fn(*e);
     }
   }
+  // Every live entity, in frame order, read-only.
+  template <class F>
+  void forEachLive(F&& fn) const {
+    for (const Entity* e : order_)
+      if (!e->dead_) fn(*e);
+  }
   template <class T, class F>
   void forEachOf(F&& fn) {
     forEach(types_.idOf<T>(), [&](Entity& e) { fn(static_cast<T&>(e)); });

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tt::headless {
 
@@ -101,14 +102,20 @@ Json HeadlessPlatform::callService(std::string_view service, std::string_view ca
   } else {
     trace_.write(frame_, "service", service, {{"call", call}, {"args", args}});
   }
-  for (auto& s : services_)
-    if (s->name() == service) return s->call(call, args, *this);
+  // The latest stand-in added for a name wins, so a test can replace one.
+  for (auto it = services_.rbegin(); it != services_.rend(); ++it)
+    if ((*it)->name() == service) return (*it)->call(call, args, *this);
   return nullptr;
 }
 
 void HeadlessPlatform::post(Json notification, int delay_frames) {
   pending_.push_back({frame_ + static_cast<uint64_t>(std::max(delay_frames, 0)), post_order_++,
-                      std::move(notification)});
+                      std::move(notification), nullptr});
+}
+
+void HeadlessPlatform::postWhenDue(Producer make, int delay_frames) {
+  pending_.push_back({frame_ + static_cast<uint64_t>(std::max(delay_frames, 0)), post_order_++,
+                      nullptr, std::move(make)});
 }
 
 void HeadlessPlatform::takeNotifications(std::vector<Json>& out) {
@@ -118,9 +125,19 @@ void HeadlessPlatform::takeNotifications(std::vector<Json>& out) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
   size_t n = 0;
-  while (n < pending_.size() && pending_[n].due <= frame_)
-    out.push_back(std::move(pending_[n++].note));
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+  while (n < pending_.size() && pending_[n].due <= frame_) ++n;
+  // Out of the queue before any producer runs: a producer may post again.
+  const auto end = pending_.begin() + static_cast<std::ptrdiff_t>(n);
+  std::vector<Pending> due(std::make_move_iterator(pending_.begin()), std::make_move_iterator(end));
+  pending_.erase(pending_.begin(), end);
+  for (Pending& p : due) {
+    if (!p.make) {
+      out.push_back(std::move(p.note));
+      continue;
+    }
+    Json note = p.make();
+    if (!note.is_null()) out.push_back(std::move(note));
+  }
 }
 
 void HeadlessPlatform::screenStarted(std::string_view name) {

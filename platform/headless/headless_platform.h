@@ -32,10 +32,11 @@ struct HeadlessConfig {
   uint64_t seed = 1;
   std::string project_dir = ".";
   // Device events, in frames from the start; -1: never (a script may send
-  // them instead).
+  // them instead). The service reports come after the splash (60 frames), as
+  // on a phone, where the services connect while the game starts up.
   int assets_copied_frame = 45;     // Android: the included files are copied
-  int connection_ready_frame = 20;  // the service connection reports ready
-  int remote_config_frame = 40;     // the remote configuration fetch ends
+  int connection_ready_frame = 75;  // the service connection reports ready
+  int remote_config_frame = 90;     // the remote configuration fetch ends
   int remote_config_result = 1;     // its fetch result (0 = failed)
 };
 
@@ -90,6 +91,7 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
 
  private:
   void post(Json notification, int delay_frames) override;
+  void postWhenDue(Producer make, int delay_frames) override;
 
   HeadlessConfig config_;
   uint64_t frame_ = 0;
@@ -103,6 +105,7 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
     uint64_t due;  // first frame whose handlers see it
     uint64_t order;
     Json note;
+    Producer make;  // when set, makes the note at delivery
   };
   std::vector<Pending> pending_;
   uint64_t post_order_ = 0;

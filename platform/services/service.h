@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace tt::services {
@@ -21,6 +22,11 @@ class Outbox {
   virtual ~Outbox() = default;
   // Delivered between frames, `delay_frames` from now (0: before the next).
   virtual void post(Json notification, int delay_frames) = 0;
+  // As post, but the notification is made when it is due, so it reflects
+  // the state of that moment (a cancelled job, the network gone); a null
+  // result delivers nothing.
+  using Producer = std::function<Json()>;
+  virtual void postWhenDue(Producer make, int delay_frames) = 0;
   virtual bool online() const = 0;
 };
 

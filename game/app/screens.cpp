@@ -1,0 +1,31 @@
+#include "game/app/start.h"
+#include "game/register.h"
+
+namespace tt::game {
+
+namespace {
+ScreenId addScreen(App& app, std::string name) {
+  ScreenDef def;
+  def.name = std::move(name);
+  return app.world.screens().add(std::move(def));
+}
+}  // namespace
+
+void registerScreens(App& app) {
+  ScreenDef first;
+  first.name = "rm_start";
+  first.placed.push_back({app.world.types().idOf<start>(), 0, 0, 0});
+  first.creation = [&app] { setup_start_view(app); };
+  Ids& ids = app.ids;
+  ids.rm_start = app.world.screens().add(std::move(first));
+  ids.rm_menu = addScreen(app, "rm_menu");
+  ids.rm_free_res = addScreen(app, "rm_free_res");
+  ids.firstRoom = addScreen(app, "firstRoom");
+  ids.secondRoom = addScreen(app, "secondRoom");
+  ids.thirdRoom = addScreen(app, "thirdRoom");
+  ids.rm_parental = addScreen(app, "rm_parental");
+  ids.rm_langSel = addScreen(app, "rm_langSel");
+  ids.rm_age_input = addScreen(app, "rm_age_input");
+}
+
+}  // namespace tt::game

@@ -1,0 +1,222 @@
+#include "game/app/start.h"
+
+#include "game/app/app_controller.h"
+#include "game/app/bg.h"
+#include "game/app/helpers.h"
+#include "game/app/navigation.h"
+#include "game/app/settings.h"
+#include "game/services/age_input_controller.h"
+#include "game/services/mediation.h"
+#include "game/services/metrica_controller.h"
+#include "game/ui/mt_pool.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace tt::game {
+
+namespace {
+
+constexpr int kSettleFrames = 90;  // after the controllers exist, before the time-out
+constexpr int kWaitReady = 30;     // time-out when both services are ready
+constexpr int kWaitNotReady = 90;  // time-out while one is not
+
+// Device languages with their own interface texts and sound packs; English
+// is the fallback and not listed.
+constexpr std::array<std::string_view, 18> kDeviceLanguages = {"ar", "de", "es", "fa", "fr", "hi",
+                                                               "id", "it", "nl", "pl", "pt", "ro",
+                                                               "ru", "th", "tr", "uk", "vi", "zh"};
+
+// The two-letter code of a device language, also with a region ("pt-BR",
+// "pt_BR" -> "pt"); empty for anything else.
+std::string languageCode(std::string_view lang) {
+  if (lang.size() < 2) return {};
+  if (lang.size() > 2 && lang[2] != '-' && lang[2] != '_') return {};
+  std::string code(lang.substr(0, 2));
+  for (char& c : code) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c < 'a' || c > 'z') return {};
+  }
+  return code;
+}
+
+bool supported(std::string_view code) {
+  return std::find(kDeviceLanguages.begin(), kDeviceLanguages.end(), code) !=
+         kDeviceLanguages.end();
+}
+
+// The pack service answers with a JSON text; anything unreadable counts as
+// "not started".
+bool downloadStarted(App& app, const nlohmann::json& answer) {
+  nlohmann::json doc;
+  if (answer.is_string()) {
+    const std::string& text = answer.get_ref<const std::string&>();
+    dlog(app, text);
+    doc = nlohmann::json::parse(text, nullptr, false);
+  } else {
+    dlog(app, answer);
+    doc = answer;
+  }
+  return text_member(doc, "r") == "start";
+}
+
+template <class T>
+void createController(App& app) {
+  create_entity(app, 1, 1, app.world.types().idOf<T>());
+}
+
+}  // namespace
+
+void start::onCreate() {
+  App& a = app();
+  g().initialize = false;
+  g().remote_init = false;
+  a.world.create<age_input_controller>(0, 0, 0);
+  image = g().spr_splash;
+  frame = 0;
+  anim_speed = kSplashSpeed;
+  assets_init = a.system() != SystemKind::kAndroid;
+  if (a.system() == SystemKind::kWindows) {
+    // Developer builds: straight to the menu on the next frame.
+    runUser(1);
+    runUser(0);
+    timer[0] = 1;
+    return;
+  }
+  // Not through the sound switch: the settings are not loaded yet.
+  if (a.world.sounds().valid(g().snd_start_logo))
+    a.platform().audio().play(g().snd_start_logo, a.world.sounds().get(g().snd_start_logo), 10,
+                              false);
+}
+
+void start::onAnimationEnd() {
+  anim_speed = 0;
+  frame = static_cast<float>(std::max(frameCount() - 1, 0));
+  if (!assets_init) return;
+  dlog(app(), "start: splash ended");
+  runUser(1);
+}
+
+void start::onNotify(const nlohmann::json& note) {
+  if (assets_init || !is_notification(note, "system", "assets_copied")) return;
+  assets_init = true;
+  dlog(app(), "start: included files ready");
+  if (anim_speed == 0) runUser(1);
+}
+
+void start::onUser(int n) {
+  if (n == 1) createControllers();
+  if (n == 0) armTimeout();
+}
+
+void start::createControllers() {
+  if (controllers_made_) return;
+  controllers_made_ = true;
+  App& a = app();
+  startupset(a);
+  dlog(a, "start: creating controllers");
+  // appController creates the sequencer, so it exists before mtPool.
+  createController<appController>(a);
+  createController<mtPool>(a);
+  createController<bg>(a);
+  createController<mediation>(a);
+  createController<metrica_controller>(a);
+  timer[1] = kSettleFrames;
+}
+
+void start::armTimeout() {
+  timer[0] = g().initialize && g().remote_init ? kWaitReady : kWaitNotReady;
+  dlog(app(), "start: time-out " + std::to_string(timer[0]));
+}
+
+void start::onTimer(int n) {
+  if (n == 1) {
+    runUser(0);
+    dlog(app(), "start: waiting for services");
+    return;
+  }
+  if (n != 0) return;
+  App& a = app();
+  sprite_delete_safe(a, image);
+  image = kNoImage;
+  dlog(a, "start: to the menu");
+  room_goto_ext(a, a.ids.rm_menu, 0, true);
+}
+
+void start::onDraw() {
+  Renderer& r = app().platform().renderer();
+  r.clear(kWhite);
+  if (world().images().exists(image)) {
+    ImageDraw d;
+    d.image = image;
+    d.frame = frameIndex();
+    d.x = static_cast<float>(g().ref_width / 2);
+    d.y = static_cast<float>(g().ref_height / 2);
+    r.drawImage(d);
+  }
+  // Both services ready and the splash done: leave on the next frame.
+  if (g().initialize && g().remote_init && timer[0] > 2) timer[0] = 1;
+}
+
+void startupset(App& app) {
+  Platform& p = app.platform();
+  Globals& g = app.g;
+  p.callService("crash_log", "init", nlohmann::json::array());
+  p.callService("crash_log", "set_project", nlohmann::json::array({"tinytunes"}));
+  app.world.random().seed(p.entropy());
+  p.setPowerSaving(false);
+  g.ad = 1;
+  g.room_next_ = kNone;
+  g.project_directory = p.projectDirectory();
+  g.load_res.clear();
+  get_setting(app);
+  if (g.current_mod == "XX") choose_first_language(app);
+}
+
+void choose_first_language(App& app) {
+  Platform& p = app.platform();
+  Globals& g = app.g;
+  const std::string code = languageCode(p.deviceLanguage());
+  if (!p.online() || !supported(code)) {
+    g.current_mod = "en";
+    save_settings(app);
+    return;
+  }
+  g.setting["loc_lang"] = code;
+  g.current_mod = code;
+  const nlohmann::json answer =
+      p.callService("packs", "pack_download", nlohmann::json::array({"sound/" + code}));
+  if (downloadStarted(app, answer)) g.auto_lang = true;
+  save_settings(app);
+}
+
+void setup_start_view(App& app) {
+  Globals& g = app.g;
+  int win_w = 0, win_h = 0;
+  app.platform().windowSize(win_w, win_h);
+  const auto ref_w = static_cast<float>(g.ref_width);
+  const auto ref_h = static_cast<float>(g.ref_height);
+  ViewPort& v = app.world.view;
+  v.x = 0;
+  v.y = 0;
+  v.w = ref_w;
+  v.h = ref_h;
+  g.display_w = win_w;
+  g.display_h = win_h;
+  if (win_w <= 0 || win_h <= 0) {
+    // No usable window size: show the area unscaled.
+    v.port_x = v.port_y = 0;
+    v.port_w = ref_w;
+    v.port_h = ref_h;
+    return;
+  }
+  const float scale =
+      std::min(static_cast<float>(win_w) / ref_w, static_cast<float>(win_h) / ref_h);
+  v.port_w = ref_w * scale;
+  v.port_h = ref_h * scale;
+  v.port_x = (static_cast<float>(win_w) - v.port_w) / 2;
+  v.port_y = (static_cast<float>(win_h) - v.port_h) / 2;
+}
+
+}  // namespace tt::game

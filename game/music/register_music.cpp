@@ -1,0 +1,19 @@
+#include "game/app/app.h"
+#include "game/music/replay_routines.h"
+#include "game/music/sequencer.h"
+#include "game/music/sound_controller.h"
+#include "game/register.h"
+
+namespace tt::game {
+
+// The routines are named so that schedule moments can refer to them; the
+// sequencer resolves the names once, when it is created.
+void registerMusicTypes(App& app) {
+  app.world.types().add<soundController>("soundController", {.persistent = true});
+  RoutineRegistry& routines = app.world.routines();
+  routines.add("stopRecord", [&app] { stopRecord(app); });
+  routines.add("stopReplay", [&app] { stopReplay(app); });
+  addReplayRoutines(app);
+}
+
+}  // namespace tt::game

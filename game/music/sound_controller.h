@@ -1,0 +1,30 @@
+// The note sequencer entity: owns the schedule that times recordings and
+// replays, and the sequencer globals. One lives for the whole run.
+#pragma once
+
+#include "game/app/app.h"
+#include "game/music/replay_routines.h"
+
+#include <array>
+
+namespace tt::game {
+
+class soundController : public Obj {
+ public:
+  void onCreate() override;
+  void onDestroy() override;
+  // Run at once by the sequencer routines, never counted down:
+  // 0 starts the schedule at step 0 and full speed, 1 stops and empties it.
+  void onTimer(int n) override;
+
+  // Routines the schedule invokes, resolved once at creation (kNone when
+  // missing: such a moment is never added).
+  RoutineId stop_record = kNone;
+  RoutineId stop_replay = kNone;
+  std::array<std::array<RoutineId, kKeyCount>, kColumnCount> entry_routines{};
+};
+
+// The sequencer, or nullptr when none exists.
+soundController* findSoundController(App& app);
+
+}  // namespace tt::game

@@ -1,0 +1,1 @@
+#include "game/services/age_input_controller.h"

@@ -1,0 +1,1 @@
+#include "game/services/metrica_controller.h"

@@ -1,0 +1,37 @@
+// The command line of the game program (README, "Scenario runs").
+//
+// Strict: an unknown option, a malformed value or a script that is not
+// valid stops the program before the run, with a message on `err` and exit
+// code 2.
+#pragma once
+
+#include "platform/headless/runner.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tt::headless {
+
+inline constexpr int kUsageError = 2;
+
+struct CommandLine {
+  std::optional<RunOptions> options;  // none: do not run, exit with exit_code
+  int exit_code = 0;
+};
+
+// `args` excludes the program name. Defaults that come from the machine
+// (data folder, locale, clock, entropy) are read only when not given.
+CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream& out,
+                             std::ostream& err);
+
+// Parses and runs; the process exit code.
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Device language from the locale variables, in their order of precedence
+// (nullptr = unset): the first two letters, lower-cased; "en" for the C
+// locale or anything without two leading letters.
+std::string localeLanguage(const char* lc_all, const char* lc_messages, const char* lang);
+
+}  // namespace tt::headless

@@ -1,0 +1,16 @@
+#include "platform/services/stand_ins.h"
+
+#include "platform/services/crash_log.h"
+#include "platform/services/sound_packs.h"
+
+namespace tt::services {
+
+// Services without a stand-in here answer null on every backend.
+std::vector<std::unique_ptr<Service>> makeStandIns() {
+  std::vector<std::unique_ptr<Service>> all;
+  all.push_back(std::make_unique<SoundPacks>());
+  all.push_back(std::make_unique<CrashLog>());
+  return all;
+}
+
+}  // namespace tt::services

@@ -1,0 +1,421 @@
+// Black-box runs through the command line, as QA and bug reports use it,
+// and the service stand-ins the runs rely on.
+#include "platform/headless/command_line.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/services/sound_packs.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tt::headless {
+namespace {
+
+namespace fs = std::filesystem;
+using Line = nlohmann::ordered_json;
+
+struct RunResult {
+  int code = -1;
+  std::string err;
+  std::vector<Line> trace;
+
+  // Frame of the first trace line with `key` equal to `value`.
+  std::optional<uint64_t> firstFrame(std::string_view key, std::string_view value) const {
+    for (const Line& l : trace) {
+      const auto v = l.find(key);
+      if (v != l.end() && v->is_string() && v->get<std::string>() == value)
+        return l["frame"].get<uint64_t>();
+    }
+    return std::nullopt;
+  }
+  std::vector<Line> states() const {
+    std::vector<Line> out;
+    for (const Line& l : trace)
+      if (l.contains("state")) out.push_back(l);
+    return out;
+  }
+};
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  // A headless run into a data folder (the fixture's by default), traced to
+  // the output stream, with the machine's defaults pinned.
+  RunResult run(std::vector<std::string> args, fs::path data = {}) {
+    for (const char* a :
+         {"--headless", "--trace", "-", "--device-lang", "en", "--date", "2026-01-01T12:00:00"})
+      args.emplace_back(a);
+    args.insert(args.end(), {"--data-dir", (data.empty() ? data_.path() : data).string()});
+    return runRaw(args);
+  }
+  static RunResult runRaw(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    RunResult r;
+    r.code = runCommandLine(args, out, err);
+    r.err = err.str();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) r.trace.push_back(Line::parse(line));
+    return r;
+  }
+  std::string script(std::string_view text) {
+    const fs::path path = scripts_.path() / ("s" + std::to_string(++scripts_written_) + ".jsonl");
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  testing::TempDir data_{"tt-run-data"};
+  testing::TempDir scripts_{"tt-run-scripts"};
+  int scripts_written_ = 0;
+};
+
+TEST_F(RunnerTest, WindowsRunReachesTheMenuAndWritesItsFiles) {
+  const RunResult r = run({"--frames", "60"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::optional<uint64_t> menu = r.firstFrame("screen_start", "rm_menu");
+  ASSERT_TRUE(menu.has_value());
+  EXPECT_LE(*menu, 2u);
+  for (const char* name : {"setting.json", "metrica.json", "upd.map"}) {
+    EXPECT_TRUE(r.firstFrame("file", name).has_value()) << name;
+    EXPECT_TRUE(fs::is_regular_file(data_.path() / name)) << name;
+  }
+}
+
+TEST_F(RunnerTest, SecondRunInTheSameFolderCountsRunTwo) {
+  const std::string s = script("{\"frame\":1,\"dump\":true}\n{\"frame\":1,\"quit\":true}\n");
+  for (int expected : {1, 2}) {
+    const RunResult r = run({"--script", s});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<Line> states = r.states();
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["state"]["globals"]["run_count"], expected);
+  }
+}
+
+TEST_F(RunnerTest, AndroidWaitsForTheIncludedFiles) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* script;
+    std::optional<uint64_t> files_ready;  // none: never
+  };
+  const Case cases[] = {
+      {"device event", {}, "", 45},
+      {"scripted notification",
+       {"--assets-delay", "-1"},
+       "{\"frame\":100,\"notify\":{\"service\":\"system\",\"event\":\"assets_copied\"}}",
+       100},
+      {"never", {"--assets-delay", "-1"}, "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir fresh("tt-run-android");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(),
+                {"--platform", "android", "--frames", "400", "--script", script(c.script)});
+    const RunResult r = run(args, fresh.path());
+    ASSERT_EQ(r.code, 0) << c.name << ": " << r.err;
+    const std::optional<uint64_t> saved = r.firstFrame("file", "setting.json");
+    const std::optional<uint64_t> menu = r.firstFrame("screen_start", "rm_menu");
+    if (!c.files_ready) {
+      EXPECT_FALSE(saved.has_value()) << c.name;
+      EXPECT_FALSE(menu.has_value()) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(saved.has_value()) << c.name;
+    ASSERT_TRUE(menu.has_value()) << c.name;
+    EXPECT_GE(*saved, *c.files_ready) << c.name;
+    EXPECT_GT(*menu, *c.files_ready) << c.name;
+  }
+}
+
+TEST_F(RunnerTest, RefusesBadCommandLinesAndScripts) {
+  const std::string quitless = script("{\"frame\":3,\"dump\":true}\n");
+  const std::string bad = script("{\"frame\":3,\"dump\":true}\n\n{\"frame\":1,\"dump\":true}\n");
+  const std::string missing = (scripts_.path() / "none.jsonl").string();
+  const std::string trace_in_no_folder = (scripts_.path() / "no" / "trace.jsonl").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // a fragment of it
+  };
+  const Case cases[] = {
+      {{"--headless", "--frames", "1", "--platform", "amiga"}, "--platform"},
+      {{"--headless", "--frames", "1", "--window", "1024by575"}, "--window"},
+      {{"--headless", "--frames", "1", "--window", "0x575"}, "--window"},
+      {{"--headless", "--frames", "1", "--window", "-1024x575"}, "--window"},
+      {{"--headless", "--frames", "1", "--date", "2026-02-29T12:00:00"}, "--date"},
+      {{"--headless", "--frames", "1", "--date", "2026-01-01 12:00:00"}, "--date"},
+      {{"--headless", "--frames", "1", "--date", "2026-01-01T24:00:00"}, "--date"},
+      {{"--headless", "--frames", "-1"}, "--frames"},
+      {{"--headless", "--frames", "ten"}, "--frames"},
+      {{"--headless", "--frames", "1", "--assets-delay", "-2"}, "--assets-delay"},
+      {{"--headless", "--frames", "1", "--seed", "-1"}, "--seed"},
+      {{"--headless", "--frames", "1", "--device-lang", "deu"}, "--device-lang"},
+      {{"--headless", "--frames", "1", "--trace", trace_in_no_folder}, "trace file"},
+      {{"--headless", "--frames", "1", "--volume", "3"}, "--volume"},
+      {{"--headless"}, "--headless needs"},
+      {{"--headless", "--script", quitless}, "--headless needs"},
+      {{"--headless", "--frames", "1", "--script", bad}, "script " + bad + ":3: "},
+      {{"--headless", "--frames", "1", "--script", missing}, "script " + missing},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--data-dir", data_.path().string()});
+    const RunResult r = runRaw(args);
+    EXPECT_EQ(r.code, 2) << c.args.back();
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args.back() << ": " << r.err;
+    EXPECT_TRUE(r.trace.empty()) << c.args.back();
+  }
+}
+
+TEST_F(RunnerTest, DumpLineHasTheDocumentedShape) {
+  // Frames 0..59 run: the dump of frame 60 never happens.
+  const RunResult r = run({"--frames", "60", "--script",
+                           script("{\"frame\":10,\"dump\":true}\n{\"frame\":60,\"dump\":true}\n")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<Line> states = r.states();
+  ASSERT_EQ(states.size(), 1u);
+  const Line& line = states[0];
+
+  const auto keys = [](const Line& object) {
+    std::vector<std::string> names;
+    for (const auto& [k, v] : object.items()) names.push_back(k);
+    return names;
+  };
+  EXPECT_EQ(keys(line), (std::vector<std::string>{"frame", "state"}));
+  EXPECT_EQ(line["frame"], 10);
+  const Line& state = line["state"];
+  EXPECT_EQ(keys(state), (std::vector<std::string>{"screen", "globals", "entities"}));
+  EXPECT_EQ(state["screen"], "rm_menu");
+
+  const Line& g = state["globals"];
+  EXPECT_EQ(keys(g), (std::vector<std::string>{"ad",
+                                               "initialize",
+                                               "remote_init",
+                                               "project_directory",
+                                               "room_next_",
+                                               "room_pre",
+                                               "recordedRoom",
+                                               "sound",
+                                               "music",
+                                               "current_mod",
+                                               "run_count",
+                                               "auto_lang",
+                                               "priority",
+                                               "show_age_window",
+                                               "show_inter_in_music",
+                                               "ref_width",
+                                               "ref_height",
+                                               "max_width",
+                                               "max_height",
+                                               "game_width",
+                                               "game_height",
+                                               "view_x",
+                                               "view_y",
+                                               "display_w",
+                                               "display_h",
+                                               "soundSequence",
+                                               "soundRecord",
+                                               "soundReplay",
+                                               "pausedReplay",
+                                               "backgroundMusic",
+                                               "gameSounds",
+                                               "visited_room_counter",
+                                               "animalSpeed"}));
+  EXPECT_EQ(g["room_pre"], "rm_start");
+  EXPECT_TRUE(g["recordedRoom"].is_null());
+  EXPECT_TRUE(g["ref_width"].is_number_integer());  // whole numbers print without ".0"
+
+  const Line& entities = state["entities"];
+  ASSERT_TRUE(entities.is_array());
+  ASSERT_FALSE(entities.empty());
+  int64_t last_id = 0;
+  for (const Line& e : entities) {
+    EXPECT_EQ(keys(e), (std::vector<std::string>{"type", "id", "x", "y", "depth", "frame", "xscale",
+                                                 "yscale", "alpha", "bbox", "timers"}));
+    EXPECT_TRUE(e["type"].is_string());
+    EXPECT_GT(e["id"].get<int64_t>(), last_id);  // creation order
+    last_id = e["id"].get<int64_t>();
+    EXPECT_TRUE(e["frame"].is_number_integer());
+    ASSERT_EQ(e["bbox"].size(), 4u);
+    ASSERT_EQ(e["timers"].size(), 12u);
+    for (const Line& t : e["timers"]) EXPECT_TRUE(t.is_number_integer());
+  }
+}
+
+TEST_F(RunnerTest, WithoutHeadlessTheRunContinuesHeadlessFor300Frames) {
+  std::vector<std::string> args = {"--data-dir",
+                                   data_.path().string(),
+                                   "--trace",
+                                   "-",
+                                   "--device-lang",
+                                   "en",
+                                   "--script",
+                                   script("{\"frame\":299,\"dump\":true}\n"
+                                          "{\"frame\":300,\"dump\":true}\n")};
+  const RunResult r = runRaw(args);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("window backend is not in this build"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  const std::vector<Line> states = r.states();
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["frame"], 299);
+}
+
+TEST_F(RunnerTest, TraceFileHoldsTheSameLinesAsTheStream) {
+  const std::string s = script("{\"frame\":5,\"dump\":true}\n{\"frame\":5,\"quit\":true}\n");
+  const fs::path file = scripts_.path() / "trace.jsonl";
+  std::ofstream(file) << "stale line\n";  // truncated by the run
+  const RunResult to_stream = run({"--script", s});
+  testing::TempDir again("tt-run-again");
+  const RunResult to_file =
+      runRaw({"--headless", "--script", s, "--device-lang", "en", "--date", "2026-01-01T12:00:00",
+              "--data-dir", again.path().string(), "--trace", file.string()});
+  ASSERT_EQ(to_file.code, 0) << to_file.err;
+  std::ifstream in(file);
+  std::vector<Line> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(Line::parse(line));
+  EXPECT_EQ(lines, to_stream.trace);
+}
+
+TEST(RunnerLocaleTest, DeviceLanguageFollowsTheLocaleVariables) {
+  struct Case {
+    const char *lc_all, *lc_messages, *lang;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "de_DE.UTF-8", "de"}, {"", nullptr, "fr_FR", "fr"},
+      {nullptr, "pt_BR", "de_DE", "pt"},       {"C", "pt_BR", "de_DE", "en"},
+      {"C.UTF-8", nullptr, nullptr, "en"},     {nullptr, nullptr, "POSIX", "en"},
+      {nullptr, nullptr, nullptr, "en"},       {"RU", nullptr, nullptr, "ru"},
+      {"x", nullptr, nullptr, "en"},           {"1a_XX", nullptr, nullptr, "en"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(localeLanguage(c.lc_all, c.lc_messages, c.lang), c.expected)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " "
+        << (c.lang ? c.lang : "-");
+  }
+}
+
+// The sound-pack stand-in on a bare platform: frames stepped by hand, each
+// frame's notifications collected.
+class RunnerStandInTest : public ::testing::Test {
+ protected:
+  RunnerStandInTest() : platform_(config(data_.path())) {
+    platform_.addService(std::make_unique<services::SoundPacks>());
+    platform_.beginFrame(0);
+  }
+  static HeadlessConfig config(const fs::path& data) {
+    HeadlessConfig c;
+    c.data_dir = data;
+    c.connection_ready_frame = c.remote_config_frame = -1;
+    return c;
+  }
+  Json call(std::string_view name, Json args = Json::array()) {
+    return platform_.callService("packs", name, args);
+  }
+  // Steps frames up to `last`, running `at` before the handlers of each.
+  template <class F>
+  std::vector<std::pair<uint64_t, Json>> stepTo(uint64_t last, F&& at) {
+    std::vector<std::pair<uint64_t, Json>> got;
+    for (uint64_t f = platform_.frame() + 1; f <= last; ++f) {
+      platform_.beginFrame(f);
+      at(f);
+      std::vector<Json> notes;
+      platform_.takeNotifications(notes);
+      for (Json& n : notes) got.emplace_back(f, std::move(n));
+    }
+    return got;
+  }
+  std::vector<std::pair<uint64_t, Json>> stepTo(uint64_t last) {
+    return stepTo(last, [](uint64_t) {});
+  }
+
+  testing::TempDir data_{"tt-packs"};
+  HeadlessPlatform platform_;
+};
+
+TEST_F(RunnerStandInTest, ListsTheServerPacksOnePerCall) {
+  std::vector<std::string> names;
+  for (Json n = call("pack_find_first", {"sound"}); n != ""; n = call("pack_find_next"))
+    names.push_back(n.get<std::string>());
+  ASSERT_EQ(names.size(), 18u);
+  EXPECT_EQ(names.front(), "sound/ar");
+  EXPECT_EQ(names.back(), "sound/zh");
+  EXPECT_EQ(call("pack_find_next"), "");
+  EXPECT_EQ(call("pack_find_first", {"sound/"}), "sound/ar");
+  EXPECT_EQ(call("pack_find_first", {"music"}), "");
+  EXPECT_EQ(call("pack_find_first", Json::object()), "");
+}
+
+TEST_F(RunnerStandInTest, DownloadReportsProgressThenPutsThePackOnTheDevice) {
+  EXPECT_EQ(call("pack_check", {"sound/de"}), "{\"r\":\"none\"}");
+  EXPECT_EQ(call("pack_download", {"sound/xx"}), "{\"r\":\"unknown\"}");
+  EXPECT_EQ(call("pack_download", Json::object()), "{\"r\":\"unknown\"}");
+  EXPECT_EQ(call("pack_download", {"sound/de"}), "{\"r\":\"start\"}");
+  EXPECT_EQ(call("pack_download", {"sound/fr"}), "{\"r\":\"busy\"}");
+
+  const auto got = stepTo(100);
+  const int64_t total = 4'105'216;
+  const std::vector<std::pair<uint64_t, Json>> expected = {
+      {10,
+       {{"service", "packs"},
+        {"status", "download"},
+        {"total_size", total},
+        {"downloaded_size", total / 4}}},
+      {20,
+       {{"service", "packs"},
+        {"status", "download"},
+        {"total_size", total},
+        {"downloaded_size", total / 2}}},
+      {30,
+       {{"service", "packs"},
+        {"status", "download"},
+        {"total_size", total},
+        {"downloaded_size", total * 3 / 4}}},
+      {40, {{"service", "packs"}, {"status", "complete"}, {"path", "sound/de"}}},
+  };
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(call("pack_check", {"sound/de"}), "{\"r\":\"ready\"}");
+  EXPECT_EQ(call("pack_check", {"sound/fr"}), "{\"r\":\"none\"}");
+  EXPECT_EQ(call("pack_download", {"sound/fr"}), "{\"r\":\"start\"}");
+}
+
+TEST_F(RunnerStandInTest, DownloadEndsEarlyWhenCancelledOrOffline) {
+  struct Case {
+    const char* name;
+    bool cancel;  // else the network goes down
+    std::vector<std::pair<uint64_t, Json>> after;
+  };
+  const Case cases[] = {
+      {"cancel", true, {}},
+      {"offline", false, {{20, {{"service", "packs"}, {"status", "error"}}}}},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform& p = platform_;
+    p.setOnline(true);
+    ASSERT_EQ(call("pack_download", {"sound/it"}), "{\"r\":\"start\"}") << c.name;
+    const uint64_t start = p.frame();
+    EXPECT_EQ(stepTo(start + 15).size(), 1u) << c.name;  // the first progress report
+    if (c.cancel) {
+      EXPECT_TRUE(call("pack_cancel").is_null());
+    }
+    const auto got = stepTo(start + 100, [&](uint64_t f) {
+      if (!c.cancel && f == start + 17) p.setOnline(false);
+    });
+    std::vector<std::pair<uint64_t, Json>> expected = c.after;
+    for (auto& [f, note] : expected) f += start;
+    EXPECT_EQ(got, expected) << c.name;
+    EXPECT_EQ(call("pack_check", {"sound/it"}), "{\"r\":\"none\"}") << c.name;
+  }
+  EXPECT_EQ(call("pack_download", {"sound/it"}), "{\"r\":\"no_inet\"}");
+  platform_.setOnline(true);
+  EXPECT_EQ(call("pack_download", {"sound/it"}), "{\"r\":\"start\"}");
+}
+
+}  // namespace
+}  // namespace tt::headless
