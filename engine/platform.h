@@ -10,8 +10,10 @@
 
 #include "engine/audio.h"
 #include "engine/files.h"
+#include "engine/image.h"
 #include "engine/input.h"
 #include "engine/render.h"
+#include "engine/text.h"
 #include "engine/value.h"
 
 #include <nlohmann/json.hpp>
@@ -53,10 +55,17 @@ class Platform {
   virtual Renderer& renderer() = 0;
   virtual Audio& audio() = 0;
   virtual Files& files() = 0;  // the app's data folder
+  virtual TextRenderer& text() = 0;
   virtual void debugLine(std::string_view text) = 0;
   virtual void crashLog(std::string_view text) = 0;  // the crash-report log
   virtual void messageBox(std::string_view text) = 0;
   virtual void openUrl(std::string_view url) = 0;
+
+  // --- included files (read-only, shipped with the game) ---
+  // Paths are relative to the assets folder, e.g. "UI/dlg/btn_l_size.png".
+  virtual std::optional<std::string> readAsset(std::string_view path) = 0;
+  // Decodes an included image; nullopt when missing or not an image.
+  virtual std::optional<ImageDesc> loadImage(std::string_view path) = 0;
 
   // --- service extensions (ads, analytics, sound packs, ...) ---
   // One entry for every call, so a backend can record them uniformly.

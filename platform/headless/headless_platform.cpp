@@ -6,12 +6,25 @@
 namespace tt::headless {
 
 namespace {
+
+// Until the real text renderer is wired in: every text is empty.
+class NoText final : public TextRenderer {
+ public:
+  void begin(std::string_view, int, int, int) override {}
+  int width() const override { return 0; }
+  int height() const override { return 0; }
+  bool render(std::span<uint8_t> out) override { return out.empty(); }
+};
+
 constexpr double kFps = 30.0;
 constexpr size_t kCrashLogLines = 500;  // the crash log keeps the latest lines
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
-    : config_(std::move(config)), mixer_(trace_, frame_), files_(config_.data_dir) {
+    : config_(std::move(config)),
+      mixer_(trace_, frame_),
+      files_(config_.data_dir),
+      text_(std::make_unique<NoText>()) {
   files_.setWriteObserver([this](std::string_view path) { trace_.write(frame_, "file", path); });
   if (config_.system == SystemKind::kAndroid && config_.assets_copied_frame >= 0)
     post({{"service", "system"}, {"event", "assets_copied"}}, config_.assets_copied_frame);
@@ -25,6 +38,14 @@ HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;
+
+std::optional<std::string> HeadlessPlatform::readAsset(std::string_view) {
+  return std::nullopt;
+}
+
+std::optional<ImageDesc> HeadlessPlatform::loadImage(std::string_view) {
+  return std::nullopt;
+}
 
 void HeadlessPlatform::addService(std::unique_ptr<services::Service> service) {
   services_.push_back(std::move(service));

@@ -31,6 +31,7 @@ struct HeadlessConfig {
   DateTime start_time = DateTime::fromCivil(2026, 1, 1, 12, 0, 0);  // clock at frame 0
   uint64_t seed = 1;
   std::string project_dir = ".";
+  std::filesystem::path assets_dir;  // included files; empty: none
   // Device events, in frames from the start; -1: never (a script may send
   // them instead). The service reports come after the splash (60 frames), as
   // on a phone, where the services connect while the game starts up.
@@ -80,6 +81,9 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
   Renderer& renderer() override { return renderer_; }
   Audio& audio() override { return mixer_; }
   Files& files() override { return files_; }
+  TextRenderer& text() override { return *text_; }
+  std::optional<std::string> readAsset(std::string_view path) override;
+  std::optional<ImageDesc> loadImage(std::string_view path) override;
   void debugLine(std::string_view text) override;
   void crashLog(std::string_view text) override;
   void messageBox(std::string_view text) override;
@@ -99,6 +103,7 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
   RecordingRenderer renderer_;
   RecordingMixer mixer_;
   platform::DiskFiles files_;
+  std::unique_ptr<TextRenderer> text_;
   InputState input_;
   std::vector<std::unique_ptr<services::Service>> services_;
   struct Pending {
