@@ -35,6 +35,10 @@ void computeBox(ImageDesc& d) {
 }
 }  // namespace
 
+ImageStore::~ImageStore() {
+  if (listener_) listener_->storeClosed();
+}
+
 ImageId ImageStore::add(ImageDesc desc) {
   desc.width = std::max(desc.width, 0);
   desc.height = std::max(desc.height, 0);
@@ -80,6 +84,7 @@ void ImageStore::free(ImageId id) {
   if (id == kNoImage || id >= images_.size() || !images_[id]) return;
   images_[id].reset();
   --live_;
+  if (listener_) listener_->imageFreed(id);
 }
 
 int ImageStore::frameCount(ImageId id) const {

@@ -25,12 +25,28 @@ struct ImageDesc {
   // One byte per pixel and frame (frame-major, rows top-down): nonzero =
   // solid. Empty: the whole frame is solid.
   std::vector<uint8_t> mask;
-  // Straight RGBA pixels, frame-major; empty when the backend holds none.
+  // Straight RGBA pixels, frame-major (frame 0's rows top-down, then frame
+  // 1's, width * height * 4 bytes each); empty when the backend holds none
+  // (canvases and snapshots live in the renderer only).
   std::vector<uint8_t> rgba;
+};
+
+// Told when images go away, so a backend can drop what it holds for them.
+class ImageListener {
+ public:
+  virtual void imageFreed(ImageId id) = 0;
+  virtual void storeClosed() = 0;  // the store is being destroyed
+ protected:
+  virtual ~ImageListener() = default;
 };
 
 class ImageStore {
  public:
+  ImageStore() = default;
+  ImageStore(const ImageStore&) = delete;
+  ImageStore& operator=(const ImageStore&) = delete;
+  ~ImageStore();
+
   // Adds an image; fills the box from the mask (or the full frame).
   ImageId add(ImageDesc desc);
   // From RGBA pixels: mask = pixels whose alpha is above 0.
@@ -42,6 +58,15 @@ class ImageStore {
   void free(ImageId id);
   int frameCount(ImageId id) const;
   size_t liveCount() const { return live_; }
+  // Runs `fn(ImageId, const ImageDesc&)` for each live image, oldest first.
+  template <class F>
+  void forEachLive(F&& fn) const {
+    for (size_t i = 1; i < images_.size(); ++i)
+      if (images_[i]) fn(static_cast<ImageId>(i), *images_[i]);
+  }
+  // One listener at a time (the renderer); nullptr removes it.
+  void setListener(ImageListener* listener) { listener_ = listener; }
+  ImageListener* listener() const { return listener_; }
 
   // Whether the pixel (px, py) of `frame` is solid; false outside the frame.
   static bool solidAt(const ImageDesc& image, int frame, int px, int py);
@@ -49,6 +74,7 @@ class ImageStore {
  private:
   std::vector<std::unique_ptr<ImageDesc>> images_{1};  // index = handle; slot 0 is none
   size_t live_ = 0;
+  ImageListener* listener_ = nullptr;
 };
 
 }  // namespace tt

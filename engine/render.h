@@ -5,14 +5,25 @@
 // window (unless a handler switched automatic presentation off), the
 // post-draw pass in window pixels, and the overlay pass in window space.
 // Backends: a recording one (headless) and an OpenGL ES 2 one (desktop).
+//
+// Canvases are images: createCanvas adds an image to the store whose pixels
+// the renderer holds, so a canvas is drawn with drawImage like any other
+// image and freed with ImageStore::free. Canvas units are the canvas's
+// pixels, origin top-left.
 #pragma once
 
 #include "engine/color.h"
 #include "engine/ids.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace tt {
+
+class ImageStore;
 
 enum class DrawTarget : uint8_t {
   kFrameCanvas,  // layout units mapped through the view onto the canvas
@@ -30,10 +41,51 @@ struct ImageDraw {
 };
 
 // Visible view (layout units) and where the frame canvas sits in the window.
+// The frame canvas is port_w x port_h pixels.
 struct ViewPort {
   float x = 0, y = 0, w = 1024, h = 575;                      // view rectangle, layout units
   float port_x = 0, port_y = 0, port_w = 1024, port_h = 575;  // window pixels
 };
+
+// One corner of a triangle strip, in the target's units.
+struct StripVertex {
+  float x = 0, y = 0;
+  Color color = kWhite;
+  float alpha = 1;
+};
+
+// Pixels read back: straight RGBA, rows top-down, width * 4 bytes each.
+struct PixelBuffer {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// Shader handles, resolved once by name; kNone (the default) is plain
+// drawing. A parameter handle names its shader too.
+using ShaderId = int32_t;
+struct ShaderParam {
+  ShaderId shader = kNone;
+  int32_t index = -1;
+  bool valid() const { return shader >= 0 && index >= 0; }
+};
+
+// The shaders every renderer offers, with their parameters; a handle is an
+// index into this table. Defaults in brackets.
+//  "blur": horizontal blur; "blur_lvl" 0..20 [0 = unchanged], "pixel_size"
+//    the sampling step in texture coordinates, one texel for a full texture.
+//  "desaturate": "amount" 0..1 [1 = grey].
+//  "cutout": opaque inside the rectangle "left", "top", "right", "bottom",
+//    alpha fading to 0 over "edge" outside it; the target's units.
+struct ShaderInfo {
+  std::string_view name;
+  std::array<std::string_view, 5> params;  // unused ones empty
+};
+inline constexpr std::array<ShaderInfo, 3> kShaders = {{
+    {"blur", {"blur_lvl", "pixel_size"}},
+    {"desaturate", {"amount"}},
+    {"cutout", {"left", "top", "right", "bottom", "edge"}},
+}};
+inline constexpr ShaderId kBlurShader = 0, kDesaturateShader = 1, kCutoutShader = 2;
 
 struct RenderStats {
   uint32_t draw_calls = 0;
@@ -44,18 +96,79 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
 
-  // Starts a frame for a window of the given size in pixels.
+  // The image store whose handles drawImage receives: one at a time, and
+  // the store passed to createCanvas or snapshotFrameCanvas becomes it. The
+  // store tells the renderer when images are freed or it closes; nullptr
+  // detaches. Pixels are read once, at upload: change an image's pixels by
+  // adding a new image.
+  virtual void attachImages(ImageStore* /*store*/) {}
+  // Places every live image of the attached store that has pixels and no
+  // texture yet into shared textures: call once the built-in images are
+  // registered, so drawing them needs few texture switches.
+  virtual void packImages() {}
+
+  // Starts a frame for a window of the given size in pixels: the window is
+  // cleared to black (the bars around the port), the frame canvas resized
+  // to the port, blending on, plain drawing.
   virtual void beginFrame(int window_w, int window_h, const ViewPort& view) = 0;
   virtual void setTarget(DrawTarget target) = 0;
+  // Draws go into `canvas` (an image from createCanvas) until the next
+  // setTarget; anything else makes the draws go nowhere.
+  virtual void setCanvasTarget(ImageId /*canvas*/) {}
   virtual void clear(Color color) = 0;
   virtual void drawImage(const ImageDraw& draw) = 0;
   // Axis-aligned rectangle between two corners, in the target's units.
   virtual void fillRect(float x0, float y0, float x1, float y1, Color color, float alpha) = 0;
-  // Draws the frame canvas into the window at its port.
+  // A line `width` units thick with square ends flush at the end points.
+  virtual void drawLine(float /*x0*/, float /*y0*/, float /*x1*/, float /*y1*/, float /*width*/,
+                        Color /*color*/, float /*alpha*/) {}
+  // Triangle strip; colour and opacity are interpolated between corners.
+  virtual void drawStrip(std::span<const StripVertex> /*vertices*/) {}
+  // Off: draws replace the target's pixels, alpha included. On by default
+  // at the start of every frame.
+  virtual void setBlending(bool /*on*/) {}
+  // Draws the frame canvas into the window at its port, with the current
+  // shader and blending.
   virtual void presentFrameCanvas() = 0;
   virtual void endFrame() = 0;
+
+  // --- canvases and snapshots ---
+  // A transparent canvas of w x h pixels (at least 1 x 1), added to `store`.
+  virtual ImageId createCanvas(ImageStore& /*store*/, int /*w*/, int /*h*/) { return kNoImage; }
+  // A new image holding a copy of the frame canvas as it is now, pixel for
+  // pixel; origin at its top-left corner.
+  virtual ImageId snapshotFrameCanvas(ImageStore& /*store*/) { return kNoImage; }
+  // Reads the window's back buffer (before it is shown) or the frame
+  // canvas; false when there is nothing to read. readCanvasPixels reads a
+  // canvas or a snapshot.
+  virtual bool readPixels(DrawTarget /*target*/, PixelBuffer& /*out*/) { return false; }
+  virtual bool readCanvasPixels(ImageId /*canvas*/, PixelBuffer& /*out*/) { return false; }
+
+  // --- shaders (kShaders); look the handles up once ---
+  static ShaderId shader(std::string_view name);  // kNone when unknown
+  static ShaderParam shaderParam(ShaderId shader, std::string_view name);
+  // Applies to every draw until changed; kNone is plain drawing. Reset to
+  // plain drawing at the start of every frame.
+  virtual void setShader(ShaderId /*shader*/) {}
+  // Parameter values are kept per shader and may be set at any time.
+  virtual void setShaderParam(ShaderParam /*param*/, float /*value*/) {}
+
   // Figures of the last completed frame.
   virtual RenderStats stats() const = 0;
 };
+
+inline ShaderId Renderer::shader(std::string_view name) {
+  for (size_t i = 0; i < kShaders.size(); ++i)
+    if (kShaders[i].name == name) return static_cast<ShaderId>(i);
+  return kNone;
+}
+
+inline ShaderParam Renderer::shaderParam(ShaderId shader, std::string_view name) {
+  if (shader < 0 || static_cast<size_t>(shader) >= kShaders.size() || name.empty()) return {};
+  const auto& params = kShaders[static_cast<size_t>(shader)].params;
+  for (size_t i = 0; i < params.size(); ++i)
+    if (params[i] == name) return {shader, static_cast<int32_t>(i)};
+  return {};
+}
 
 }  // namespace tt

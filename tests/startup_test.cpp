@@ -124,7 +124,8 @@ TEST(StartupTest, WindowsGoesToTheMenuOnFrameZeroWithoutJingle) {
   run.step();
   EXPECT_EQ(run.app->screen(), run.app->ids.rm_menu);
   EXPECT_EQ(run.frameOf("screen_start", "rm_menu"), 0);
-  EXPECT_TRUE(run.traceLines("sound_play").empty());
+  for (const json& play : run.traceLines("sound_play"))
+    EXPECT_NE(play["sound_play"], "snd_start_logo") << "no jingle on desktop builds";
   for (const char* type : kControllers) EXPECT_EQ(run.count(type), 1) << type;
   EXPECT_EQ(run.count("start"), 0);
   EXPECT_FALSE(run.app->world.images().exists(splash));

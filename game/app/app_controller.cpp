@@ -2,6 +2,7 @@
 
 #include "game/app/helpers.h"
 #include "game/app/settings.h"
+#include "game/app/sound.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,21 @@ void appController::onNotify(const nlohmann::json& note) {
   if (service != "update") return;
   if (event == "Last_ver") dlog(app(), "last version!");
   apply_update_outcome(app(), event);
+}
+
+void appController::onScreenStart() {
+  App& a = app();
+  const ScreenId here = a.screen();
+  const Ids& ids = a.ids;
+  // Music runs on across the menu screens but stops on the freeing screen
+  // between them, so each arrival starts it from the beginning.
+  Audio& audio = a.platform().audio();
+  if (equals_to_oneof(here, ids.rm_menu, ids.rm_parental, ids.rm_langSel)) {
+    if (!audio.isSoundPlaying(g().menu_snd) && g().music != 0 && g().sound != 0)
+      snd(a, g().menu_snd, true, 1);
+  } else if (g().menu_snd != kNone) {
+    audio.stopSound(g().menu_snd);
+  }
 }
 
 void appController::onScreenEnd() {

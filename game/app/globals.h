@@ -19,8 +19,15 @@ struct Globals {
   bool initialize = false;   // service connection ready
   bool remote_init = false;  // remote configuration fetched
   std::string project_directory;
-  ImageId spr_splash = kNoImage;   // built-in splash animation, registered with the app types
-  SoundId snd_start_logo = kNone;  // the start jingle, registered with the app types
+  ImageId spr_splash = kNoImage;       // built-in splash animation, registered with the app types
+  SoundId snd_start_logo = kNone;      // the start jingle, registered with the app types
+  ImageId spr_gear = kNoImage;         // built-in gear image, never freed
+  ImageId spr_placeholder = kNoImage;  // stands in for art not drawn yet, never freed
+  // interface sounds, registered with the app types; menu_snd and
+  // actions_snd are the two music sounds
+  SoundId menu_snd = kNone;
+  SoundId actions_snd = kNone;
+  SoundId fx_button = kNone;
 
   // navigation
   ScreenId room_next_ = kNone;
@@ -42,6 +49,7 @@ struct Globals {
   int priority = 0;  // kNone = no update prompt, 0 = flexible, other = immediate
   int show_age_window = 0;
   bool show_inter_in_music = false;
+  std::deque<VoiceId> sound_session;  // latest interface voices, oldest first
 
   // view geometry, layout units unless noted
   double ref_width = 1024, ref_height = 575;

@@ -1,4 +1,5 @@
 #include "game/app/start.h"
+#include "game/app/view.h"
 #include "game/register.h"
 
 namespace tt::game {
@@ -21,6 +22,10 @@ void registerScreens(App& app) {
   ids.rm_menu = addScreen(app, "rm_menu");
   ids.rm_free_res = addScreen(app, "rm_free_res");
   ids.firstRoom = addScreen(app, "firstRoom");
+  // The view is fitted to the window as these screens are made; the music
+  // screens entered through rm_free_res keep the view it fitted.
+  for (ScreenId fitted : {ids.rm_free_res, ids.firstRoom})
+    app.world.screens().getMutable(fitted).creation = [&app] { setup_view(app); };
   ids.secondRoom = addScreen(app, "secondRoom");
   ids.thirdRoom = addScreen(app, "thirdRoom");
   ids.rm_parental = addScreen(app, "rm_parental");

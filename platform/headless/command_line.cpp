@@ -8,15 +8,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <system_error>
 
 namespace tt::headless {
 namespace {
 
 constexpr int kMaxWindowSide = 16384;
-constexpr uint64_t kWindowedFrames = 300;  // a windowless stand-in for a windowed run
 
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
@@ -90,10 +91,11 @@ std::optional<std::string> readFile(const std::string& path) {
 
 // The values as typed; checked after parsing so every message has one form.
 struct Raw {
-  bool headless = false, trace_debug = false, offline = false;
-  std::string platform = "windows", window = "1024x575", data_dir, script, frames, trace, seed,
-              device_lang, date, assets_delay, connection_delay, remote_config_delay,
+  bool headless = false, trace_debug = false, offline = false, exit_after_first_frame = false;
+  std::string platform = "windows", window = "1024x575", data_dir, script, record, frames, trace,
+              seed, device_lang, date, assets_delay, connection_delay, remote_config_delay,
               remote_config_result;
+  std::string assets_dir;
 };
 
 void declare(CLI::App& cli, Raw& raw) {
@@ -106,7 +108,13 @@ void declare(CLI::App& cli, Raw& raw) {
       ->capture_default_str();
   cli.add_option("--data-dir", raw.data_dir, "The app's data folder (default: the user's)")
       ->type_name("DIR");
+  cli.add_option("--assets-dir", raw.assets_dir,
+                 "The included files (default: next to the program)")
+      ->type_name("DIR");
   cli.add_option("--script", raw.script, "Scenario script, JSON lines")->type_name("FILE");
+  cli.add_option("--record", raw.record,
+                 "Write the window session's input as a scenario script that replays it")
+      ->type_name("FILE");
   cli.add_option("--frames", raw.frames, "Run frames 0 to N-1")->type_name("N");
   cli.add_option("--trace", raw.trace, "Trace file, JSON lines; - for standard output")
       ->type_name("FILE|-");
@@ -130,6 +138,8 @@ void declare(CLI::App& cli, Raw& raw) {
   cli.add_option("--remote-config-result", raw.remote_config_result,
                  "Result of that fetch, 0 = failed (default 1)")
       ->type_name("N");
+  // Start-up timing for the benchmark: not for users, so not listed.
+  cli.add_flag("--exit-after-first-frame", raw.exit_after_first_frame)->group("");
 }
 
 // Turns the typed values into options; "" when all are valid, else the
@@ -146,6 +156,12 @@ std::string check(const Raw& raw, const CLI::App& cli, RunOptions& o) {
   if (cli.count("--data-dir") && raw.data_dir.empty()) return "--data-dir needs a folder";
   c.data_dir =
       cli.count("--data-dir") ? std::filesystem::path(raw.data_dir) : platform::defaultDataDir();
+  if (cli.count("--assets-dir")) {
+    std::error_code ec;
+    if (raw.assets_dir.empty() || !std::filesystem::is_directory(raw.assets_dir, ec))
+      return "--assets-dir must be a folder, not \"" + raw.assets_dir + "\"";
+  }
+  c.assets_dir = raw.assets_dir;  // empty: next to the program
 
   if (cli.count("--frames")) {
     const auto frames = parseNumber<uint64_t>(raw.frames);
@@ -155,6 +171,14 @@ std::string check(const Raw& raw, const CLI::App& cli, RunOptions& o) {
   if (cli.count("--trace") && raw.trace.empty()) return "--trace needs a file name or -";
   o.trace = raw.trace;
   o.trace_debug = raw.trace_debug;
+  o.headless = raw.headless;
+  if (cli.count("--record") && raw.record.empty()) return "--record needs a file name";
+  if (raw.headless && cli.count("--record"))
+    return "--record records a session in the window; a headless run replays a script";
+  if (raw.headless && raw.exit_after_first_frame)
+    return "--exit-after-first-frame needs the window";
+  o.record = raw.record;
+  o.exit_after_first_frame = raw.exit_after_first_frame;
 
   if (cli.count("--seed")) {
     const auto seed = parseNumber<uint64_t>(raw.seed);
@@ -264,17 +288,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     err << "tinytunes: --headless needs --frames N or a script that ends with quit\n";
     return {std::nullopt, kUsageError};
   }
-  if (!raw.headless) {
-    err << "tinytunes: the window backend is not in this build; the run continues headless\n";
-    if (!ends) options.frames = kWindowedFrames;
-  }
   return {std::move(options), 0};
 }
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const WindowRunner& window) {
   CommandLine line = parseCommandLine(args, out, err);
   if (!line.options) return line.exit_code;
-  return runScenario(*line.options, out, err);
+  if (line.options->headless) return runScenario(*line.options, out, err);
+  if (!window) {
+    err << "tinytunes: this program has no window; run with --headless\n";
+    return kUsageError;
+  }
+  return window(*line.options, out, err);
 }
 
 }  // namespace tt::headless

@@ -7,6 +7,7 @@
 
 #include "platform/headless/runner.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,8 +27,14 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream& out,
                              std::ostream& err);
 
-// Parses and runs; the process exit code.
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs a session in a window (the desktop backend); the exit code.
+using WindowRunner =
+    std::function<int(const RunOptions& options, std::ostream& out, std::ostream& err)>;
+
+// Parses and runs: headless, or in the window through `window`. Without a
+// window runner a run that is not headless is refused (exit code 2).
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const WindowRunner& window = {});
 
 // Device language from the locale variables, in their order of precedence
 // (nullptr = unset): the first two letters, lower-cased; "en" for the C

@@ -24,6 +24,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
     : config_(std::move(config)),
       mixer_(trace_, frame_),
       files_(config_.data_dir),
+      assets_(config_.assets_dir.empty() ? platform::defaultAssetsDir() : config_.assets_dir),
       text_(std::make_unique<NoText>()) {
   files_.setWriteObserver([this](std::string_view path) { trace_.write(frame_, "file", path); });
   if (config_.system == SystemKind::kAndroid && config_.assets_copied_frame >= 0)
@@ -39,12 +40,12 @@ HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 
-std::optional<std::string> HeadlessPlatform::readAsset(std::string_view) {
-  return std::nullopt;
+std::optional<std::string> HeadlessPlatform::readAsset(std::string_view path) {
+  return assets_.readAsset(path);
 }
 
-std::optional<ImageDesc> HeadlessPlatform::loadImage(std::string_view) {
-  return std::nullopt;
+std::optional<ImageDesc> HeadlessPlatform::loadImage(std::string_view path) {
+  return assets_.loadImage(path);
 }
 
 void HeadlessPlatform::addService(std::unique_ptr<services::Service> service) {

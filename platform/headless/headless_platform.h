@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/platform.h"
+#include "platform/assets/asset_folder.h"
 #include "platform/common/disk_files.h"
 #include "platform/headless/recording_mixer.h"
 #include "platform/headless/recording_renderer.h"
@@ -31,7 +32,7 @@ struct HeadlessConfig {
   DateTime start_time = DateTime::fromCivil(2026, 1, 1, 12, 0, 0);  // clock at frame 0
   uint64_t seed = 1;
   std::string project_dir = ".";
-  std::filesystem::path assets_dir;  // included files; empty: none
+  std::filesystem::path assets_dir;  // included files; empty: next to the program
   // Device events, in frames from the start; -1: never (a script may send
   // them instead). The service reports come after the splash (60 frames), as
   // on a phone, where the services connect while the game starts up.
@@ -63,6 +64,7 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
   Trace& trace() { return trace_; }
   RecordingMixer& mixer() { return mixer_; }
   platform::DiskFiles& disk() { return files_; }
+  const platform::AssetFolder& assets() const { return assets_; }
   const HeadlessConfig& config() const { return config_; }
   const std::vector<std::string>& debugLines() const { return debug_lines_; }
   const std::vector<std::string>& crashLogLines() const { return crash_log_; }
@@ -103,6 +105,7 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
   RecordingRenderer renderer_;
   RecordingMixer mixer_;
   platform::DiskFiles files_;
+  platform::AssetFolder assets_;
   std::unique_ptr<TextRenderer> text_;
   InputState input_;
   std::vector<std::unique_ptr<services::Service>> services_;

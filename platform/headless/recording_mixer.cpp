@@ -1,6 +1,7 @@
 #include "platform/headless/recording_mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tt::headless {
 
@@ -93,6 +94,48 @@ void RecordingMixer::resumeAll() {
   const uint64_t paused_for = frame_ - pause_started_;
   for (Voice& v : voices_) v.start_frame += paused_for;
   paused_ = false;
+}
+
+void RecordingMixer::setVoiceGain(VoiceId voice, float gain) {
+  if (std::isnan(gain)) return;
+  gain = std::clamp(gain, 0.0f, 4.0f);
+  for (Voice& v : voices_) {
+    if (v.id != voice || !sounding(v) || v.gain == gain) continue;
+    v.gain = gain;
+    trace_.write(frame_, "sound_gain", v.asset->name, {{"gain", gain}});
+  }
+}
+
+const SoundAsset* RecordingMixer::stream(SoundId id) const {
+  if (!isStreamId(id)) return nullptr;
+  const auto k = static_cast<size_t>(id - kFirstStream);
+  if (k >= streams_.size() || stream_freed_[k]) return nullptr;
+  return &streams_[k];
+}
+
+SoundId RecordingMixer::createStream(std::string_view path) {
+  if (path.empty()) return kNone;
+  const auto id = kFirstStream + static_cast<SoundId>(streams_.size());
+  streams_.push_back({std::string(path), std::string(path), kStreamSeconds});
+  stream_freed_.push_back(false);
+  trace_.write(frame_, "sound_stream", path);
+  return id;
+}
+
+void RecordingMixer::freeStream(SoundId id) {
+  if (!stream(id)) return;
+  stopSound(id);
+  stream_freed_[static_cast<size_t>(id - kFirstStream)] = true;
+}
+
+VoiceId RecordingMixer::playStream(SoundId id, int priority, bool loop) {
+  const SoundAsset* asset = stream(id);
+  return asset ? play(id, *asset, priority, loop) : kNoVoice;
+}
+
+double RecordingMixer::streamLength(SoundId id) const {
+  const SoundAsset* asset = stream(id);
+  return asset ? asset->length_seconds : 0.0;
 }
 
 std::vector<RecordingMixer::Voice> RecordingMixer::playing() const {

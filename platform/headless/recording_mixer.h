@@ -1,12 +1,14 @@
 // Mixer of the headless backend: no device; voices advance with the frame
 // clock (30 per second) and end when their length has played, unless they
-// loop. Plays and explicit stops are written to the trace.
+// loop. Plays, explicit stops, gain changes and streams are written to the
+// trace. Streams read no file: each lasts kStreamSeconds.
 #pragma once
 
 #include "engine/audio.h"
 #include "platform/headless/trace.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace tt::headless {
@@ -14,6 +16,7 @@ namespace tt::headless {
 class RecordingMixer final : public Audio {
  public:
   static constexpr int kVoices = 32;
+  static constexpr double kStreamSeconds = 1.0;
 
   RecordingMixer(Trace& trace, const uint64_t& frame) : trace_(trace), frame_(frame) {}
 
@@ -29,6 +32,12 @@ class RecordingMixer final : public Audio {
     pause_started_ = frame_;
   }
   void resumeAll() override;
+  void setVoiceGain(VoiceId voice, float gain) override;
+  double soundLength(SoundId, const SoundAsset& sound) override { return sound.length_seconds; }
+  SoundId createStream(std::string_view path) override;
+  void freeStream(SoundId stream) override;
+  VoiceId playStream(SoundId stream, int priority, bool loop) override;
+  double streamLength(SoundId stream) const override;
 
   struct Voice {
     VoiceId id = kNoVoice;
@@ -36,6 +45,7 @@ class RecordingMixer final : public Audio {
     const SoundAsset* asset = nullptr;
     int priority = 0;
     bool loop = false;
+    float gain = 1;
     uint64_t start_frame = 0;  // shifted by pauses
   };
   // Voices still sounding at the current frame.
@@ -44,6 +54,7 @@ class RecordingMixer final : public Audio {
  private:
   double played(const Voice& v) const;  // seconds
   bool sounding(const Voice& v) const;
+  const SoundAsset* stream(SoundId id) const;  // null when unknown or freed
 
   Trace& trace_;
   const uint64_t& frame_;
@@ -51,6 +62,8 @@ class RecordingMixer final : public Audio {
   VoiceId next_id_ = 1;
   bool paused_ = false;
   uint64_t pause_started_ = 0;
+  std::deque<SoundAsset> streams_;  // by id - kFirstStream; stable addresses
+  std::vector<bool> stream_freed_;
 };
 
 }  // namespace tt::headless

@@ -1,17 +1,25 @@
 // Renderer of the headless backend: draws nothing, counts what it is asked.
+// Canvases and snapshots are pixel-less images of the right size, so game
+// code that makes them runs the same as on a device.
 #pragma once
 
+#include "engine/image.h"
 #include "engine/render.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tt::headless {
 
 class RecordingRenderer final : public Renderer {
  public:
-  void beginFrame(int, int, const ViewPort&) override {
+  void beginFrame(int, int, const ViewPort& view) override {
     current_ = {};
     last_image_ = kNoImage;
+    view_ = view;
   }
   void setTarget(DrawTarget) override {}
+  void setCanvasTarget(ImageId) override {}
   void clear(Color) override {}
   void drawImage(const ImageDraw& d) override {
     ++current_.draw_calls;
@@ -19,13 +27,31 @@ class RecordingRenderer final : public Renderer {
     last_image_ = d.image;
   }
   void fillRect(float, float, float, float, Color, float) override { ++current_.draw_calls; }
+  void drawLine(float, float, float, float, float, Color, float) override { ++current_.draw_calls; }
+  void drawStrip(std::span<const StripVertex>) override { ++current_.draw_calls; }
   void presentFrameCanvas() override { ++current_.draw_calls; }
   void endFrame() override { last_ = current_; }
   RenderStats stats() const override { return last_; }
 
+  ImageId createCanvas(ImageStore& store, int w, int h) override {
+    return addBlank(store, std::max(w, 1), std::max(h, 1));
+  }
+  ImageId snapshotFrameCanvas(ImageStore& store) override {
+    return addBlank(store, std::max(static_cast<int>(std::lround(view_.port_w)), 1),
+                    std::max(static_cast<int>(std::lround(view_.port_h)), 1));
+  }
+
  private:
+  static ImageId addBlank(ImageStore& store, int w, int h) {
+    ImageDesc d;
+    d.width = w;
+    d.height = h;
+    return store.add(std::move(d));
+  }
+
   RenderStats current_{}, last_{};
   ImageId last_image_ = kNoImage;
+  ViewPort view_{};
 };
 
 }  // namespace tt::headless

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <type_traits>
+#include <vector>
 
 namespace tt::headless {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 struct Applier {
   Session& session;
   bool& quit;
+  std::vector<ScreenshotAction>& shots;  // taken after the frame is drawn
 
   void operator()(const TouchAction& t) const {
     HeadlessPlatform& p = session.platform();
@@ -31,9 +33,14 @@ struct Applier {
     p.trace().write(p.frame(), "state", game::dumpState(session.app()));
   }
   void operator()(const QuitAction&) const { quit = true; }
+  void operator()(const ScreenshotAction& s) const { shots.push_back(s); }
 };
 
 }  // namespace
+
+void traceScreenshot(Trace& trace, uint64_t frame, const ScreenshotAction& shot) {
+  trace.write(frame, "screenshot", shot.file);
+}
 
 int runScenario(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.frames && !options.script.endsWithQuit()) {
@@ -61,12 +68,15 @@ int runScenario(const RunOptions& options, std::ostream& out, std::ostream& err)
   const std::vector<ScriptStep>& steps = options.script.steps;
   size_t next = 0;
   bool quit = false;
+  std::vector<ScreenshotAction> shots;
   for (uint64_t f = 0; !options.frames || f < *options.frames; ++f) {
     session.step([&](HeadlessPlatform&) {
-      const Applier apply{session, quit};
+      const Applier apply{session, quit, shots};
       for (; next < steps.size() && steps[next].frame == f; ++next)
         std::visit(apply, steps[next].action);
     });
+    for (const ScreenshotAction& shot : shots) traceScreenshot(session.platform().trace(), f, shot);
+    shots.clear();
     if (quit || session.world().quitRequested()) break;
   }
   if (trace) trace->flush();

@@ -25,7 +25,15 @@ struct RunOptions {
   // "": no trace; "-": the `out` stream; else a file, created or truncated.
   std::string trace;
   bool trace_debug = false;  // also trace the game's debug lines ("log")
+  // The rest is for a run in the window.
+  bool headless = true;
+  std::string record;                   // "": no recording; else the scenario script to write
+  bool exit_after_first_frame = false;  // start-up timing: report and stop after it
 };
+
+// A script's screenshot line in a headless run: there is no picture, so the
+// trace says where it would have been written.
+void traceScreenshot(Trace& trace, uint64_t frame, const ScreenshotAction& shot);
 
 // Exit code 0 when the run ends; 2, with a message on `err`, when the trace
 // file cannot be opened or nothing would end the run.

@@ -9,8 +9,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::string_view, 6> kActions = {"touch", "key",  "notify",
-                                                      "set",   "dump", "quit"};
+constexpr std::array<std::string_view, 7> kActions = {"touch", "key",  "notify",    "set",
+                                                      "dump",  "quit", "screenshot"};
 constexpr std::array<std::string_view, 3> kTouchMembers = {"x", "y", "down"};
 
 bool isAction(std::string_view name) {
@@ -134,14 +134,52 @@ std::string parseFlag(const Json& line, std::string_view action, ScriptAction& o
   return {};
 }
 
+// A plain file name or path; where it lands is the run's working folder.
+std::string parseScreenshot(const Json& line, ScriptAction& out) {
+  const Json& f = line["screenshot"];
+  if (!f.is_string() || f.get<std::string>().empty())
+    return "\"screenshot\" must be a file name, e.g. \"shot.png\"";
+  out = ScreenshotAction{f.get<std::string>()};
+  return {};
+}
+
 std::string parseAction(const Json& line, std::string_view action, ScriptAction& out) {
   if (std::string e = checkMembers(line, action); !e.empty()) return e;
   if (action == "touch") return parseTouch(line, out);
   if (action == "key") return parseKey(line, out);
   if (action == "notify") return parseNotify(line, out);
   if (action == "set") return parseSet(line, out);
+  if (action == "screenshot") return parseScreenshot(line, out);
   return parseFlag(line, action, out);
 }
+
+using OrderedJson = nlohmann::ordered_json;
+
+struct Formatter {
+  OrderedJson& line;
+
+  void operator()(const TouchAction& t) const {
+    line["touch"] = t.pointer;
+    if (t.x && t.y) {
+      line["x"] = *t.x;
+      line["y"] = *t.y;
+    }
+    line["down"] = t.down;
+  }
+  void operator()(const KeyAction& k) const { line["key"] = k.key; }
+  void operator()(const NotifyAction& n) const {
+    line["notify"] = OrderedJson::parse(n.notification.dump());
+  }
+  void operator()(const SetAction& s) const {
+    OrderedJson set = OrderedJson::object();
+    if (s.online) set["online"] = *s.online;
+    if (s.device_lang) set["device_lang"] = *s.device_lang;
+    line["set"] = std::move(set);
+  }
+  void operator()(const DumpAction&) const { line["dump"] = true; }
+  void operator()(const QuitAction&) const { line["quit"] = true; }
+  void operator()(const ScreenshotAction& s) const { line["screenshot"] = s.file; }
+};
 
 // Reads one non-blank line into `step` (frame and action).
 std::string parseStep(std::string_view text, ScriptStep& step) {
@@ -172,6 +210,13 @@ std::string parseStep(std::string_view text, ScriptStep& step) {
 }
 
 }  // namespace
+
+std::string formatStep(const ScriptStep& step) {
+  OrderedJson line;
+  line["frame"] = step.frame;
+  std::visit(Formatter{line}, step.action);
+  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 bool isLanguageCode(std::string_view code) {
   return code.size() == 2 &&

@@ -35,9 +35,14 @@ struct SetAction {
 };
 struct DumpAction {};
 struct QuitAction {};
+// The window's picture at the end of the frame, after drawing, as PNG; a
+// headless run writes a trace line instead.
+struct ScreenshotAction {
+  std::string file;
+};
 
-using ScriptAction =
-    std::variant<TouchAction, KeyAction, NotifyAction, SetAction, DumpAction, QuitAction>;
+using ScriptAction = std::variant<TouchAction, KeyAction, NotifyAction, SetAction, DumpAction,
+                                  QuitAction, ScreenshotAction>;
 
 struct ScriptStep {
   uint64_t frame = 0;  // applied just before that frame's handlers
@@ -62,6 +67,9 @@ struct ParsedScript {
 
 // Never throws; the first bad line is the error.
 ParsedScript parseScript(std::string_view text);
+
+// One script line for `step` (no line break), as parseScript reads it back.
+std::string formatStep(const ScriptStep& step);
 
 // Two lower-case ASCII letters, as device languages are given.
 bool isLanguageCode(std::string_view code);

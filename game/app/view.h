@@ -1,0 +1,31 @@
+// Fitting the 1024 x 575 reference layout to the window, and anchoring
+// interface entities to the edges of the widened view.
+#pragma once
+
+namespace tt::game {
+
+class App;
+class Obj;
+
+// Widens or heightens the visible view to the window's shape (within
+// 1440 x 800) with the reference area centred in it, and sizes the frame
+// canvas to the window's pixels, centred with bars where the shape is
+// clamped. Sets the view globals and the world's view. A window without
+// area changes nothing.
+void setup_view(App& app);
+
+// Type 0: moves `self` away from the centre of the view by the width (and
+// height) the view gained on each side, so it keeps its distance to the
+// nearer edge. x = 512 counts as left. Any other type, and a persistent
+// screen, leave it where it is.
+void align_ui(Obj& self, int type);
+
+// The x that keeps an entity laid out at `start_x` as far from the right
+// edge of the visible view as it was from the layout's right edge.
+float right_edge_x(const App& app, float start_x);
+
+// Applies right_edge_x to `self` from its creation x; y is left alone.
+// Call from the late frame handler, every frame.
+void anchor_right_edge(Obj& self);
+
+}  // namespace tt::game

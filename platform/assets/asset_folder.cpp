@@ -1,0 +1,75 @@
+#include "platform/assets/asset_folder.h"
+
+#include "engine/files.h"
+#include "platform/assets/image_decode.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace tt::platform {
+
+namespace {
+constexpr std::string_view kManifest = "images.json";
+// Included files are small; anything larger is not one of ours.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{256} << 20;
+}  // namespace
+
+AssetFolder::AssetFolder(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::optional<std::string> AssetFolder::readAsset(std::string_view path) const {
+  if (root_.empty() || !isSafeRelativePath(path)) return std::nullopt;
+  const std::filesystem::path file = root_ / std::filesystem::path(path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxFileBytes) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
+  return bytes;
+}
+
+std::optional<ImageDesc> AssetFolder::loadImage(std::string_view path) {
+  const std::optional<std::string> bytes = readAsset(path);
+  if (!bytes) return std::nullopt;
+  const std::optional<Picture> picture = decodePicture(*bytes);
+  if (!picture) return std::nullopt;
+  const ImageManifest& images = manifest();
+  const auto it = images.find(path);
+  const ImageInfo info = it != images.end() ? it->second : ImageInfo{};
+  std::optional<ImageDesc> desc =
+      splitStrip(picture->width, picture->height, info.frames, picture->rgba);
+  if (!desc) return std::nullopt;
+  desc->origin_x = info.origin_x;
+  desc->origin_y = info.origin_y;
+  return desc;
+}
+
+const ImageManifest& AssetFolder::manifest() {
+  if (!manifest_) {
+    const std::optional<std::string> text = readAsset(kManifest);
+    manifest_ = text ? parseImageManifest(*text) : ImageManifest{};
+  }
+  return *manifest_;
+}
+
+std::filesystem::path assetsDirNextTo(const std::filesystem::path& exe) {
+  const std::filesystem::path dir = exe.parent_path();
+  for (const char* relative : {"../assets", "../share/tinytunes/assets", "../../assets"}) {
+    // Lexically: `exe` is a real path already, and on disk "a/.." fails
+    // when a is missing.
+    const std::filesystem::path candidate = (dir / relative).lexically_normal();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate / kManifest, ec)) return candidate;
+  }
+  return {};
+}
+
+std::filesystem::path defaultAssetsDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : assetsDirNextTo(exe);
+}
+
+}  // namespace tt::platform

@@ -1,0 +1,47 @@
+// The included files: read-only files shipped with the game, in one folder
+// (build tree: build/<preset>/assets; installed: share/tinytunes/assets).
+// Both the headless and the desktop platform read them through this class.
+#pragma once
+
+#include "engine/image.h"
+#include "platform/assets/image_manifest.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tt::platform {
+
+class AssetFolder {
+ public:
+  // An empty root holds no files.
+  explicit AssetFolder(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // Whole file; nullopt when missing, unreadable or the path is not a safe
+  // relative path (isSafeRelativePath).
+  std::optional<std::string> readAsset(std::string_view path) const;
+
+  // Decoded, split into frames and given its origin as "images.json" says
+  // (1 frame, origin 0, 0 when it does not list the image); nullopt when
+  // missing, not an image, or its width does not divide into its frames.
+  std::optional<ImageDesc> loadImage(std::string_view path);
+
+ private:
+  const ImageManifest& manifest();
+
+  std::filesystem::path root_;
+  std::optional<ImageManifest> manifest_;  // read on the first image
+};
+
+// The included files of this program: the first of <exe dir>/../assets
+// (build tree), <exe dir>/../share/tinytunes/assets (installed) and
+// <exe dir>/../../assets (programs one folder deeper in the build tree) that
+// holds "images.json"; empty when none does.
+std::filesystem::path defaultAssetsDir();
+// The same search next to a given program file.
+std::filesystem::path assetsDirNextTo(const std::filesystem::path& exe);
+
+}  // namespace tt::platform

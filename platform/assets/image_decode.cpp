@@ -1,0 +1,90 @@
+#include "platform/assets/image_decode.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace tt::platform {
+
+namespace {
+
+// Far above any picture of the game (the splash strip is 4 M pixels), low
+// enough that a forged header cannot make us allocate gigabytes.
+constexpr uint64_t kMaxPixels = uint64_t{64} << 20;
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+uint32_t bigEndian32(std::string_view bytes, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// A PNG whose header announces more pixels than we accept; decided before
+// the decoder allocates anything.
+bool pngTooLarge(std::string_view bytes) {
+  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
+  const uint64_t w = bigEndian32(bytes, 16), h = bigEndian32(bytes, 20);
+  return w * h > kMaxPixels;
+}
+
+}  // namespace
+
+std::optional<Picture> decodePicture(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX) || pngTooLarge(bytes))
+    return std::nullopt;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return std::nullopt;
+  SurfacePtr loaded(IMG_Load_RW(rw, 1), SDL_FreeSurface);  // closes rw
+  if (!loaded || loaded->w <= 0 || loaded->h <= 0 ||
+      static_cast<uint64_t>(loaded->w) * static_cast<uint64_t>(loaded->h) > kMaxPixels)
+    return std::nullopt;
+  // RGBA32 is R, G, B, A in memory on every byte order; PNGs with alpha
+  // usually decode to it already.
+  SurfacePtr converted(nullptr, SDL_FreeSurface);
+  SDL_Surface* rgba = loaded.get();
+  if (rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
+    converted.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    rgba = converted.get();
+  }
+  if (!rgba || SDL_LockSurface(rgba) != 0) return std::nullopt;
+  Picture picture;
+  picture.width = rgba->w;
+  picture.height = rgba->h;
+  const size_t row = static_cast<size_t>(rgba->w) * 4;
+  picture.rgba.resize(row * static_cast<size_t>(rgba->h));
+  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(picture.rgba.data() + row * static_cast<size_t>(y),
+                src + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), row);
+  SDL_UnlockSurface(rgba);
+  return picture;
+}
+
+std::optional<ImageDesc> splitStrip(int width, int height, int frames,
+                                    std::span<const uint8_t> rgba) {
+  if (width <= 0 || height <= 0 || frames <= 0 || width % frames != 0) return std::nullopt;
+  const auto w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+  if (rgba.size() != w * h * 4) return std::nullopt;
+  ImageDesc d;
+  d.width = width / frames;
+  d.height = height;
+  d.frames = frames;
+  const size_t frame_row = static_cast<size_t>(d.width) * 4;
+  d.rgba.resize(rgba.size());
+  uint8_t* out = d.rgba.data();
+  for (size_t f = 0; f < static_cast<size_t>(frames); ++f)
+    for (size_t y = 0; y < h; ++y, out += frame_row)
+      std::memcpy(out, rgba.data() + (y * w * 4) + f * frame_row, frame_row);
+  d.mask.resize(w * h);
+  const uint8_t* alpha = d.rgba.data() + 3;
+  for (uint8_t* m = d.mask.data(); m != d.mask.data() + d.mask.size(); ++m, alpha += 4)
+    *m = *alpha > 0 ? 1 : 0;
+  return d;
+}
+
+}  // namespace tt::platform

@@ -1,0 +1,439 @@
+#include "platform/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <numbers>
+
+namespace tt::gl {
+
+namespace {
+
+constexpr size_t kMaxVertices = 6 * 4096;
+constexpr PageId kFrameCanvasPage = -2;
+constexpr float kDefaultParams[kShaders.size()][5] = {
+    {0, 0, 0, 0, 0},  // blur: unchanged, one texel a step
+    {1, 0, 0, 0, 0},  // desaturate: fully grey
+    {0, 0, 0, 0, 0},  // cutout: an empty rectangle
+};
+
+uint8_t opacity(uint8_t a, float alpha) {
+  const float v = static_cast<float>(a) * (alpha > 0 ? std::min(alpha, 1.0f) : 0.0f);
+  return static_cast<uint8_t>(std::lround(v));
+}
+
+int pixels(float v) {
+  return std::max(1, static_cast<int>(std::lround(v)));
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlOptions options) : bank_(options.atlas_size) {
+  glGenBuffers(1, &vbo_);
+  batch_.reserve(kMaxVertices);
+  for (size_t s = 0; s < kShaders.size(); ++s)
+    std::copy(std::begin(kDefaultParams[s]), std::end(kDefaultParams[s]), params_[s].begin());
+}
+
+GlRenderer::~GlRenderer() {
+  if (store_ && store_->listener() == this) store_->setListener(nullptr);
+  destroyPage(frame_canvas_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+}
+
+// --- images ---
+
+void GlRenderer::attachImages(ImageStore* store) {
+  if (store == store_) return;
+  flush();
+  if (store_ && store_->listener() == this) store_->setListener(nullptr);
+  bank_.attach(store);
+  store_ = store;
+  if (store_) store_->setListener(this);
+  batch_page_ = -1;
+  if (target_canvas_ != kNoImage) {
+    target_canvas_ = kNoImage;
+    target_.valid = false;
+  }
+}
+
+void GlRenderer::packImages() {
+  flush();
+  bank_.packAll();
+}
+
+void GlRenderer::imageFreed(ImageId id) {
+  flush();
+  if (id == target_canvas_) {
+    target_canvas_ = kNoImage;
+    target_.valid = false;
+  }
+  bank_.imageFreed(id);
+  if (batch_page_ >= 0 && !bank_.page(batch_page_).tex) batch_page_ = -1;
+}
+
+void GlRenderer::storeClosed() {
+  batch_.clear();
+  store_ = nullptr;
+  bank_.storeClosed();
+  batch_page_ = -1;
+  if (target_canvas_ != kNoImage) {
+    target_canvas_ = kNoImage;
+    target_.valid = false;
+  }
+}
+
+ImageId GlRenderer::createCanvas(ImageStore& store, int w, int h) {
+  attachImages(&store);
+  return bank_.createCanvas(store, w, h);
+}
+
+ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
+  attachImages(&store);
+  flush();
+  const int w = frame_canvas_.w, h = frame_canvas_.h;
+  if (!frame_canvas_.fbo) return kNoImage;
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_canvas_.fbo);
+  const GLuint tex = makeTexture(w, h, nullptr);
+  if (!tex) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    return kNoImage;
+  }
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+  return bank_.adopt(store, tex, w, h);
+}
+
+// --- frame and targets ---
+
+void GlRenderer::beginFrame(int window_w, int window_h, const ViewPort& view) {
+  batch_.clear();
+  current_ = {};
+  last_texture_ = 0;
+  window_w_ = std::max(window_w, 1);
+  window_h_ = std::max(window_h, 1);
+  view_ = view;
+  const int cw = std::min(pixels(view.port_w), bank_.maxSize());
+  const int ch = std::min(pixels(view.port_h), bank_.maxSize());
+  if (cw != frame_canvas_.w || ch != frame_canvas_.h || !frame_canvas_.tex) {
+    destroyPage(frame_canvas_);
+    frame_canvas_ = makeRenderPage(cw, ch);
+  }
+  shader_ = kNone;
+  blending_ = true;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DITHER);
+  // The bars around the port.
+  use(windowTarget());
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  use(frameTarget());
+}
+
+GlRenderer::Target GlRenderer::frameTarget() const {
+  Target t;
+  t.fbo = frame_canvas_.fbo;
+  t.w = frame_canvas_.w;
+  t.h = frame_canvas_.h;
+  t.page = kFrameCanvasPage;
+  t.valid = frame_canvas_.fbo != 0;
+  const float vw = view_.w > 0 ? view_.w : 1, vh = view_.h > 0 ? view_.h : 1;
+  // Layout top lands on the texture's first row, as uploaded images have it.
+  t.proj = {2 / vw, 2 / vh, -1 - 2 * view_.x / vw, -1 - 2 * view_.y / vh};
+  return t;
+}
+
+GlRenderer::Target GlRenderer::windowTarget() const {
+  Target t;
+  t.w = window_w_;
+  t.h = window_h_;
+  t.valid = true;
+  const auto w = static_cast<float>(window_w_), h = static_cast<float>(window_h_);
+  t.proj = {2 / w, -2 / h, -1, 1};
+  return t;
+}
+
+void GlRenderer::use(const Target& target) {
+  flush();
+  target_ = target;
+  if (!target_.valid) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+  glViewport(0, 0, target_.w, target_.h);
+}
+
+void GlRenderer::setTarget(DrawTarget target) {
+  target_canvas_ = kNoImage;
+  use(target == DrawTarget::kWindow ? windowTarget() : frameTarget());
+}
+
+void GlRenderer::setCanvasTarget(ImageId canvas) {
+  const ImageTexture* t = bank_.lookup(canvas);
+  Target next;
+  if (t && bank_.page(t->page).fbo) {
+    const Page& p = bank_.page(t->page);
+    next.fbo = p.fbo;
+    next.w = p.w;
+    next.h = p.h;
+    next.page = t->page;
+    next.valid = true;
+    next.proj = {2.0f / static_cast<float>(p.w), 2.0f / static_cast<float>(p.h), -1, -1};
+  }
+  use(next);
+  target_canvas_ = next.valid ? canvas : kNoImage;
+}
+
+void GlRenderer::endFrame() {
+  flush();
+  last_ = current_;
+}
+
+// --- state ---
+
+void GlRenderer::setBlending(bool on) {
+  if (on == blending_) return;
+  flush();
+  blending_ = on;
+  if (on)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::setShader(ShaderId shader) {
+  if (shader < 0 || static_cast<size_t>(shader) >= kShaders.size()) shader = kNone;
+  if (shader == shader_) return;
+  flush();
+  shader_ = shader;
+}
+
+void GlRenderer::setShaderParam(ShaderParam param, float value) {
+  if (!param.valid() || static_cast<size_t>(param.shader) >= kShaders.size() || param.index >= 5 ||
+      !std::isfinite(value))
+    return;
+  float& slot = params_[static_cast<size_t>(param.shader)][static_cast<size_t>(param.index)];
+  if (slot == value) return;
+  if (param.shader == shader_) flush();
+  slot = value;
+}
+
+// --- batch ---
+
+void GlRenderer::bindPage(PageId page) {
+  if (page == batch_page_) return;
+  flush();
+  batch_page_ = page;
+}
+
+void GlRenderer::bindForFill(float& u, float& v) {
+  const bool atlas = batch_page_ >= 0 && bank_.page(batch_page_).atlas;
+  if (!atlas) bindPage(bank_.firstAtlas() >= 0 ? bank_.firstAtlas() : bank_.whitePage());
+  const Page& p = bank_.page(batch_page_);
+  u = p.atlas ? p.white_u : 0.5f;
+  v = p.atlas ? p.white_v : 0.5f;
+}
+
+void GlRenderer::flush() {
+  if (batch_.empty()) return;
+  const Page* page = batch_page_ == kFrameCanvasPage ? &frame_canvas_
+                     : batch_page_ >= 0              ? &bank_.page(batch_page_)
+                                                     : nullptr;
+  if (!target_.valid || !page || !page->tex) {
+    batch_.clear();
+    return;
+  }
+  const Program& prog = programs_.get(shader_);
+  glUseProgram(prog.id);
+  glUniform4fv(prog.proj, 1, target_.proj.data());
+  if (prog.texel >= 0) glUniform1f(prog.texel, 1.0f / static_cast<float>(page->w));
+  if (shader_ >= 0) {
+    const auto& values = params_[static_cast<size_t>(shader_)];
+    for (size_t i = 0; i < values.size(); ++i)
+      if (prog.params[i] >= 0) glUniform1f(prog.params[i], values[i]);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, page->tex);
+  if (page->tex != last_texture_) ++current_.texture_switches;
+  last_texture_ = page->tex;
+
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)),
+               batch_.data(), GL_STREAM_DRAW);
+  constexpr auto kStride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(kAttrPos);
+  glEnableVertexAttribArray(kAttrUv);
+  glEnableVertexAttribArray(kAttrColor);
+  // Offsets into the bound buffer, passed as pointers by the API's design.
+  glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  ++current_.draw_calls;
+  batch_.clear();
+}
+
+// xy: top-left, top-right, bottom-left, bottom-right corners.
+void GlRenderer::quad(const std::array<float, 8>& xy, const FrameRect& uv, Color c, float alpha) {
+  if (batch_.size() + 6 > kMaxVertices) flush();
+  const uint8_t a = opacity(c.a, alpha);
+  const Vertex tl{xy[0], xy[1], uv.u0, uv.v0, c.r, c.g, c.b, a};
+  const Vertex tr{xy[2], xy[3], uv.u1, uv.v0, c.r, c.g, c.b, a};
+  const Vertex bl{xy[4], xy[5], uv.u0, uv.v1, c.r, c.g, c.b, a};
+  const Vertex br{xy[6], xy[7], uv.u1, uv.v1, c.r, c.g, c.b, a};
+  push(tl);
+  push(tr);
+  push(bl);
+  push(tr);
+  push(br);
+  push(bl);
+}
+
+void GlRenderer::clear(Color color) {
+  flush();
+  if (!target_.valid) return;
+  glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::drawImage(const ImageDraw& d) {
+  if (!target_.valid || !store_) return;
+  const ImageTexture* t = bank_.lookup(d.image);
+  if (!t || t->frames.empty()) return;
+  if (target_.page >= 0 && t->page == target_.page) return;  // a canvas into itself
+  const ImageDesc* desc = store_->get(d.image);
+  if (!desc) return;
+  const int n = static_cast<int>(t->frames.size());
+  int f = d.frame % n;
+  if (f < 0) f += n;
+  const float x0 = -desc->origin_x * d.xscale, y0 = -desc->origin_y * d.yscale;
+  const float x1 = x0 + static_cast<float>(t->w) * d.xscale;
+  const float y1 = y0 + static_cast<float>(t->h) * d.yscale;
+  std::array<float, 8> xy{x0, y0, x1, y0, x0, y1, x1, y1};
+  if (d.angle != 0) {
+    // Counter-clockwise on screen, where y grows downwards.
+    const float rad = d.angle * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(rad), s = std::sin(rad);
+    for (size_t i = 0; i < 8; i += 2) {
+      const float px = xy[i], py = xy[i + 1];
+      xy[i] = px * c + py * s;
+      xy[i + 1] = -px * s + py * c;
+    }
+  }
+  for (size_t i = 0; i < 8; i += 2) {
+    xy[i] += d.x;
+    xy[i + 1] += d.y;
+  }
+  bindPage(t->page);
+  quad(xy, t->frames[static_cast<size_t>(f)], d.tint, d.alpha);
+}
+
+void GlRenderer::fillRect(float x0, float y0, float x1, float y1, Color color, float alpha) {
+  if (!target_.valid) return;
+  float u = 0, v = 0;
+  bindForFill(u, v);
+  quad({x0, y0, x1, y0, x0, y1, x1, y1}, {u, v, u, v}, color, alpha);
+}
+
+void GlRenderer::drawLine(float x0, float y0, float x1, float y1, float width, Color color,
+                          float alpha) {
+  if (!target_.valid) return;
+  const float dx = x1 - x0, dy = y1 - y0;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  if (!(len > 0) || !(width > 0)) return;
+  const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+  float u = 0, v = 0;
+  bindForFill(u, v);
+  quad({x0 + nx, y0 + ny, x1 + nx, y1 + ny, x0 - nx, y0 - ny, x1 - nx, y1 - ny}, {u, v, u, v},
+       color, alpha);
+}
+
+void GlRenderer::drawStrip(std::span<const StripVertex> vertices) {
+  if (!target_.valid || vertices.size() < 3) return;
+  float u = 0, v = 0;
+  bindForFill(u, v);
+  auto put = [&](const StripVertex& s) {
+    push({s.x, s.y, u, v, s.color.r, s.color.g, s.color.b, opacity(s.color.a, s.alpha)});
+  };
+  for (size_t i = 0; i + 2 < vertices.size(); ++i) {
+    if (batch_.size() + 3 > kMaxVertices) flush();
+    put(vertices[i]);
+    put(vertices[i + 1]);
+    put(vertices[i + 2]);
+  }
+}
+
+void GlRenderer::presentFrameCanvas() {
+  if (!frame_canvas_.tex) return;
+  const Target back = target_;
+  const ImageId back_canvas = target_canvas_;
+  const bool in_window = target_.valid && target_.page == -1 && target_.fbo == 0;
+  if (!in_window) use(windowTarget());
+  bindPage(kFrameCanvasPage);
+  const float x0 = view_.port_x, y0 = view_.port_y;
+  const float x1 = x0 + static_cast<float>(frame_canvas_.w);
+  const float y1 = y0 + static_cast<float>(frame_canvas_.h);
+  quad({x0, y0, x1, y0, x0, y1, x1, y1}, {0, 0, 1, 1}, kWhite, 1);
+  if (in_window) return;
+  use(back);
+  target_canvas_ = back_canvas;
+}
+
+// --- read-back ---
+
+bool GlRenderer::readFramebuffer(GLuint fbo, int w, int h, bool flip, PixelBuffer& out) {
+  if (w <= 0 || h <= 0) return false;
+  flush();
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+  if (flip) {
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+      uint8_t* a = out.rgba.data() + row * static_cast<size_t>(y);
+      uint8_t* b = out.rgba.data() + row * static_cast<size_t>(h - 1 - y);
+      std::memcpy(tmp.data(), a, row);
+      std::memcpy(a, b, row);
+      std::memcpy(b, tmp.data(), row);
+    }
+  }
+  return true;
+}
+
+bool GlRenderer::readPixels(DrawTarget target, PixelBuffer& out) {
+  if (target == DrawTarget::kWindow) return readFramebuffer(0, window_w_, window_h_, true, out);
+  if (!frame_canvas_.fbo) return false;
+  return readFramebuffer(frame_canvas_.fbo, frame_canvas_.w, frame_canvas_.h, false, out);
+}
+
+bool GlRenderer::readCanvasPixels(ImageId canvas, PixelBuffer& out) {
+  const ImageTexture* t = bank_.lookup(canvas);
+  if (!t) return false;
+  const Page& p = bank_.page(t->page);
+  if (p.atlas) return false;
+  if (p.fbo) return readFramebuffer(p.fbo, p.w, p.h, false, out);
+  // A snapshot: read it through a framebuffer of its own for the moment.
+  flush();
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.tex, 0);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+                  readFramebuffer(fbo, p.w, p.h, false, out);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+  glDeleteFramebuffers(1, &fbo);
+  return ok;
+}
+
+}  // namespace tt::gl

@@ -1,0 +1,100 @@
+#include "platform/gl/programs.h"
+
+#include "platform/gl/shader_sources.h"
+
+#include <vector>
+
+namespace tt::gl {
+
+namespace {
+
+GLuint compile(GLenum kind, const char* source, std::string& errors) {
+  const GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return s;
+  GLint len = 0;
+  glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
+  glGetShaderInfoLog(s, len, nullptr, log.data());
+  errors += "shader: ";
+  errors += log.data();
+  errors += '\n';
+  glDeleteShader(s);
+  return 0;
+}
+
+GLuint link(const char* fragment, std::string& errors) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, glsl::kVertex, errors);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, errors);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  const GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glBindAttribLocation(p, kAttrPos, "a_pos");
+  glBindAttribLocation(p, kAttrUv, "a_uv");
+  glBindAttribLocation(p, kAttrColor, "a_color");
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok == GL_TRUE) return p;
+  GLint len = 0;
+  glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
+  glGetProgramInfoLog(p, len, nullptr, log.data());
+  errors += "program: ";
+  errors += log.data();
+  errors += '\n';
+  glDeleteProgram(p);
+  return 0;
+}
+
+}  // namespace
+
+Programs::Programs() {
+  static constexpr std::array<std::string_view, 5> kNoParams{};
+  plain_ = build(glsl::kPlain, kNoParams);
+  const std::array<const char*, kShaders.size()> sources{glsl::kBlur, glsl::kDesaturate,
+                                                         glsl::kCutout};
+  for (size_t i = 0; i < kShaders.size(); ++i) shaders_[i] = build(sources[i], kShaders[i].params);
+}
+
+Programs::~Programs() {
+  if (plain_.id) glDeleteProgram(plain_.id);
+  for (const Program& p : shaders_)
+    if (p.id) glDeleteProgram(p.id);
+}
+
+const Program& Programs::get(ShaderId shader) const {
+  if (shader < 0 || static_cast<size_t>(shader) >= shaders_.size()) return plain_;
+  const Program& p = shaders_[static_cast<size_t>(shader)];
+  return p.id ? p : plain_;
+}
+
+Program Programs::build(const char* fragment, const std::array<std::string_view, 5>& params) {
+  Program p;
+  p.id = link(fragment, errors_);
+  if (!p.id) return p;
+  p.proj = glGetUniformLocation(p.id, "u_proj");
+  p.tex = glGetUniformLocation(p.id, "u_tex");
+  p.texel = glGetUniformLocation(p.id, "u_texel");
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (params[i].empty()) continue;
+    const std::string name = "u_" + std::string(params[i]);
+    p.params[i] = glGetUniformLocation(p.id, name.c_str());
+  }
+  glUseProgram(p.id);
+  glUniform1i(p.tex, 0);
+  glUseProgram(0);
+  return p;
+}
+
+}  // namespace tt::gl

@@ -1,0 +1,30 @@
+#include "platform/gl/shelf_packer.h"
+
+namespace tt::gl {
+
+std::optional<ShelfPacker::Spot> ShelfPacker::place(int w, int h) {
+  if (w <= 0 || h <= 0 || w > width_ || h > height_) return std::nullopt;
+  // The lowest shelf that takes it, first without wasting most of a shelf's
+  // height, then on a new shelf, then anywhere.
+  auto pick = [&](bool thrifty) -> Shelf* {
+    Shelf* best = nullptr;
+    for (Shelf& s : shelves_) {
+      if (s.height < h || s.used + w > width_ || (thrifty && h * 2 < s.height)) continue;
+      if (!best || s.height < best->height) best = &s;
+    }
+    return best;
+  };
+  Shelf* shelf = pick(true);
+  if (!shelf && next_y_ + h <= height_) {
+    shelves_.push_back({next_y_, h, 0});
+    next_y_ += h;
+    shelf = &shelves_.back();
+  }
+  if (!shelf) shelf = pick(false);
+  if (!shelf) return std::nullopt;
+  const Spot spot{shelf->used, shelf->y};
+  shelf->used += w;
+  return spot;
+}
+
+}  // namespace tt::gl

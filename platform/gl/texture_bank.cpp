@@ -1,0 +1,301 @@
+#include "platform/gl/texture_bank.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tt::gl {
+
+namespace {
+
+constexpr int kBorder = 1;
+constexpr int kWhiteBlock = 4;  // a white square on every atlas page, for fills
+
+}  // namespace
+
+GLuint makeTexture(int w, int h, const void* pixels) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  if (!tex) return 0;
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  return tex;
+}
+
+namespace {
+
+bool hasPixels(const ImageDesc& d) {
+  if (d.width <= 0 || d.height <= 0 || d.frames <= 0) return false;
+  const size_t want = static_cast<size_t>(d.width) * static_cast<size_t>(d.height) *
+                      static_cast<size_t>(d.frames) * 4;
+  return d.rgba.size() == want;
+}
+
+}  // namespace
+
+Page makeRenderPage(int w, int h) {
+  Page p;
+  p.w = w;
+  p.h = h;
+  p.tex = makeTexture(w, h, nullptr);
+  if (!p.tex) return p;
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  glGenFramebuffers(1, &p.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.tex, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else {
+    glDeleteFramebuffers(1, &p.fbo);
+    p.fbo = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  return p;
+}
+
+void destroyPage(Page& page) {
+  if (page.fbo) glDeleteFramebuffers(1, &page.fbo);
+  if (page.tex) glDeleteTextures(1, &page.tex);
+  page = Page{};
+}
+
+TextureBank::TextureBank(int atlas_size) {
+  GLint max = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+  if (max > 0) max_size_ = max;
+  atlas_size_ = std::clamp(atlas_size, 64, max_size_);
+  dropAll();
+}
+
+TextureBank::~TextureBank() {
+  for (Page& p : pages_) destroyPage(p);
+}
+
+void TextureBank::attach(ImageStore* store) {
+  if (store == store_) return;
+  dropAll();
+  store_ = store;
+}
+
+void TextureBank::storeClosed() {
+  store_ = nullptr;
+  dropAll();
+}
+
+void TextureBank::dropAll() {
+  for (Page& p : pages_) destroyPage(p);
+  pages_.clear();
+  free_pages_.clear();
+  images_.clear();
+  first_atlas_ = -1;
+  static constexpr uint8_t kWhitePixel[4] = {255, 255, 255, 255};
+  Page white;
+  white.w = white.h = 1;
+  white.tex = makeTexture(1, 1, kWhitePixel);
+  white_ = newPage(std::move(white));
+}
+
+int TextureBank::atlasPages() const {
+  return static_cast<int>(
+      std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.atlas; }));
+}
+
+PageId TextureBank::newPage(Page page) {
+  if (!free_pages_.empty()) {
+    const PageId id = free_pages_.back();
+    free_pages_.pop_back();
+    pages_[static_cast<size_t>(id)] = std::move(page);
+    return id;
+  }
+  pages_.push_back(std::move(page));
+  return static_cast<PageId>(pages_.size() - 1);
+}
+
+PageId TextureBank::newAtlas() {
+  Page p;
+  p.w = p.h = atlas_size_;
+  p.atlas = true;
+  p.tex = makeTexture(p.w, p.h, nullptr);
+  p.packer = std::make_unique<ShelfPacker>(p.w, p.h);
+  const auto spot = p.packer->place(kWhiteBlock, kWhiteBlock);
+  const std::vector<uint8_t> white(kWhiteBlock * kWhiteBlock * 4, 255);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x, spot->y, kWhiteBlock, kWhiteBlock, GL_RGBA,
+                  GL_UNSIGNED_BYTE, white.data());
+  p.white_u = (static_cast<float>(spot->x) + kWhiteBlock / 2.0f) / static_cast<float>(p.w);
+  p.white_v = (static_cast<float>(spot->y) + kWhiteBlock / 2.0f) / static_cast<float>(p.h);
+  const PageId id = newPage(std::move(p));
+  if (first_atlas_ < 0) first_atlas_ = id;
+  return id;
+}
+
+TextureBank::Region TextureBank::regionFor(const ImageDesc& d, int limit) const {
+  Region r;
+  const int cw = d.width + 2 * kBorder, ch = d.height + 2 * kBorder;
+  if (cw > limit || ch > limit) return {};
+  r.per_row = std::min(d.frames, limit / cw);
+  r.rows = (d.frames + r.per_row - 1) / r.per_row;
+  if (r.rows > limit / ch) return {};
+  r.w = r.per_row * cw;
+  r.h = r.rows * ch;
+  return r;
+}
+
+ImageTexture* TextureBank::entry(ImageId id) {
+  if (id >= images_.size()) {
+    if (!store_ || !store_->get(id)) return nullptr;  // never size the table by a bad handle
+    images_.resize(static_cast<size_t>(id) + 1);
+  }
+  return &images_[id];
+}
+
+void TextureBank::upload(const ImageDesc& d, PageId page, int x, int y, const Region& r,
+                         ImageTexture& out) {
+  const Page& p = pages_[static_cast<size_t>(page)];
+  const int cw = d.width + 2 * kBorder, ch = d.height + 2 * kBorder;
+  const size_t frame_bytes = static_cast<size_t>(d.width) * static_cast<size_t>(d.height) * 4;
+  scratch_.resize(static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4);
+  out.frames.clear();
+  out.frames.reserve(static_cast<size_t>(d.frames));
+  glBindTexture(GL_TEXTURE_2D, p.tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int f = 0; f < d.frames; ++f) {
+    const uint8_t* src = d.rgba.data() + frame_bytes * static_cast<size_t>(f);
+    for (int yy = 0; yy < ch; ++yy) {
+      const int sy = std::clamp(yy - kBorder, 0, d.height - 1);
+      for (int xx = 0; xx < cw; ++xx) {
+        const int sx = std::clamp(xx - kBorder, 0, d.width - 1);
+        std::memcpy(&scratch_[(static_cast<size_t>(yy) * static_cast<size_t>(cw) +
+                               static_cast<size_t>(xx)) *
+                              4],
+                    src + (static_cast<size_t>(sy) * static_cast<size_t>(d.width) +
+                           static_cast<size_t>(sx)) *
+                              4,
+                    4);
+      }
+    }
+    const int cx = x + (f % r.per_row) * cw, cy = y + (f / r.per_row) * ch;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, cx, cy, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    const auto pw = static_cast<float>(p.w), ph = static_cast<float>(p.h);
+    out.frames.push_back({static_cast<float>(cx + kBorder) / pw,
+                          static_cast<float>(cy + kBorder) / ph,
+                          static_cast<float>(cx + kBorder + d.width) / pw,
+                          static_cast<float>(cy + kBorder + d.height) / ph});
+  }
+  out.page = page;
+  out.w = d.width;
+  out.h = d.height;
+  out.state = ImageTexture::State::kReady;
+}
+
+const ImageTexture* TextureBank::lookup(ImageId id) {
+  if (!store_ || id == kNoImage) return nullptr;
+  ImageTexture* e = entry(id);
+  if (!e) return nullptr;
+  if (e->state == ImageTexture::State::kReady) return e;
+  if (e->state == ImageTexture::State::kNone) return nullptr;
+  const ImageDesc* d = store_->get(id);
+  if (!d) return nullptr;
+  e->state = ImageTexture::State::kNone;
+  const Region r = regionFor(*d, max_size_);
+  if (!hasPixels(*d) || r.w == 0) return nullptr;
+  Page p;
+  p.w = r.w;
+  p.h = r.h;
+  p.tex = makeTexture(r.w, r.h, nullptr);
+  if (!p.tex) return nullptr;
+  upload(*d, newPage(std::move(p)), 0, 0, r, *e);
+  return e;
+}
+
+void TextureBank::packAll() {
+  if (!store_) return;
+  struct Candidate {
+    ImageId id;
+    Region region;
+  };
+  std::vector<Candidate> todo;
+  store_->forEachLive([&](ImageId id, const ImageDesc& d) {
+    if (id < images_.size() && images_[id].state != ImageTexture::State::kUntried) return;
+    const Region r = regionFor(d, atlas_size_);
+    if (hasPixels(d) && r.w > 0) todo.push_back({id, r});
+  });
+  // Tallest first keeps the shelves even.
+  std::stable_sort(todo.begin(), todo.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.region.h > b.region.h; });
+  for (const Candidate& c : todo) {
+    PageId target = -1;
+    ShelfPacker::Spot spot{};
+    for (size_t i = 0; i < pages_.size() && target < 0; ++i) {
+      if (!pages_[i].atlas) continue;
+      if (auto s = pages_[i].packer->place(c.region.w, c.region.h)) {
+        target = static_cast<PageId>(i);
+        spot = *s;
+      }
+    }
+    if (target < 0) {
+      target = newAtlas();
+      const auto s = pages_[static_cast<size_t>(target)].packer->place(c.region.w, c.region.h);
+      if (!s) continue;
+      spot = *s;
+    }
+    ImageTexture* e = entry(c.id);
+    upload(*store_->get(c.id), target, spot.x, spot.y, c.region, *e);
+  }
+}
+
+ImageId TextureBank::createCanvas(ImageStore& store, int w, int h) {
+  w = std::clamp(w, 1, max_size_);
+  h = std::clamp(h, 1, max_size_);
+  ImageDesc d;
+  d.width = w;
+  d.height = h;
+  const ImageId id = store.add(std::move(d));
+  Page p = makeRenderPage(w, h);
+  if (!p.fbo) {
+    destroyPage(p);
+    return id;  // an image that draws nothing, as on a device out of memory
+  }
+  ImageTexture* e = entry(id);
+  e->page = newPage(std::move(p));
+  e->w = w;
+  e->h = h;
+  e->frames = {{0, 0, 1, 1}};
+  e->state = ImageTexture::State::kReady;
+  return id;
+}
+
+ImageId TextureBank::adopt(ImageStore& store, GLuint tex, int w, int h) {
+  ImageDesc d;
+  d.width = w;
+  d.height = h;
+  const ImageId id = store.add(std::move(d));
+  Page p;
+  p.tex = tex;
+  p.w = w;
+  p.h = h;
+  ImageTexture* e = entry(id);
+  e->page = newPage(std::move(p));
+  e->w = w;
+  e->h = h;
+  e->frames = {{0, 0, 1, 1}};
+  e->state = ImageTexture::State::kReady;
+  return id;
+}
+
+void TextureBank::imageFreed(ImageId id) {
+  if (id >= images_.size()) return;
+  ImageTexture& e = images_[id];
+  if (e.page >= 0 && !pages_[static_cast<size_t>(e.page)].atlas) {
+    destroyPage(pages_[static_cast<size_t>(e.page)]);
+    free_pages_.push_back(e.page);
+  }
+  e = ImageTexture{};
+}
+
+}  // namespace tt::gl

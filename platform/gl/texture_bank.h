@@ -1,0 +1,105 @@
+// GL textures of the images of one ImageStore: uploaded lazily on first
+// draw, or packed into shared atlas pages on request; canvases and
+// snapshots are textures the store holds no pixels for. Freed images drop
+// their textures (atlas room is not reused).
+//
+// Layout of an image on its page: its frames side by side in cells, as
+// many to a row as the page takes, each frame with a 1-pixel border copied
+// from its edge so filtering never reads a neighbour.
+#pragma once
+
+#include "engine/image.h"
+#include "platform/gl/gl.h"
+#include "platform/gl/shelf_packer.h"
+
+#include <memory>
+#include <vector>
+
+namespace tt::gl {
+
+using PageId = int32_t;
+
+struct Page {
+  GLuint tex = 0;
+  GLuint fbo = 0;  // render target: canvases only
+  int w = 0, h = 0;
+  bool atlas = false;
+  float white_u = 0, white_v = 0;  // centre of a white block; atlas pages only
+  std::unique_ptr<ShelfPacker> packer;
+};
+
+struct FrameRect {
+  float u0, v0, u1, v1;
+};
+
+struct ImageTexture {
+  enum class State : uint8_t { kUntried, kReady, kNone };
+  State state = State::kUntried;
+  PageId page = -1;
+  int w = 0, h = 0;  // one frame, pixels
+  std::vector<FrameRect> frames;
+};
+
+// A linear-filtered, edge-clamped RGBA texture (pixels may be nullptr);
+// left bound to GL_TEXTURE_2D. 0 when the driver refuses.
+GLuint makeTexture(int w, int h, const void* pixels);
+// A texture with a framebuffer to draw into; transparent. Zero ids when the
+// driver refuses.
+Page makeRenderPage(int w, int h);
+void destroyPage(Page& page);
+
+// Not the store's listener itself: the renderer is, so it can draw what is
+// pending before a texture goes, then forwards.
+class TextureBank {
+ public:
+  explicit TextureBank(int atlas_size);
+  ~TextureBank();
+  TextureBank(const TextureBank&) = delete;
+  TextureBank& operator=(const TextureBank&) = delete;
+
+  // Serves `store` from now on (dropping every texture of the last one);
+  // createCanvas and adopt take that store only.
+  void attach(ImageStore* store);
+  ImageStore* store() const { return store_; }
+
+  // The image's texture, uploaded on first use; nullptr when it has none
+  // (freed, no pixels, malformed, too large).
+  const ImageTexture* lookup(ImageId id);
+  const Page& page(PageId id) const { return pages_[static_cast<size_t>(id)]; }
+  // A 1 x 1 white texture for fills when no atlas page is bound.
+  PageId whitePage() const { return white_; }
+  PageId firstAtlas() const { return first_atlas_; }
+  int atlasPages() const;
+  int maxSize() const { return max_size_; }
+
+  void packAll();
+  ImageId createCanvas(ImageStore& store, int w, int h);
+  // Takes ownership of `tex` (w x h) as a new image of `store`.
+  ImageId adopt(ImageStore& store, GLuint tex, int w, int h);
+
+  void imageFreed(ImageId id);
+  void storeClosed();
+
+ private:
+  struct Region {
+    int per_row = 1, rows = 1, w = 0, h = 0;
+  };
+  Region regionFor(const ImageDesc& d, int limit) const;
+  ImageTexture* entry(ImageId id);
+  PageId newPage(Page page);
+  PageId newAtlas();
+  void upload(const ImageDesc& d, PageId page, int x, int y, const Region& r, ImageTexture& out);
+  void dropAll();
+
+  ImageStore* store_ = nullptr;
+  int atlas_size_;
+  int max_size_ = 2048;
+  std::vector<Page> pages_;
+  std::vector<PageId> free_pages_;
+  std::vector<ImageTexture> images_;  // index = ImageId
+  PageId white_ = -1;
+  PageId first_atlas_ = -1;
+  std::vector<uint8_t> scratch_;  // one bordered frame being uploaded
+};
+
+}  // namespace tt::gl

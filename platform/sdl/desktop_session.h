@@ -1,0 +1,64 @@
+// One game session in the window: the platform, the game, the frame clock,
+// the script and the recording. The loop (run_window.h) paces it; tests
+// step it by hand.
+#pragma once
+
+#include "game/app/app.h"
+#include "platform/headless/runner.h"
+#include "platform/sdl/input_mapper.h"
+#include "platform/sdl/recorder.h"
+#include "platform/sdl/sdl_platform.h"
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace tt::sdl {
+
+class DesktopSession {
+ public:
+  // `recorder` may be null; it must outlive the session. Without `sound`
+  // the session is silent and its sounds run on the frame clock.
+  DesktopSession(const headless::RunOptions& options, Window& window, std::ostream& err,
+                 Recorder* recorder = nullptr, bool sound = true);
+
+  void boot();
+  // Drains SDL's event queue: input waits for the next frame, controls
+  // (quit, full screen, background) act at once.
+  void pollEvents();
+  void handle(const SDL_Event& event);
+  // One frame: the input gathered since the last one, then the script's
+  // lines for it, the world's step, screenshots, and the picture presented.
+  void step();
+  // Quit by the window, the script, the game, or the frames all run.
+  bool ended() const;
+  bool inBackground() const { return background_; }
+  // Ends the recording at the last frame run.
+  void finish();
+
+  uint64_t nextFrame() const { return next_frame_; }
+  SdlPlatform& platform() { return platform_; }
+  game::App& app() { return *app_; }
+  World& world() { return app_->world; }
+
+ private:
+  void apply(const headless::ScriptAction& action);
+  void takeScreenshot(const headless::ScreenshotAction& shot);
+  void localeChanged();
+  Geometry geometry();
+
+  const headless::RunOptions& options_;
+  std::ostream& err_;
+  Recorder* recorder_;
+  SdlPlatform platform_;
+  std::unique_ptr<game::App> app_;
+  InputMapper mapper_;
+  std::vector<headless::ScriptAction> gathered_;  // input since the last frame
+  std::vector<headless::ScreenshotAction> shots_;
+  size_t next_step_ = 0;
+  uint64_t next_frame_ = 0;
+  bool quit_ = false;
+  bool background_ = false;
+};
+
+}  // namespace tt::sdl

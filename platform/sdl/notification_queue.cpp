@@ -1,0 +1,39 @@
+#include "platform/sdl/notification_queue.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tt::sdl {
+
+void NotificationQueue::post(uint64_t due, Json note) {
+  pending_.push_back({due, order_++, std::move(note), nullptr});
+}
+
+void NotificationQueue::postWhenDue(uint64_t due, services::Outbox::Producer make) {
+  pending_.push_back({due, order_++, nullptr, std::move(make)});
+}
+
+void NotificationQueue::takeDue(uint64_t frame, std::vector<Json>& out) {
+  if (pending_.empty()) return;
+  std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  size_t n = 0;
+  while (n < pending_.size() && pending_[n].due <= frame) ++n;
+  if (n == 0) return;
+  // Out of the queue before any producer runs: a producer may post again.
+  const auto end = pending_.begin() + static_cast<std::ptrdiff_t>(n);
+  due_.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(end));
+  pending_.erase(pending_.begin(), end);
+  for (Pending& p : due_) {
+    if (!p.make) {
+      out.push_back(std::move(p.note));
+      continue;
+    }
+    Json note = p.make();
+    if (!note.is_null()) out.push_back(std::move(note));
+  }
+  due_.clear();
+}
+
+}  // namespace tt::sdl

@@ -1,0 +1,130 @@
+#include "platform/sdl/run_window.h"
+
+#include "platform/headless/command_line.h"
+#include "platform/sdl/desktop_session.h"
+#include "platform/sdl/replay_command.h"
+#include "platform/sdl/window.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <fstream>
+#include <memory>
+
+namespace tt::sdl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 30);
+constexpr int kMaxCatchUp = 4;  // frames run back to back after a stall
+constexpr int kBackgroundWaitMs = 100;
+
+// SDL's state for one run; SDL_Quit last, once everything on it is gone.
+struct SdlRun {
+  ~SdlRun() { SDL_Quit(); }
+};
+
+// Waits for an event until `until`, handing it over; never spins: SDL
+// sleeps while it waits.
+void waitUntil(DesktopSession& session, Clock::time_point until) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+  if (left.count() <= 0) return;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()))) session.handle(event);
+}
+
+void reportFirstFrame(std::ostream& out, Clock::time_point started) {
+  glFinish();  // the picture is really there, not only queued
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  out << "first frame after " << ms << " ms\n";
+  out.flush();
+}
+
+void loop(DesktopSession& session, const headless::RunOptions& options, std::ostream& out,
+          Clock::time_point started) {
+  Clock::time_point due = Clock::now();
+  while (true) {
+    session.pollEvents();
+    if (session.ended()) return;
+    if (session.inBackground()) {
+      // Nothing is drawn in the background; the clock restarts on return.
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) session.handle(event);
+      due = Clock::now();
+      continue;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now < due) {
+      waitUntil(session, due);
+      continue;
+    }
+    // Behind by more than a few frames (a stall, a debugger): drop the rest.
+    if (now - due > kFrame * kMaxCatchUp) due = now - kFrame * kMaxCatchUp;
+    session.step();
+    due += kFrame;
+    if (options.exit_after_first_frame) {
+      reportFirstFrame(out, started);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int runWindow(const headless::RunOptions& options, std::ostream& out, std::ostream& err,
+              Clock::time_point started) {
+  std::ofstream trace_file;
+  std::ostream* trace = nullptr;
+  if (options.trace == "-") {
+    trace = &out;
+  } else if (!options.trace.empty()) {
+    trace_file.open(options.trace, std::ios::out | std::ios::trunc);
+    if (!trace_file) {
+      err << "tinytunes: cannot open the trace file " << options.trace << "\n";
+      return 2;
+    }
+    trace = &trace_file;
+  }
+  Recorder recorder;
+  if (!options.record.empty() && !recorder.open(options.record)) {
+    err << "tinytunes: cannot create the recording " << options.record << "\n";
+    return 2;
+  }
+
+  SdlRun sdl;
+  std::string error;
+  WindowOptions window_options;
+  window_options.width = options.config.window_w;
+  window_options.height = options.config.window_h;
+  const std::unique_ptr<Window> window = Window::open(window_options, error);
+  if (!window) {
+    err << "tinytunes: cannot open the game window (" << error
+        << ").\nRun it with --headless (with --frames N or a script), or give it a virtual "
+           "display: xvfb-run -a tinytunes ...\n";
+    return kNoDisplay;
+  }
+  {
+    DesktopSession session(options, *window, err, recorder.isOpen() ? &recorder : nullptr);
+    session.platform().trace().setStream(trace);
+    session.platform().trace().setDebug(options.trace_debug);
+    session.boot();
+    loop(session, options, out, started);
+    session.finish();
+  }
+  if (trace) trace->flush();
+  if (!options.record.empty())
+    err << "tinytunes: recorded to " << options.record
+        << "; to replay it, in a copy of the data folder as it was at the start:\n  "
+        << replayCommand(options) << "\n";
+  return 0;
+}
+
+int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               Clock::time_point started) {
+  return headless::runCommandLine(
+      args, out, err, [started](const headless::RunOptions& o, std::ostream& so, std::ostream& se) {
+        return runWindow(o, so, se, started);
+      });
+}
+
+}  // namespace tt::sdl

@@ -1,0 +1,186 @@
+#include "platform/text/layout.h"
+
+#include <algorithm>
+
+#include "platform/text/bidi.h"
+#include "platform/text/line_breaks.h"
+#include "platform/text/shaping.h"
+
+namespace tt::text {
+
+namespace {
+
+struct Range {
+  size_t start = 0;
+  size_t end = 0;
+};
+
+struct Paragraph {
+  std::u32string_view text;
+  std::vector<uint8_t> levels;
+  bool rtl = false;
+  std::vector<Run> runs;
+};
+
+int32_t toPixels(int32_t v26) {
+  return (v26 + 32) >> 6;
+}
+int32_t ceilPixels(int32_t v26) {
+  return (v26 + 63) >> 6;
+}
+
+// Advance of each code point (26.6), its cluster's advance on the first one.
+std::vector<int32_t> advances(const Paragraph& p, Shaper& shaper) {
+  std::vector<ShapedGlyph> glyphs;
+  for (const Run& run : p.runs) shaper.shape(p.text, run, glyphs);
+  std::vector<int32_t> out(p.text.size(), 0);
+  for (const ShapedGlyph& g : glyphs)
+    if (g.cluster < out.size()) out[g.cluster] += g.x_advance;
+  return out;
+}
+
+size_t trimTrailingSpaces(std::u32string_view text, size_t start, size_t end) {
+  while (end > start && isSpace(text[end - 1])) --end;
+  return end;
+}
+
+// Greedy: a line takes words while they fit; a word wider than the limit
+// stays alone on its line.
+std::vector<Range> wrap(const Paragraph& p, Shaper& shaper, int32_t limit26) {
+  if (limit26 <= 0 || p.text.empty()) return {{0, p.text.size()}};
+  const std::vector<int32_t> advance = advances(p, shaper);
+  std::vector<int64_t> prefix(advance.size() + 1, 0);
+  for (size_t i = 0; i < advance.size(); ++i) prefix[i + 1] = prefix[i] + advance[i];
+  const std::vector<bool> breaks = breakOpportunities(p.text);
+
+  std::vector<Range> lines;
+  size_t start = 0;
+  size_t last_break = 0;
+  auto fits = [&](size_t end) {
+    return prefix[trimTrailingSpaces(p.text, start, end)] - prefix[start] <= limit26;
+  };
+  for (size_t i = 1; i <= p.text.size(); ++i) {
+    if (i < p.text.size() && !breaks[i]) continue;
+    if (!fits(i) && last_break > start) {
+      lines.push_back({start, last_break});
+      start = last_break;
+    }
+    last_break = i;
+  }
+  lines.push_back({start, p.text.size()});
+  return lines;
+}
+
+// The paragraph's runs cut to [start, end), with positions from `start`.
+std::vector<Run> runsOf(const Paragraph& p, size_t start, size_t end) {
+  std::vector<Run> out;
+  for (const Run& run : p.runs) {
+    if (run.end <= start || run.start >= end) continue;
+    Run part = run;
+    part.start = std::max(run.start, start) - start;
+    part.end = std::min(run.end, end) - start;
+    out.push_back(part);
+  }
+  return out;
+}
+
+// Shapes a line afresh (so joining ends at the line's ends) and places its
+// runs in visual order from x = 0; returns its advance in 26.6 pixels.
+int32_t setLine(const Paragraph& p, Range line, int32_t baseline, Shaper& shaper,
+                std::vector<PlacedGlyph>& out) {
+  const size_t end = trimTrailingSpaces(p.text, line.start, line.end);
+  const std::u32string_view text = p.text.substr(line.start, end - line.start);
+  const std::vector<Run> runs = runsOf(p, line.start, end);
+  std::vector<uint8_t> levels;
+  for (const Run& run : runs) levels.push_back(run.level);
+
+  std::vector<ShapedGlyph> glyphs;
+  for (size_t index : visualOrder(levels)) shaper.shape(text, runs[index], glyphs);
+  int32_t pen = 0;
+  for (const ShapedGlyph& g : glyphs) {
+    out.push_back({.face = g.face,
+                   .glyph = g.glyph,
+                   .x = toPixels(pen + g.x_offset),
+                   .y = baseline - toPixels(g.y_offset)});
+    pen += g.x_advance;
+  }
+  return pen;
+}
+
+std::vector<Paragraph> paragraphs(std::u32string_view text, std::span<FontFace* const> chain) {
+  std::vector<Paragraph> out;
+  size_t begin = 0;
+  while (begin <= text.size()) {
+    size_t end = text.find(U'\n', begin);
+    if (end == std::u32string_view::npos) end = text.size();
+    Paragraph& p = out.emplace_back();
+    p.text = text.substr(begin, end - begin);
+    p.levels = bidiLevels(p.text, &p.rtl);
+    p.runs = itemize(p.text, p.levels, chain);
+    begin = end + 1;
+  }
+  return out;
+}
+
+// Line pitch from the tallest face the text uses (the first face when none),
+// so a Latin label is not spaced for Arabic.
+void lineMetrics(const std::vector<Paragraph>& paras, FontFace* primary, int32_t& ascent,
+                 int32_t& line_height) {
+  int32_t up = 0;
+  int32_t down = 0;
+  auto take = [&](const FontFace* face) {
+    up = std::max(up, face->ascent());
+    down = std::max(down, face->descent());
+  };
+  take(primary);
+  for (const Paragraph& p : paras)
+    for (const Run& run : p.runs) take(run.face);
+  ascent = ceilPixels(up);
+  line_height = ascent + ceilPixels(down);
+}
+
+}  // namespace
+
+Layout layOut(std::u32string_view text, std::span<FontFace* const> chain, int size, int max_width) {
+  Layout layout;
+  if (chain.empty() || size <= 0) return layout;
+  for (FontFace* face : chain) face->setSize(size);
+  layout.primary = chain.front();
+
+  const std::vector<Paragraph> paras = paragraphs(text, chain);
+  int32_t ascent = 0;
+  int32_t line_height = 0;
+  lineMetrics(paras, layout.primary, ascent, line_height);
+
+  struct Placed {
+    size_t first_glyph;
+    bool rtl;
+  };
+  std::vector<Placed> placed;
+  Shaper shaper;
+  const int32_t limit26 = max_width > 0 ? max_width * 64 : 0;
+  for (const Paragraph& p : paras) {
+    for (Range line : wrap(p, shaper, limit26)) {
+      const auto baseline = static_cast<int32_t>(ascent + layout.lines.size() * line_height);
+      placed.push_back({layout.glyphs.size(), p.rtl});
+      const int32_t width = ceilPixels(setLine(p, line, baseline, shaper, layout.glyphs));
+      layout.lines.push_back({.left = 0, .right = width, .baseline = baseline});
+      layout.width = std::max(layout.width, width);
+    }
+  }
+  layout.height = static_cast<int32_t>(layout.lines.size()) * line_height;
+
+  // Right-to-left lines end at the right edge.
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    if (!placed[i].rtl) continue;
+    LineBox& line = layout.lines[i];
+    const int32_t shift = layout.width - line.right;
+    const size_t last = i + 1 < placed.size() ? placed[i + 1].first_glyph : layout.glyphs.size();
+    for (size_t g = placed[i].first_glyph; g < last; ++g) layout.glyphs[g].x += shift;
+    line.left += shift;
+    line.right += shift;
+  }
+  return layout;
+}
+
+}  // namespace tt::text

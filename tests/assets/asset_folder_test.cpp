@@ -1,0 +1,198 @@
+// The loader on folders the tests write: manifest reading, the strip
+// conversion, and what it refuses.
+#include "platform/assets/asset_folder.h"
+#include "platform/assets/image_decode.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#ifndef TINYTUNES_ASSETS_DIR
+#error "TINYTUNES_ASSETS_DIR: the built included files"
+#endif
+
+namespace tt::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& file, std::string_view bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string builtFile(std::string_view path) {
+  const std::optional<std::string> bytes = AssetFolder(TINYTUNES_ASSETS_DIR).readAsset(path);
+  EXPECT_TRUE(bytes) << path;
+  return bytes.value_or("");
+}
+
+TEST(SplitStripTest, FramesBecomeFrameMajorWithAMaskOfTheirAlpha) {
+  // 3 frames of 2x2 side by side: pixel (x, y) of the 6x2 strip holds x + 10y
+  // in every channel, alpha 0 where x is even.
+  std::vector<uint8_t> strip;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const auto v = static_cast<uint8_t>(x + 10 * y);
+      strip.insert(strip.end(), {v, v, v, static_cast<uint8_t>(x % 2 ? 200 : 0)});
+    }
+  const std::optional<ImageDesc> d = splitStrip(6, 2, 3, strip);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->width, 2);
+  EXPECT_EQ(d->height, 2);
+  EXPECT_EQ(d->frames, 3);
+  ASSERT_EQ(d->rgba.size(), strip.size());
+  ASSERT_EQ(d->mask.size(), 12u);
+  for (int f = 0; f < 3; ++f)
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) {
+        const size_t i = static_cast<size_t>((f * 2 + y) * 2 + x);
+        EXPECT_EQ(d->rgba[i * 4], 2 * f + x + 10 * y) << f << "," << x << "," << y;
+        EXPECT_EQ(d->mask[i], x % 2) << f << "," << x << "," << y;
+      }
+}
+
+TEST(SplitStripTest, RefusesStripsThatDoNotHoldTheirFrames) {
+  const std::vector<uint8_t> px(6 * 2 * 4, 255);
+  const struct {
+    int width, height, frames;
+    size_t bytes;
+  } cases[] = {{6, 2, 4, px.size()}, {6, 2, 0, px.size()},     {0, 2, 1, 0},
+               {6, 0, 1, 0},         {6, 2, 3, px.size() - 4}, {-6, -2, 1, px.size()}};
+  for (const auto& c : cases)
+    EXPECT_FALSE(splitStrip(c.width, c.height, c.frames, std::span(px).first(c.bytes)))
+        << c.width << "x" << c.height << " / " << c.frames;
+}
+
+TEST(ImageManifestTest, MalformedFieldsKeepTheirDefaults) {
+  const ImageManifest m = parseImageManifest(R"({
+    "ok.png": {"frames": 4, "origin": [12.5, 3], "source": "x.svg"},
+    "zero.png": {"frames": 0}, "negative.png": {"frames": -2}, "text.png": {"frames": "3"},
+    "fraction.png": {"frames": 1.5}, "huge.png": {"frames": 1000000},
+    "short_origin.png": {"frames": 2, "origin": [1]}, "text_origin.png": {"origin": ["a", "b"]},
+    "not_an_object.png": 7})");
+  const struct {
+    const char* path;
+    int frames;
+    float origin_x, origin_y;
+  } expected[] = {
+      {"ok.png", 4, 12.5f, 3},       {"zero.png", 1, 0, 0},        {"negative.png", 1, 0, 0},
+      {"text.png", 1, 0, 0},         {"fraction.png", 1, 0, 0},    {"huge.png", 1, 0, 0},
+      {"short_origin.png", 2, 0, 0}, {"text_origin.png", 1, 0, 0}, {"not_an_object.png", 1, 0, 0}};
+  ASSERT_EQ(m.size(), std::size(expected));
+  for (const auto& e : expected) {
+    ASSERT_TRUE(m.contains(e.path)) << e.path;
+    const ImageInfo& info = m.find(e.path)->second;
+    EXPECT_EQ(info.frames, e.frames) << e.path;
+    EXPECT_FLOAT_EQ(info.origin_x, e.origin_x) << e.path;
+    EXPECT_FLOAT_EQ(info.origin_y, e.origin_y) << e.path;
+  }
+  for (const char* text : {"", "[1, 2]", "{\"a.png\": ", "null"})
+    EXPECT_TRUE(parseImageManifest(text).empty()) << text;
+}
+
+// A folder with a copy of the built gear (96 pixels wide) under names the
+// manifest gives different frame counts.
+class AssetFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gear_ = builtFile("UI/spr_gear.png");
+    ASSERT_FALSE(gear_.empty());
+    for (const char* name : {"two.png", "five.png", "plain.png"}) writeFile(root() / name, gear_);
+    writeFile(root() / "images.json",
+              R"({"two.png": {"frames": 2, "origin": [24, 40]}, "five.png": {"frames": 5}})");
+  }
+  fs::path root() const { return dir_.path() / "assets"; }
+
+  testing::TempDir dir_{"tt-assets"};
+  std::string gear_;
+};
+
+TEST_F(AssetFolderTest, FramesAndOriginComeFromTheManifest) {
+  AssetFolder folder(root());
+  const std::optional<ImageDesc> two = folder.loadImage("two.png");
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->frames, 2);
+  EXPECT_EQ(two->width, 48);
+  EXPECT_FLOAT_EQ(two->origin_x, 24);
+  EXPECT_FLOAT_EQ(two->origin_y, 40);
+  const std::optional<ImageDesc> plain = folder.loadImage("plain.png");  // not listed
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->frames, 1);
+  EXPECT_EQ(plain->width, 96);
+  EXPECT_EQ(plain->origin_x, 0);
+  EXPECT_EQ(plain->origin_y, 0);
+  EXPECT_FALSE(folder.loadImage("five.png")) << "96 pixels do not make 5 equal frames";
+}
+
+TEST_F(AssetFolderTest, BadOrMissingFilesGiveNothing) {
+  std::string forged = gear_.substr(0, 33);  // signature and header only
+  forged.replace(16, 8, std::string("\x00\x01\x00\x00\x00\x01\x00\x00", 8));  // 65536 x 65536
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"empty.png", ""},
+               {"text.png", "not an image at all"},
+               {"corrupt.png", gear_.substr(0, 8) + std::string(400, '\x5a')},
+               {"truncated.png", gear_.substr(0, gear_.size() / 2)},
+               {"scrambled.png", gear_.substr(0, 60) + std::string(gear_.size() - 60, '\0')},
+               {"forged_size.png", forged}};
+  for (const auto& c : cases) writeFile(root() / c.name, c.bytes);
+  AssetFolder folder(root());
+  for (const auto& c : cases) EXPECT_FALSE(folder.loadImage(c.name)) << c.name;
+  for (const char* missing : {"missing.png", "UI/missing.png", "UI"}) {
+    EXPECT_FALSE(folder.readAsset(missing)) << missing;
+    EXPECT_FALSE(folder.loadImage(missing)) << missing;
+  }
+  fs::create_directories(root() / "UI");
+  EXPECT_FALSE(folder.readAsset("UI")) << "a folder is not a file";
+  EXPECT_FALSE(AssetFolder("").readAsset("images.json")) << "an empty root holds nothing";
+}
+
+TEST_F(AssetFolderTest, PathsOutsideTheFolderAreRefused) {
+  writeFile(dir_.path() / "secret.png", gear_);
+  AssetFolder folder(root());
+  const std::string absolute = (dir_.path() / "secret.png").string();
+  for (const std::string& path :
+       {std::string("../secret.png"), std::string("./two.png"), std::string("x/../../secret.png"),
+        absolute, std::string(""), std::string("two.png/"), std::string("UI//two.png"),
+        std::string("..\\secret.png"), std::string("C:two.png"), std::string("two.png\0", 8)}) {
+    EXPECT_FALSE(folder.readAsset(path)) << path;
+    EXPECT_FALSE(folder.loadImage(path)) << path;
+  }
+  EXPECT_TRUE(folder.readAsset("two.png")) << "the control";
+}
+
+TEST(AssetsDirTest, FoundNextToTheProgramWhereItHoldsTheManifest) {
+  const struct {
+    const char* name;
+    std::vector<const char*> manifests;  // folders given an images.json
+    const char* program;
+    const char* expected;  // "": none
+  } cases[] = {
+      {"build tree", {"assets"}, "platform/tinytunes", "assets"},
+      {"one folder deeper", {"assets"}, "tests/assets/tinytunes_assets_tests", "assets"},
+      {"installed", {"share/tinytunes/assets"}, "bin/tinytunes", "share/tinytunes/assets"},
+      {"build tree first", {"assets", "share/tinytunes/assets"}, "bin/tinytunes", "assets"},
+      {"installed before two up",
+       {"x/share/tinytunes/assets", "assets"},
+       "x/bin/tinytunes",
+       "x/share/tinytunes/assets"},
+      {"none", {}, "bin/tinytunes", ""},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir("tt-assets-dir");
+    fs::create_directories(dir.path() / "assets");  // a folder without a manifest never counts
+    for (const char* folder : c.manifests) writeFile(dir.path() / folder / "images.json", "{}");
+    const fs::path found = assetsDirNextTo(dir.path() / c.program);
+    const fs::path expected =
+        *c.expected ? (dir.path() / c.expected).lexically_normal() : fs::path();
+    EXPECT_EQ(found, expected) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tt::platform

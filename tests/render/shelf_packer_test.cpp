@@ -1,0 +1,45 @@
+// The shelf packer: what it places stays on the page and never overlaps.
+#include "platform/gl/shelf_packer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tt::gl {
+namespace {
+
+struct Rect {
+  int x, y, w, h;
+  bool overlaps(const Rect& o) const {
+    return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+  }
+};
+
+TEST(ShelfPackerTest, PlacedRectanglesStayInsideAndApart) {
+  ShelfPacker packer(64, 64);
+  // Mixed heights, including ones that waste a shelf and ones that only
+  // fit beside taller neighbours once the page is full.
+  const int sizes[][2] = {{30, 20}, {10, 4},  {20, 20}, {64, 8},  {5, 5}, {16, 16},
+                          {16, 16}, {40, 10}, {3, 20},  {12, 12}, {2, 2}, {60, 1}};
+  std::vector<Rect> placed;
+  for (const auto& s : sizes) {
+    const auto spot = packer.place(s[0], s[1]);
+    if (!spot) continue;
+    const Rect r{spot->x, spot->y, s[0], s[1]};
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 64 && r.y + r.h <= 64);
+    for (const Rect& o : placed) EXPECT_FALSE(r.overlaps(o)) << r.x << "," << r.y;
+    placed.push_back(r);
+  }
+  EXPECT_GE(placed.size(), 10u);
+}
+
+TEST(ShelfPackerTest, RefusesWhatCannotFit) {
+  ShelfPacker packer(32, 32);
+  const int bad[][2] = {{33, 1}, {1, 33}, {0, 4}, {4, -1}};
+  for (const auto& s : bad) EXPECT_FALSE(packer.place(s[0], s[1]));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(packer.place(16, 16));
+  EXPECT_FALSE(packer.place(1, 1));
+}
+
+}  // namespace
+}  // namespace tt::gl
