@@ -130,6 +130,10 @@ class Renderer {
   // Draws the frame canvas into the window at its port, with the current
   // shader and blending.
   virtual void presentFrameCanvas() = 0;
+  // The same at any window pixel (x, y) of its top-left corner, at its own
+  // pixel size, with opacity `alpha` (0..1): for transitions that present
+  // the frame themselves.
+  virtual void drawFrameCanvas(float /*x*/, float /*y*/, float /*alpha*/) {}
   virtual void endFrame() = 0;
 
   // --- canvases and snapshots ---

@@ -8,6 +8,7 @@ class App;
 
 void registerAppTypes(App& app);      // app/: start-up, app controller, background
 void registerUiTypes(App& app);       // ui/: touch dispatcher
+void registerMenuTypes(App& app);     // menus/, lang/: the main menu's buttons
 void registerMusicTypes(App& app);    // music/: note sequencer and replay routines
 void registerServiceTypes(App& app);  // services/: ads, age gate, session metrics
 void registerScreens(App& app);       // every screen, once all types exist

@@ -15,6 +15,7 @@
 #include "game/ui/drag.h"
 #include "game/ui/screen_locker.h"
 #include "platform/headless/session.h"
+#include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
 namespace tt::game {
@@ -56,8 +57,9 @@ class Owner : public Obj {
   bool closes = false;
 };
 
-// A Windows session on the menu, with a 100 x 100 box image centred on its
-// origin, as button images are.
+// A Windows session on a screen of its own where pointers reach entities
+// through the dispatcher alone, as on the menu, with a 100 x 100 box image
+// centred on its origin, as button images are.
 class ButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,9 +79,10 @@ class ButtonsTest : public ::testing::Test {
     box.origin_x = box.origin_y = 50;
     box.frames = 2;
     box_ = world().images().add(box);
-    s_->boot();
-    s_->step();
-    ASSERT_EQ(world().screen(), s_->app().ids.rm_menu);
+    const ScreenId test_screen =
+        testing::addTestScreen(world(), testing::Delivery::kDispatcherOnly);
+    ASSERT_TRUE(testing::bootToMenu(*s_));
+    ASSERT_TRUE(testing::moveTo(*s_, test_screen));
     // Window pixels are layout units here, so tests touch layout points.
     const ViewPort& v = world().view;
     ASSERT_TRUE(v.x == 0 && v.y == 0 && v.w == v.port_w && v.h == v.port_h && v.port_x == 0 &&

@@ -10,6 +10,7 @@
 #include "game/ui/mt_obj.h"
 #include "game/ui/mt_pool.h"
 #include "platform/headless/session.h"
+#include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
 namespace tt::game {
@@ -57,7 +58,9 @@ class BackProbe : public Obj {
   int backs = 0;
 };
 
-// A Windows session on the menu, with a 100 x 100 box image for probes.
+// A Windows session on a screen of its own where pointers reach entities
+// through the dispatcher alone, as on the menu, with a 100 x 100 box image
+// for probes.
 class DispatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,9 +75,9 @@ class DispatcherTest : public ::testing::Test {
     ImageDesc box;
     box.width = box.height = 100;
     box_ = world().images().add(box);
-    s_->boot();
-    s_->step();
-    ASSERT_EQ(world().screen(), s_->app().ids.rm_menu);
+    test_screen_ = testing::addTestScreen(world(), testing::Delivery::kDispatcherOnly);
+    ASSERT_TRUE(testing::bootToMenu(*s_));
+    ASSERT_TRUE(testing::moveTo(*s_, test_screen_));
   }
 
   World& world() { return s_->world(); }
@@ -107,6 +110,7 @@ class DispatcherTest : public ::testing::Test {
   testing::TempDir dir_;
   std::unique_ptr<Session> s_;
   ImageId box_ = kNoImage;
+  ScreenId test_screen_ = kNone;
 };
 
 using Log = std::vector<std::string>;
@@ -335,7 +339,7 @@ TEST_F(DispatcherTest, BackKeyGoesToTheNearestEntityThatAsksBelowTheLimit) {
       {"nobody asks", {{-100, false}, {-50, std::nullopt}}, -1},
       {"nearer ones that do not ask", {{-100, false}, {-90, std::nullopt}, {10, true}}, 2},
   };
-  // The menu's own background asks for the key; these cases stand alone.
+  // The background, on every screen, asks for the key; these cases stand alone.
   world().forEach(world().types().find("bg"), [](Entity& e) { e.track_back_key.reset(); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -365,9 +369,7 @@ TEST_F(DispatcherTest, DirectPointerHandlersAreOffOnTheMenuScreensOnly) {
                         {ids.thirdRoom, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(s_->app().screenName(c.screen)));
-    world().gotoScreen(c.screen);
-    s_->step();
-    ASSERT_EQ(world().screen(), c.screen);
+    ASSERT_TRUE(testing::moveTo(*s_, c.screen));
     auto* direct = world().create<DirectProbe>(100, 100, -30);
     direct->image = box_;
     Probe& dispatched = probe(300, 100, -30);

@@ -247,23 +247,12 @@ TEST_F(RunnerTest, DumpLineHasTheDocumentedShape) {
   }
 }
 
-TEST_F(RunnerTest, WithoutHeadlessTheRunContinuesHeadlessFor300Frames) {
-  std::vector<std::string> args = {"--data-dir",
-                                   data_.path().string(),
-                                   "--trace",
-                                   "-",
-                                   "--device-lang",
-                                   "en",
-                                   "--script",
-                                   script("{\"frame\":299,\"dump\":true}\n"
-                                          "{\"frame\":300,\"dump\":true}\n")};
-  const RunResult r = runRaw(args);
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.err.find("window backend is not in this build"), std::string::npos) << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  const std::vector<Line> states = r.states();
-  ASSERT_EQ(states.size(), 1u);
-  EXPECT_EQ(states[0]["frame"], 299);
+TEST_F(RunnerTest, WithoutHeadlessAndWithoutAWindowRunnerItRefusesToRun) {
+  // The library entry has no window; the program passes one in.
+  const RunResult r = runRaw({"--data-dir", data_.path().string(), "--frames", "3"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.states().empty());
 }
 
 TEST_F(RunnerTest, TraceFileHoldsTheSameLinesAsTheStream) {

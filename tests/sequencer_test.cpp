@@ -2,6 +2,7 @@
 #include "game/app/app.h"
 #include "game/music/sound_controller.h"
 #include "platform/headless/session.h"
+#include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +68,7 @@ headless::HeadlessConfig windowsConfig(const std::filesystem::path& dir) {
 class SequencerTest : public ::testing::Test {
  protected:
   SequencerTest() : session_(windowsConfig(dir_.path())) {
-    session_.boot();
-    session_.step();
+    testing::bootToMenu(session_);
     for (const Column* column : kColumns)
       for (const char* type : *column) addProbeType(type);
     addProbeType("playButton");
@@ -85,11 +85,7 @@ class SequencerTest : public ::testing::Test {
   void addProbeType(const char* name) {
     ASSERT_NE(world().types().add<Probe>(name), kNone) << name << " is taken";
   }
-  void gotoRoom(ScreenId room) {
-    ASSERT_TRUE(world().gotoScreen(room));
-    session_.step();
-    ASSERT_EQ(app().screen(), room);
-  }
+  void gotoRoom(ScreenId room) { ASSERT_TRUE(testing::moveTo(session_, room)); }
   Probe* place(const char* type, int key = -1) {
     auto* p = static_cast<Probe*>(world().create(world().types().find(type), 0, 0, 0));
     p->key = key;

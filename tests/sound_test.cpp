@@ -1,6 +1,7 @@
 #include "game/app/sound.h"
 #include "game/app/app.h"
 #include "platform/headless/session.h"
+#include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,8 @@ struct Fixture {
     }
     return out;
   }
-  void go(std::string_view screen) {
-    app().world.gotoScreen(app().world.screens().find(screen));
-    session->step();
+  bool go(std::string_view screen) {
+    return testing::moveTo(*session, app().world.screens().find(screen));
   }
 
   testing::TempDir dir{"tt-sound"};
@@ -132,9 +132,7 @@ TEST(SoundTest, SndRegistersNothingWhenTheMixerRefuses) {
 
 TEST(SoundTest, MenuMusicFollowsTheScreens) {
   Fixture f;
-  f.session->boot();
-  f.session->step();
-  ASSERT_EQ(f.app().screen(), f.app().ids.rm_menu);
+  ASSERT_TRUE(testing::bootToMenu(*f.session));
   const auto started = f.lines("sound_play", "menu_snd");
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0]["priority"], 1);
@@ -153,7 +151,7 @@ TEST(SoundTest, MenuMusicFollowsTheScreens) {
   };
   for (const Step& s : walk) {
     SCOPED_TRACE(s.screen);
-    f.go(s.screen);
+    ASSERT_TRUE(f.go(s.screen));
     EXPECT_EQ(f.playing(f.g().menu_snd), s.playing);
     EXPECT_EQ(f.lines("sound_play", "menu_snd").size(), s.plays);
     EXPECT_EQ(f.lines("sound_stop", "menu_snd").size(), s.stops);
@@ -170,8 +168,8 @@ TEST(SoundTest, MenuMusicNeedsBothSwitches) {
     f.session->boot();  // the settings are read here
     f.g().sound = c.sound_on;
     f.g().music = c.music_on;
-    f.session->step();
-    f.go("rm_parental");
+    ASSERT_TRUE(testing::stepUntilSettledOn(*f.session, f.app().ids.rm_menu));
+    ASSERT_TRUE(f.go("rm_parental"));
     EXPECT_FALSE(f.playing(f.g().menu_snd));
     EXPECT_TRUE(f.lines("sound_play", "menu_snd").empty());
   }

@@ -115,15 +115,16 @@ std::optional<ValueMap> loadMap(const testing::TempDir& dir, std::string_view na
 
 // ------------------------------------------------------------ start sequence
 
-TEST(StartupTest, WindowsGoesToTheMenuOnFrameZeroWithoutJingle) {
+TEST(StartupTest, WindowsLeavesForTheMenuOnFrameZeroWithoutJingle) {
   testing::TempDir dir;
   GameRun run(configFor(SystemKind::kWindows, dir));
   for (const char* type : kControllers) EXPECT_EQ(run.count(type), 1) << type;
   const ImageId splash = run.app->g.spr_splash;
 
-  run.step();
+  run.steps(2);
   EXPECT_EQ(run.app->screen(), run.app->ids.rm_menu);
-  EXPECT_EQ(run.frameOf("screen_start", "rm_menu"), 0);
+  EXPECT_EQ(run.frameOf("screen_start", "rm_free_res"), 0);
+  EXPECT_EQ(run.frameOf("screen_start", "rm_menu"), 1);
   for (const json& play : run.traceLines("sound_play"))
     EXPECT_NE(play["sound_play"], "snd_start_logo") << "no jingle on desktop builds";
   for (const char* type : kControllers) EXPECT_EQ(run.count(type), 1) << type;
@@ -182,7 +183,7 @@ TEST(StartupTest, LeavesForTheMenuWhenServicesAreReadyOrTheTimeOutEnds) {
   struct Case {
     const char* name;
     int connection_frame, remote_frame, remote_result;
-    int leave;  // frame the menu starts
+    int leave;  // frame the navigation starts; the menu starts one frame later
   };
   const Case cases[] = {
       {"both ready during the wait", C + 1, C + 11, 1, C + 91},
@@ -203,7 +204,8 @@ TEST(StartupTest, LeavesForTheMenuWhenServicesAreReadyOrTheTimeOutEnds) {
     config.remote_config_result = c.remote_result;
     GameRun run(config);
     run.steps(C + 200);
-    EXPECT_EQ(run.frameOf("screen_start", "rm_menu"), c.leave);
+    EXPECT_EQ(run.frameOf("screen_start", "rm_free_res"), c.leave);
+    EXPECT_EQ(run.frameOf("screen_start", "rm_menu"), c.leave + 1);
     EXPECT_EQ(run.app->screen(), run.app->ids.rm_menu);
   }
 }
@@ -382,12 +384,14 @@ TEST(AppControllerTest, RemembersTheLastScreenLeftExceptTheFreeingScreen) {
   GameRun run(configFor(SystemKind::kWindows, dir));
   App& app = *run.app;
   EXPECT_EQ(app.g.room_pre, kNone);
-  run.step();  // rm_start -> rm_menu
+  run.step();  // rm_start -> rm_free_res
   EXPECT_EQ(app.g.room_pre, app.ids.rm_start);
-  room_goto_ext(app, app.ids.rm_free_res, 0, true);
-  run.step();
-  EXPECT_EQ(app.g.room_pre, app.ids.rm_menu);
+  run.step();  // -> rm_menu
+  EXPECT_EQ(app.g.room_pre, app.ids.rm_start);
   room_goto_ext(app, app.ids.firstRoom, 0, true);
+  run.step();
+  EXPECT_EQ(app.screen(), app.ids.rm_free_res);
+  EXPECT_EQ(app.g.room_pre, app.ids.rm_menu);
   run.step();
   EXPECT_EQ(app.screen(), app.ids.firstRoom);
   EXPECT_EQ(app.g.room_pre, app.ids.rm_menu);
@@ -396,7 +400,7 @@ TEST(AppControllerTest, RemembersTheLastScreenLeftExceptTheFreeingScreen) {
 TEST(NavigationTest, UnknownTargetWritesOneDebugLineAndStays) {
   testing::TempDir dir;
   GameRun run(configFor(SystemKind::kWindows, dir));
-  run.step();
+  run.steps(2);
   for (const ScreenId target : {kNone, 999}) {
     const size_t before = run.platform.debugLines().size();
     room_goto_ext(*run.app, target, 0, true);

@@ -2,6 +2,7 @@
 #include "game/app/app.h"
 #include "game/app/start.h"
 #include "platform/headless/session.h"
+#include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ struct Fixture {
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;
     session = std::make_unique<headless::Session>(c);
     probe_type = app().world.types().add<ViewProbe, void>("view_probe", {.persistent = true});
+    test_screen = testing::addTestScreen(app().world, testing::Delivery::kDirectToo);
   }
   App& app() { return session->app(); }
   ViewProbe& probe(float x, float y) {
@@ -45,6 +47,7 @@ struct Fixture {
   testing::TempDir dir{"tt-view"};
   std::unique_ptr<headless::Session> session;
   TypeId probe_type = kNone;
+  ScreenId test_screen = kNone;
 };
 
 struct ViewCase {
@@ -104,14 +107,12 @@ TEST(ViewTest, FreeingScreenAndPianoScreenFitTheViewBeforeScreenStart) {
   for (const char* screen : {"rm_free_res", "firstRoom"}) {
     SCOPED_TRACE(screen);
     Fixture f(2400, 1080);
-    f.session->boot();
-    f.session->step();
+    ASSERT_TRUE(testing::bootToMenu(*f.session));
     ViewProbe& p = f.probe(0, 0);
     setup_start_view(f.app());
     ASSERT_NEAR(f.app().world.view.w, 1024, kTol);
 
-    f.app().world.gotoScreen(f.app().world.screens().find(screen));
-    f.session->step();
+    ASSERT_TRUE(testing::moveTo(*f.session, f.app().world.screens().find(screen)));
     EXPECT_NEAR(p.seen_width, 1277.78, kTol);
     EXPECT_NEAR(f.app().world.view.w, 1277.78, kTol);
     EXPECT_NEAR(f.app().world.view.port_w, 2400, kTol);
@@ -180,8 +181,8 @@ TEST(ViewTest, RightEdgeRuleKeepsTheDistanceToTheRightEdgeEveryFrame) {
     SCOPED_TRACE(std::to_string(c.win_w) + "x" + std::to_string(c.win_h) + " layout " +
                  std::to_string(c.layout_w) + " from " + std::to_string(c.start_x));
     Fixture f(c.win_w, c.win_h);
-    f.session->boot();
-    f.session->step();
+    ASSERT_TRUE(testing::bootToMenu(*f.session));
+    ASSERT_TRUE(testing::moveTo(*f.session, f.test_screen));
     setup_view(f.app());
     f.app().world.screens().getMutable(f.app().screen()).width = c.layout_w;
     EXPECT_NEAR(right_edge_x(f.app(), c.start_x), c.want_x, kTol);

@@ -12,6 +12,7 @@ App::App(Platform& platform) : world(platform), storage(platform.files(), storag
   world.setContext(this);
   registerAppTypes(*this);
   registerUiTypes(*this);
+  registerMenuTypes(*this);
   registerMusicTypes(*this);
   registerServiceTypes(*this);
   registerScreens(*this);

@@ -1,6 +1,35 @@
 #include "game/app/bg.h"
 
+#include "game/app/helpers.h"
+#include "game/app/image_cache.h"
+#include "game/ui/btn.h"
+
+#include <optional>
+#include <string>
+
 namespace tt::game {
+
+ImageDraw stretched_draw(ImageId image, const ImageDesc& desc, float x, float y, float w, float h) {
+  ImageDraw d;
+  d.image = image;
+  if (desc.width <= 0 || desc.height <= 0) {
+    d.xscale = d.yscale = 0;
+    return d;
+  }
+  d.xscale = w / static_cast<float>(desc.width);
+  d.yscale = h / static_cast<float>(desc.height);
+  d.x = x + desc.origin_x * d.xscale;
+  d.y = y + desc.origin_y * d.yscale;
+  return d;
+}
+
+bool any_button_frozen(World& world) {
+  bool frozen = false;
+  world.forEach(world.types().idOf<btn>(), [&](Entity& e) {
+    if (static_cast<btn&>(e).btn_frozen) frozen = true;
+  });
+  return frozen;
+}
 
 void bg::onCreate() {
   depth = 1;
@@ -8,6 +37,67 @@ void bg::onCreate() {
   x = screen ? screen->width / 2 : static_cast<float>(g().ref_width / 2);
   y = screen ? screen->height / 2 : static_cast<float>(g().ref_height / 2);
   track_back_key = true;
+  dlg_type_ = world().types().find("dlg");
+}
+
+void bg::onDestroy() {
+  for (ImageId owned :
+       {main_menu_background, first_room_background, second_room_background, third_room_background})
+    sprite_delete_safe(app(), owned);
+}
+
+ImageId bg::background(ImageId& slot, bool& tried, std::string_view path) {
+  if (tried) return slot;
+  tried = true;
+  std::optional<ImageDesc> file = app().platform().loadImage(path);
+  if (!file) {
+    dlog(app(), "bg: no background " + std::string(path));
+    return slot;
+  }
+  slot = world().images().add(std::move(*file));
+  return slot;
+}
+
+void bg::onScreenStart() {
+  App& a = app();
+  const ScreenId here = a.screen();
+  const Ids& ids = a.ids;
+  if (here == ids.firstRoom) {
+    image = background(first_room_background, first_tried_, "background/first_room_background.png");
+  } else if (here == ids.secondRoom) {
+    image =
+        background(second_room_background, second_tried_, "background/second_room_background.png");
+  } else if (here == ids.thirdRoom) {
+    image = background(third_room_background, third_tried_, "background/third_room_background.png");
+  } else if (here == ids.rm_parental || here == ids.rm_menu) {
+    image = background(main_menu_background, menu_tried_, "background/main_menu_background.png");
+  } else if (here == ids.rm_langSel) {
+    image = loadSprite(a, "background/spr_parentalBack.png", "spr_bg1");
+  }
+}
+
+void bg::onDraw() {
+  const ImageDesc* desc = world().images().get(image);
+  if (!desc) return;
+  const Globals& gl = g();
+  world().platform().renderer().drawImage(
+      stretched_draw(image, *desc, static_cast<float>(gl.view_x), static_cast<float>(gl.view_y),
+                     static_cast<float>(gl.game_width), static_cast<float>(gl.game_height)));
+}
+
+// Nearer entities (dialogs, gates, back buttons) take the key before this
+// one, so here it only ever means "leave the game?" on the menu.
+void bg::onBackKey() {
+  if (any_button_frozen(world())) return;
+  if (app().screen() != app().ids.rm_menu) return;
+  if (world().count(dlg_type_) > 0) return;
+  askExit();
+}
+
+// The exit dialog opens here once dialogs exist; until then the request is
+// only logged.
+void bg::askExit() {
+  dlog(app(), "bg: exit asked");
 }
 
 }  // namespace tt::game

@@ -8,6 +8,7 @@
 #include "engine/value.h"
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct Globals {
   ScreenId room_next_ = kNone;
   ScreenId room_pre = kNone;
   std::deque<ImageId> load_res;  // images to free at the next navigation
+  // Cache name -> the image last loaded under it (image_cache.h); an entry
+  // whose image was freed counts as empty.
+  std::map<std::string, ImageId, std::less<>> image_cache;
 
   // persisted maps and what is copied out of them
   ValueMap setting;

@@ -370,16 +370,19 @@ void GlRenderer::drawStrip(std::span<const StripVertex> vertices) {
 }
 
 void GlRenderer::presentFrameCanvas() {
+  drawFrameCanvas(view_.port_x, view_.port_y, 1);
+}
+
+void GlRenderer::drawFrameCanvas(float x, float y, float alpha) {
   if (!frame_canvas_.tex) return;
   const Target back = target_;
   const ImageId back_canvas = target_canvas_;
   const bool in_window = target_.valid && target_.page == -1 && target_.fbo == 0;
   if (!in_window) use(windowTarget());
   bindPage(kFrameCanvasPage);
-  const float x0 = view_.port_x, y0 = view_.port_y;
-  const float x1 = x0 + static_cast<float>(frame_canvas_.w);
-  const float y1 = y0 + static_cast<float>(frame_canvas_.h);
-  quad({x0, y0, x1, y0, x0, y1, x1, y1}, {0, 0, 1, 1}, kWhite, 1);
+  const float x1 = x + static_cast<float>(frame_canvas_.w);
+  const float y1 = y + static_cast<float>(frame_canvas_.h);
+  quad({x, y, x1, y, x, y1, x1, y1}, {0, 0, 1, 1}, kWhite, alpha);
   if (in_window) return;
   use(back);
   target_canvas_ = back_canvas;

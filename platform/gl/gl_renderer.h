@@ -48,6 +48,7 @@ class GlRenderer final : public Renderer, private ImageListener {
   void drawStrip(std::span<const StripVertex> vertices) override;
   void setBlending(bool on) override;
   void presentFrameCanvas() override;
+  void drawFrameCanvas(float x, float y, float alpha) override;
   void endFrame() override;
   ImageId createCanvas(ImageStore& store, int w, int h) override;
   ImageId snapshotFrameCanvas(ImageStore& store) override;

@@ -1,21 +1,13 @@
 #include "platform/headless/headless_platform.h"
 
+#include "platform/text/font_text_renderer.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace tt::headless {
 
 namespace {
-
-// Until the real text renderer is wired in: every text is empty.
-class NoText final : public TextRenderer {
- public:
-  void begin(std::string_view, int, int, int) override {}
-  int width() const override { return 0; }
-  int height() const override { return 0; }
-  bool render(std::span<uint8_t> out) override { return out.empty(); }
-};
-
 constexpr double kFps = 30.0;
 constexpr size_t kCrashLogLines = 500;  // the crash log keeps the latest lines
 }  // namespace
@@ -24,8 +16,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
     : config_(std::move(config)),
       mixer_(trace_, frame_),
       files_(config_.data_dir),
-      assets_(config_.assets_dir.empty() ? platform::defaultAssetsDir() : config_.assets_dir),
-      text_(std::make_unique<NoText>()) {
+      assets_(config_.assets_dir.empty() ? platform::defaultAssetsDir() : config_.assets_dir) {
   files_.setWriteObserver([this](std::string_view path) { trace_.write(frame_, "file", path); });
   if (config_.system == SystemKind::kAndroid && config_.assets_copied_frame >= 0)
     post({{"service", "system"}, {"event", "assets_copied"}}, config_.assets_copied_frame);
@@ -39,6 +30,12 @@ HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;
+
+// Made on first use: most sessions never draw a text.
+TextRenderer& HeadlessPlatform::text() {
+  if (!text_) text_ = std::make_unique<text::FontTextRenderer>((assets_.root() / "fonts").string());
+  return *text_;
+}
 
 std::optional<std::string> HeadlessPlatform::readAsset(std::string_view path) {
   return assets_.readAsset(path);

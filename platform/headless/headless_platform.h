@@ -83,7 +83,7 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
   Renderer& renderer() override { return renderer_; }
   Audio& audio() override { return mixer_; }
   Files& files() override { return files_; }
-  TextRenderer& text() override { return *text_; }
+  TextRenderer& text() override;
   std::optional<std::string> readAsset(std::string_view path) override;
   std::optional<ImageDesc> loadImage(std::string_view path) override;
   void debugLine(std::string_view text) override;

@@ -30,6 +30,7 @@ class RecordingRenderer final : public Renderer {
   void drawLine(float, float, float, float, float, Color, float) override { ++current_.draw_calls; }
   void drawStrip(std::span<const StripVertex>) override { ++current_.draw_calls; }
   void presentFrameCanvas() override { ++current_.draw_calls; }
+  void drawFrameCanvas(float, float, float) override { ++current_.draw_calls; }
   void endFrame() override { last_ = current_; }
   RenderStats stats() const override { return last_; }
 

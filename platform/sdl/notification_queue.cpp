@@ -7,17 +7,21 @@ namespace tt::sdl {
 
 void NotificationQueue::post(uint64_t due, Json note) {
   pending_.push_back({due, order_++, std::move(note), nullptr});
+  sorted_ = false;
 }
 
 void NotificationQueue::postWhenDue(uint64_t due, services::Outbox::Producer make) {
   pending_.push_back({due, order_++, nullptr, std::move(make)});
+  sorted_ = false;
 }
 
 void NotificationQueue::takeDue(uint64_t frame, std::vector<Json>& out) {
   if (pending_.empty()) return;
-  std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
+  if (!sorted_)
+    std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+      return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+  sorted_ = true;
   size_t n = 0;
   while (n < pending_.size() && pending_[n].due <= frame) ++n;
   if (n == 0) return;

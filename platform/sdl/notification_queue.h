@@ -31,6 +31,7 @@ class NotificationQueue {
   std::vector<Pending> pending_;
   std::vector<Pending> due_;  // reused each frame
   uint64_t order_ = 0;
+  bool sorted_ = true;  // pending_ in delivery order; sorting may allocate
 };
 
 }  // namespace tt::sdl

@@ -62,7 +62,8 @@ TEST(BuiltImagesTest, EachListedImageLoadsAsItsManifestSays) {
     EXPECT_FLOAT_EQ(image->origin_x, origin[0].get<float>());
     EXPECT_FLOAT_EQ(image->origin_y, origin[1].get<float>());
     // Frame f's pixel (x, y) is the strip's (f * width + x, y); the mask is
-    // its alpha above 0, and the art has both solid and clear pixels.
+    // its alpha above 0, and the art has both solid and clear pixels unless
+    // the manifest marks it opaque (backgrounds).
     const auto w = static_cast<size_t>(image->width), h = static_cast<size_t>(image->height);
     ASSERT_EQ(image->rgba.size(), strip->rgba.size());
     ASSERT_EQ(image->mask.size(), w * h * static_cast<size_t>(frames));
@@ -81,7 +82,10 @@ TEST(BuiltImagesTest, EachListedImageLoadsAsItsManifestSays) {
     EXPECT_EQ(wrong_pixels, 0u);
     EXPECT_EQ(wrong_mask, 0u);
     EXPECT_GT(solid, 0u);
-    EXPECT_LT(solid, image->mask.size());
+    if (entry.value("opaque", false))
+      EXPECT_EQ(solid, image->mask.size());
+    else
+      EXPECT_LT(solid, image->mask.size());
   }
 }
 

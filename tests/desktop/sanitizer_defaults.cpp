@@ -4,12 +4,15 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
+#include <initializer_list>
+
 namespace {
 
 // Mesa unloads its driver at exit, before the leak check, which then cannot
 // name the driver's frames; kept loaded, they match the suppressions.
 const bool kDriverKept = [] {
-  for (const char* driver : {"swrast_dri.so", "libgallium_dri.so"})
+  for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                             "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"})
     if (dlopen(driver, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL)) return true;
   return false;
 }();

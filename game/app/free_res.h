@@ -1,0 +1,24 @@
+// The navigation carrier: takes a navigation through the freeing screen
+// rm_free_res, shows the picture of the screen being left until then, and
+// starts the second stage there.
+#pragma once
+
+#include "game/app/app.h"
+
+namespace tt::game {
+
+class free_res : public Obj {
+ public:
+  void onCreate() override;
+  void onScreenStart() override;
+  void onTimer(int n) override;
+
+  ScreenId rmm = kNone;  // target screen
+  int type = kNone;      // transition type
+};
+
+// The creation step of rm_free_res (after the view set-up): reports the
+// main-menu entry, the first-session one on a fresh install.
+void free_res_screen_created(App& app);
+
+}  // namespace tt::game
