@@ -64,6 +64,8 @@ struct ShapeCase {
 };
 
 TEST(Analytics, WordsNestIntoTheParameterText) {
+  // Text words refer to the caller's characters, which must outlive the list.
+  const std::string language = "язык";
   const std::vector<ShapeCase> cases = {
       {"name alone", {"new_session"}, {"new_session", std::nullopt}},
       {"one word is a key with an empty value",
@@ -102,7 +104,7 @@ TEST(Analytics, WordsNestIntoTheParameterText) {
        {"x", -3, uint64_t{18446744073709551615u}, int64_t{-9223372036854775807 - 1}},
        {"x", R"({"-3":{"18446744073709551615":"-9223372036854775808"}})"}},
       {"std::string and non-ASCII unchanged",
-       {"other", std::string("язык"), "ü"},
+       {"other", language, "ü"},
        {"other", R"({"язык":"ü"})"}},
       {"empty words", {"other", "", ""}, {"other", R"({"":""})"}},
   };
