@@ -1,9 +1,10 @@
 #include "platform/headless/headless_platform.h"
 
+#include "platform/headless/service_calls.h"
+
 #include "platform/text/font_text_renderer.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace tt::headless {
 
@@ -109,54 +110,19 @@ void HeadlessPlatform::openUrl(std::string_view url) {
 
 Json HeadlessPlatform::callService(std::string_view service, std::string_view call,
                                    const Json& args) {
-  if (service == "analytics") {
-    // One line per event: its name, and its parameter text when it has one.
-    const std::string event = args.is_array() && !args.empty() && args[0].is_string()
-                                  ? args[0].get<std::string>()
-                                  : std::string();
-    if (args.is_array() && args.size() > 1 && args[1].is_string())
-      trace_.write(frame_, "analytics", event, {{"doc", args[1].get<std::string>()}});
-    else
-      trace_.write(frame_, "analytics", event);
-  } else {
-    trace_.write(frame_, "service", service, {{"call", call}, {"args", args}});
-  }
-  // The latest stand-in added for a name wins, so a test can replace one.
-  for (auto it = services_.rbegin(); it != services_.rend(); ++it)
-    if ((*it)->name() == service) return (*it)->call(call, args, *this);
-  return nullptr;
+  return routeServiceCall(services_, trace_, frame_, service, call, args, *this);
 }
 
 void HeadlessPlatform::post(Json notification, int delay_frames) {
-  pending_.push_back({frame_ + static_cast<uint64_t>(std::max(delay_frames, 0)), post_order_++,
-                      std::move(notification), nullptr});
+  queue_.post(frame_ + static_cast<uint64_t>(std::max(delay_frames, 0)), std::move(notification));
 }
 
 void HeadlessPlatform::postWhenDue(Producer make, int delay_frames) {
-  pending_.push_back({frame_ + static_cast<uint64_t>(std::max(delay_frames, 0)), post_order_++,
-                      nullptr, std::move(make)});
+  queue_.postWhenDue(frame_ + static_cast<uint64_t>(std::max(delay_frames, 0)), std::move(make));
 }
 
 void HeadlessPlatform::takeNotifications(std::vector<Json>& out) {
-  if (pending_.empty()) return;
-  // Due ones in the order they were posted; the rest wait.
-  std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
-  size_t n = 0;
-  while (n < pending_.size() && pending_[n].due <= frame_) ++n;
-  // Out of the queue before any producer runs: a producer may post again.
-  const auto end = pending_.begin() + static_cast<std::ptrdiff_t>(n);
-  std::vector<Pending> due(std::make_move_iterator(pending_.begin()), std::make_move_iterator(end));
-  pending_.erase(pending_.begin(), end);
-  for (Pending& p : due) {
-    if (!p.make) {
-      out.push_back(std::move(p.note));
-      continue;
-    }
-    Json note = p.make();
-    if (!note.is_null()) out.push_back(std::move(note));
-  }
+  queue_.takeDue(frame_, out);
 }
 
 void HeadlessPlatform::screenStarted(std::string_view name) {

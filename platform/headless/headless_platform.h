@@ -12,6 +12,7 @@
 #include "platform/headless/recording_mixer.h"
 #include "platform/headless/recording_renderer.h"
 #include "platform/headless/trace.h"
+#include "platform/services/notification_queue.h"
 #include "platform/services/service.h"
 
 #include <filesystem>
@@ -109,14 +110,7 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
   std::unique_ptr<TextRenderer> text_;
   InputState input_;
   std::vector<std::unique_ptr<services::Service>> services_;
-  struct Pending {
-    uint64_t due;  // first frame whose handlers see it
-    uint64_t order;
-    Json note;
-    Producer make;  // when set, makes the note at delivery
-  };
-  std::vector<Pending> pending_;
-  uint64_t post_order_ = 0;
+  services::NotificationQueue queue_;
   std::vector<std::string> debug_lines_;
   std::vector<std::string> crash_log_;
 };

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include "platform/headless/service_calls.h"
+
 #include "platform/gl/gl_renderer.h"
 #include "platform/sdl/clear_renderer.h"
 #include "platform/sdl/desktop_audio.h"
@@ -155,20 +157,7 @@ void SdlPlatform::openUrl(std::string_view url) {
 }
 
 Json SdlPlatform::callService(std::string_view service, std::string_view call, const Json& args) {
-  if (service == "analytics") {
-    const std::string event = args.is_array() && !args.empty() && args[0].is_string()
-                                  ? args[0].get<std::string>()
-                                  : std::string();
-    if (args.is_array() && args.size() > 1 && args[1].is_string())
-      trace_.write(frame_, "analytics", event, {{"doc", args[1].get<std::string>()}});
-    else
-      trace_.write(frame_, "analytics", event);
-  } else {
-    trace_.write(frame_, "service", service, {{"call", call}, {"args", args}});
-  }
-  for (auto it = services_.rbegin(); it != services_.rend(); ++it)
-    if ((*it)->name() == service) return (*it)->call(call, args, *this);
-  return nullptr;
+  return headless::routeServiceCall(services_, trace_, frame_, service, call, args, *this);
 }
 
 uint64_t SdlPlatform::dueIn(int delay_frames) const {

@@ -13,7 +13,7 @@
 #include "platform/headless/recording_mixer.h"
 #include "platform/headless/script.h"
 #include "platform/headless/trace.h"
-#include "platform/sdl/notification_queue.h"
+#include "platform/services/notification_queue.h"
 #include "platform/services/service.h"
 
 #include <memory>
@@ -101,7 +101,7 @@ class SdlPlatform final : public Platform, private services::Outbox {
   std::unique_ptr<TextRenderer> text_;
   InputState input_;
   std::vector<std::unique_ptr<services::Service>> services_;
-  NotificationQueue queue_;
+  services::NotificationQueue queue_;
   std::vector<std::string> crash_log_;
 };
 

@@ -10,14 +10,12 @@
 #include <cstdint>
 #include <vector>
 
-namespace tt::sdl {
-
-using Json = nlohmann::json;
+namespace tt::services {
 
 class NotificationQueue {
  public:
   void post(uint64_t due, Json note);
-  void postWhenDue(uint64_t due, services::Outbox::Producer make);
+  void postWhenDue(uint64_t due, Outbox::Producer make);
   // Moves the notifications due at `frame` (or earlier) into `out`.
   void takeDue(uint64_t frame, std::vector<Json>& out);
 
@@ -26,7 +24,7 @@ class NotificationQueue {
     uint64_t due;
     uint64_t order;
     Json note;
-    services::Outbox::Producer make;  // when set, makes the note at delivery
+    Outbox::Producer make;  // when set, makes the note at delivery
   };
   std::vector<Pending> pending_;
   std::vector<Pending> due_;  // reused each frame
@@ -34,4 +32,4 @@ class NotificationQueue {
   bool sorted_ = true;  // pending_ in delivery order; sorting may allocate
 };
 
-}  // namespace tt::sdl
+}  // namespace tt::services

@@ -1,16 +1,16 @@
-#include "platform/sdl/notification_queue.h"
+#include "platform/services/notification_queue.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace tt::sdl {
+namespace tt::services {
 
 void NotificationQueue::post(uint64_t due, Json note) {
   pending_.push_back({due, order_++, std::move(note), nullptr});
   sorted_ = false;
 }
 
-void NotificationQueue::postWhenDue(uint64_t due, services::Outbox::Producer make) {
+void NotificationQueue::postWhenDue(uint64_t due, Outbox::Producer make) {
   pending_.push_back({due, order_++, nullptr, std::move(make)});
   sorted_ = false;
 }
@@ -40,4 +40,4 @@ void NotificationQueue::takeDue(uint64_t frame, std::vector<Json>& out) {
   due_.clear();
 }
 
-}  // namespace tt::sdl
+}  // namespace tt::services

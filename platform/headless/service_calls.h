@@ -1,0 +1,22 @@
+// Routing of service calls to the stand-ins, with the trace line each call
+// leaves. Shared by every backend, so a session traces the same either way.
+#pragma once
+
+#include "platform/headless/trace.h"
+#include "platform/services/service.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tt::headless {
+
+// Writes the call's trace line (an "analytics" line for the analytics
+// service, a "service" line for the others), then asks the latest stand-in
+// added under that name, so a test can replace one. Null without a stand-in.
+services::Json routeServiceCall(const std::vector<std::unique_ptr<services::Service>>& services,
+                                Trace& trace, uint64_t frame, std::string_view service,
+                                std::string_view call, const services::Json& args,
+                                services::Outbox& out);
+
+}  // namespace tt::headless
