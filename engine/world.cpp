@@ -7,6 +7,7 @@ namespace tt {
 
 World::World(Platform& platform) : platform_(platform) {
   draw_list_.reserve(256);
+  due_timers_.reserve(64);
   order_.reserve(256);
 }
 
@@ -222,23 +223,32 @@ void World::dispatchNotifications() {
 }
 
 // A timer set to n > 0 runs its handler n frames later; it is idle (-1)
-// while the handler runs, so the handler may set it again.
+// while the handler runs, so the handler may set it again. All counts move
+// first and the handlers run after, so a timer a handler sets in this pass
+// (its own next one, or another entity's) waits for the next frame whatever
+// its index or the entity's place in the order.
 void World::runTimers() {
+  due_timers_.clear();
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     Entity* e = order_[i];
-    for (int t = 0; t < kTimerCount && !e->dead_; ++t) {
+    if (e->dead_) continue;
+    for (int t = 0; t < kTimerCount; ++t) {
       int& count = e->timer[static_cast<size_t>(t)];
       if (count < 0) continue;
       if (count == 0) {  // set to 0: nothing to wait for, and nothing runs
         count = -1;
         continue;
       }
-      if (--count == 0) {
-        count = -1;
-        e->onTimer(t);
-      }
+      if (--count == 0) due_timers_.push_back({e, t});
     }
+  }
+  for (const DueTimer& d : due_timers_) {
+    int& count = d.entity->timer[static_cast<size_t>(d.timer)];
+    // Gone, or set again by an earlier handler of this pass: that wins.
+    if (d.entity->dead_ || count != 0) continue;
+    count = -1;
+    d.entity->onTimer(d.timer);
   }
 }
 

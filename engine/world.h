@@ -177,8 +177,13 @@ class World {
   bool quit_ = false;
   uint64_t frame_ = 0;
 
-  std::vector<Entity*> draw_list_;   // reused each frame
-  std::vector<Json> notifications_;  // reused each frame
+  std::vector<Entity*> draw_list_;  // reused each frame
+  struct DueTimer {
+    Entity* entity;
+    int timer;
+  };
+  std::vector<DueTimer> due_timers_;  // reused each frame
+  std::vector<Json> notifications_;   // reused each frame
 };
 
 }  // namespace tt

@@ -50,7 +50,7 @@ uint64_t runScriptedSession() {
 TEST(DeterminismTest, ScriptedSessionHashIsStable) {
   const uint64_t first = runScriptedSession();
   EXPECT_EQ(first, runScriptedSession()) << "two identical sessions differ";
-  constexpr uint64_t kExpected = 0x7d70fd97ded79634;
+  constexpr uint64_t kExpected = 0x20bd5a897df7ca75;
   EXPECT_EQ(first, kExpected) << "session hash changed: 0x" << std::hex << first;
 }
 

@@ -1,11 +1,18 @@
 #include "game/music/sequencer.h"
 #include "game/app/app.h"
+#include "game/music/animal_note.h"
+#include "game/music/cat_note.h"
+#include "game/music/piano_note.h"
+#include "game/music/play_button.h"
+#include "game/music/record_button.h"
 #include "game/music/sound_controller.h"
 #include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -44,8 +51,10 @@ std::ostream& operator<<(std::ostream& os, const Hit& h) {
   return os << h.type << "@" << h.frame;
 }
 
-// Stands in for a key (or a transport button): its timer-0 handler is what a
-// tap or a replay moment runs; like a real key it records itself.
+// Stands in for a key (or a transport button) whose real type is not
+// registered: its timer-0 handler is what a tap or a replay moment runs;
+// like a real key it records itself. Real keys are seen by the notes they
+// sound.
 struct Probe : game::Obj {
   int key = -1;  // -1: not a key
   std::vector<Hit>* hits = nullptr;
@@ -58,6 +67,22 @@ struct Probe : game::Obj {
   }
 };
 
+// Stands in for a transport button: a child of the real type, so the
+// sequencer's routines reach it, that only logs its timer-0 runs under the
+// real type's name.
+template <class Real>
+struct TransportProbe : Real {
+  std::vector<Hit>* hits = nullptr;
+  const uint64_t* origin = nullptr;
+  const char* label = "";
+  void onTimer(int n) override {
+    if (n != 0 || !hits) return;
+    hits->push_back({static_cast<int>(this->world().frameNumber() - *origin), label});
+  }
+};
+using PlayProbe = TransportProbe<game::playButton>;
+using RecordProbe = TransportProbe<game::recordButton>;
+
 headless::HeadlessConfig windowsConfig(const std::filesystem::path& dir) {
   headless::HeadlessConfig c;
   c.system = SystemKind::kWindows;
@@ -68,11 +93,10 @@ headless::HeadlessConfig windowsConfig(const std::filesystem::path& dir) {
 class SequencerTest : public ::testing::Test {
  protected:
   SequencerTest() : session_(windowsConfig(dir_.path())) {
+    session_.platform().trace().setKeep(true);
     testing::bootToMenu(session_);
-    for (const Column* column : kColumns)
-      for (const char* type : *column) addProbeType(type);
-    addProbeType("playButton");
-    addProbeType("recordButton");
+    play_probe_ = world().types().add<PlayProbe, game::playButton>("probe_playButton");
+    record_probe_ = world().types().add<RecordProbe, game::recordButton>("probe_recordButton");
     if (!game::findSoundController(app()))
       world().create(world().types().find("soundController"), 1, 1, -1);
   }
@@ -82,31 +106,87 @@ class SequencerTest : public ::testing::Test {
   game::Globals& g() { return app().g; }
   Schedule* schedule() { return world().scheduleOf(game::findSoundController(app())->id()); }
 
-  void addProbeType(const char* name) {
-    ASSERT_NE(world().types().add<Probe>(name), kNone) << name << " is taken";
-  }
   void gotoRoom(ScreenId room) { ASSERT_TRUE(testing::moveTo(session_, room)); }
-  Probe* place(const char* type, int key = -1) {
-    auto* p = static_cast<Probe*>(world().create(world().types().find(type), 0, 0, 0));
-    p->key = key;
+  // A transport button the test can hear: the screen's real ones give way
+  // to a probe, so a replay's end does not start it again.
+  template <class P>
+  Entity* placeTransport(const char* type, TypeId probe) {
+    world().forEach(world().types().find(type), [](Entity& e) {
+      if (!dynamic_cast<P*>(&e)) e.destroy();
+    });
+    auto* p = static_cast<P*>(world().create(probe, 0, 0, 0));
     p->hits = &hits_;
     p->origin = &origin_;
+    p->label = type;
     return p;
   }
-  std::vector<Probe*> placeKeys(const Column& column) {
-    std::vector<Probe*> keys;
+  // A real entity the screen already holds, else a new one.
+  Entity* place(const char* type, int key = -1) {
+    if (std::string_view(type) == "playButton") return placeTransport<PlayProbe>(type, play_probe_);
+    if (std::string_view(type) == "recordButton")
+      return placeTransport<RecordProbe>(type, record_probe_);
+    const TypeId id = world().types().find(type);
+    Entity* e = world().first(id);
+    if (e && !dynamic_cast<Probe*>(e)) return e;
+    e = world().create(id, 0, 0, 0);
+    if (auto* p = dynamic_cast<Probe*>(e)) {
+      p->key = key;
+      p->hits = &hits_;
+      p->origin = &origin_;
+    }
+    return e;
+  }
+  std::vector<Entity*> placeKeys(const Column& column) {
+    std::vector<Entity*> keys;
     for (int k = 0; k < 8; ++k) keys.push_back(place(column[k], k));
+    // An animal button is heard through its animal, which has to be there.
+    if (&column == &kAnimals)
+      for (const game::AnimalKey& k : game::kAnimalKeys) place(k.animal.data());
     return keys;
   }
   // Starts counting relative frames from the next frame.
-  void markOrigin() { origin_ = world().frameNumber(); }
-  void tap(Probe* key) { key->timer[0] = 1; }  // sounds in the next frame, as a touch does
+  void markOrigin() {
+    origin_ = world().frameNumber();
+    trace_origin_ = session_.nextFrame();
+  }
+  void tap(Entity* key) { key->timer[0] = 1; }  // sounds in the next frame, as a touch does
   // Steps until the replay has ended; false when it runs on past `limit`.
   bool runReplayOut(int limit = 1000) {
     for (int i = 0; i < limit && game::isReplay(app()); ++i) session_.step();
     return !game::isReplay(app());
   }
-  std::vector<Hit> takeHits() { return std::exchange(hits_, {}); }
+  // The probes' hits and the real keys' notes, by frame; within a frame the
+  // notes come first.
+  std::vector<Hit> hits() {
+    std::vector<Hit> all;
+    for (const std::string& line : session_.platform().trace().lines()) {
+      const auto j = nlohmann::json::parse(line);
+      if (!j.contains("sound_play")) continue;
+      for (const game::PianoKey& k : game::kPianoKeys)
+        if (j["sound_play"] == k.sound)
+          all.push_back({static_cast<int>(j["frame"].get<uint64_t>() - trace_origin_),
+                         std::string(k.button)});
+      for (const game::AnimalKey& k : game::kAnimalKeys)
+        if (j["sound_play"] == k.sound)
+          all.push_back({static_cast<int>(j["frame"].get<uint64_t>() - trace_origin_),
+                         std::string(k.button)});
+      // A board is heard through its cat.
+      for (const game::CatKey& k : game::kCatKeys)
+        if (j["sound_play"] == k.sound)
+          all.push_back(
+              {static_cast<int>(j["frame"].get<uint64_t>() - trace_origin_), std::string(k.board)});
+    }
+    all.insert(all.end(), hits_.begin(), hits_.end());
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Hit& a, const Hit& b) { return a.frame < b.frame; });
+    return all;
+  }
+  std::vector<Hit> takeHits() {
+    std::vector<Hit> all = hits();
+    hits_.clear();
+    session_.platform().trace().clearLines();
+    return all;
+  }
   bool logged(std::string_view line) {
     const auto& lines = session_.platform().debugLines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -116,6 +196,9 @@ class SequencerTest : public ::testing::Test {
   headless::Session session_;
   std::vector<Hit> hits_;
   uint64_t origin_ = 0;
+  uint64_t trace_origin_ = 0;
+  TypeId play_probe_ = kNone;
+  TypeId record_probe_ = kNone;
 };
 
 TEST_F(SequencerTest, EntryPadsTheStepToThreeDigits) {
@@ -174,7 +257,7 @@ TEST_F(SequencerTest, StartingARecordingDropsTheLastOneEvenIfNoNoteFollows) {
 // right after its last note.
 TEST_F(SequencerTest, ReplaySoundsEachNoteAtItsRecordedFrameThenEnds) {
   gotoRoom(app().ids.firstRoom);
-  const std::vector<Probe*> keys = placeKeys(kPiano);
+  const std::vector<Entity*> keys = placeKeys(kPiano);
   place("playButton");
 
   game::startRecord(app());
@@ -184,9 +267,13 @@ TEST_F(SequencerTest, ReplaySoundsEachNoteAtItsRecordedFrameThenEnds) {
   tap(keys[0]);
   tap(keys[5]);
   session_.steps(8);
-  keys[7]->runTimer(0);
-  keys[3]->runTimer(0);
-  session_.steps(25);
+  // Run at once at the start of a frame, before its timers: the real keys'
+  // notes are stamped with the frame they sound in.
+  session_.step([&](headless::HeadlessPlatform&) {
+    keys[7]->runTimer(0);
+    keys[3]->runTimer(0);
+  });
+  session_.steps(24);
   tap(keys[1]);
   session_.steps(3);
   game::stopRecord(app());
@@ -286,7 +373,7 @@ TEST_F(SequencerTest, PauseHoldsThePositionUntilContinued) {
   EXPECT_EQ(schedule()->position, 5);
   EXPECT_TRUE(schedule()->running);
   EXPECT_TRUE(game::isReplay(app()));
-  EXPECT_TRUE(hits_.empty());
+  EXPECT_TRUE(hits().empty());
   game::continueReplay(app());
   EXPECT_TRUE(logged("Реплей возобновлен"));
   EXPECT_FALSE(g().pausedReplay);
@@ -301,7 +388,7 @@ TEST_F(SequencerTest, PauseHoldsThePositionUntilContinued) {
   EXPECT_FALSE(g().pausedReplay);
   EXPECT_FALSE(game::isReplay(app()));
   EXPECT_EQ(schedule()->speed, 1);
-  EXPECT_TRUE(hits_.empty()) << "a paused play button already shows idle";
+  EXPECT_TRUE(hits().empty()) << "a paused play button already shows idle";
   game::startRecord(app());
   session_.steps(4);
   EXPECT_EQ(schedule()->position, 4);
@@ -309,8 +396,8 @@ TEST_F(SequencerTest, PauseHoldsThePositionUntilContinued) {
 
 TEST_F(SequencerTest, RecordingStopsItselfAtStep900) {
   gotoRoom(app().ids.thirdRoom);
-  const std::vector<Probe*> keys = placeKeys(kAnimals);
-  Probe* record = place("recordButton");
+  const std::vector<Entity*> keys = placeKeys(kAnimals);
+  Entity* record = place("recordButton");
   record->frame = 1;
   game::startRecord(app());
   session_.steps(898);
@@ -336,7 +423,7 @@ TEST_F(SequencerTest, RecordingAcrossScreensJoinsTheEarlierEntries) {
   tap(placeKeys(kPiano)[2]);
   session_.step();
   gotoRoom(ids.secondRoom);
-  std::vector<Probe*> boards = placeKeys(kCats);
+  std::vector<Entity*> boards = placeKeys(kCats);
   tap(boards[5]);
   session_.step();
   EXPECT_EQ(g().notesList, (std::vector<std::string>{"0032", "0055"}));

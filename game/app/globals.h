@@ -7,6 +7,7 @@
 #include "engine/ids.h"
 #include "engine/value.h"
 
+#include <array>
 #include <deque>
 #include <map>
 #include <string>
@@ -71,6 +72,10 @@ struct Globals {
   ScreenId recordedRoom = kNone;
   bool backgroundMusic = false;
   bool gameSounds = false;
+
+  // ads controller: the advert screens, in order firstRoom, secondRoom,
+  // thirdRoom; filled when the controller is created
+  std::array<ScreenId, 3> ads_list = {kNone, kNone, kNone};
 
   // other subsystems
   int visited_room_counter = 0;

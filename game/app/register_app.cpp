@@ -1,6 +1,8 @@
 #include "game/app/app_controller.h"
 #include "game/app/bg.h"
 #include "game/app/start.h"
+#include "game/music/animal_note.h"
+#include "game/music/cat_note.h"
 #include "game/register.h"
 
 #include <nlohmann/json.hpp>
@@ -100,6 +102,17 @@ void registerAppTypes(App& app) {
       sounds.add(includedSound(sound_manifest, "actions_snd", "sound/actions_snd.ogg", 30.0));
   app.g.fx_button =
       sounds.add(includedSound(sound_manifest, "fx_button", "sound/fx_button.ogg", 0.2));
+  // The background tune of the music screens (music/background_music.h).
+  sounds.add(includedSound(sound_manifest, "snd_noteSound", "sound/snd_noteSound.ogg", 28.8));
+  // The cats' notes, played by name (music/cat_note.h).
+  for (const CatKey& cat : kCatKeys)
+    sounds.add(
+        includedSound(sound_manifest, cat.sound, "sound/" + std::string(cat.sound) + ".ogg", 0.7));
+  // The animals' calls, resolved by name when an animal is made
+  // (music/animal_note.h).
+  for (const AnimalKey& animal : kAnimalKeys)
+    sounds.add(includedSound(sound_manifest, animal.sound,
+                             "sound/" + std::string(animal.sound) + ".ogg", 1.0));
 }
 
 }  // namespace tt::game

@@ -3,6 +3,11 @@
 #include "game/app/start.h"
 #include "game/app/view.h"
 #include "game/menus/rm_menu.h"
+#include "game/music/animal_note.h"
+#include "game/music/cat_note.h"
+#include "game/music/piano_note.h"
+#include "game/music/register_transport.h"
+#include "game/music/third_room_controller.h"
 #include "game/register.h"
 
 namespace tt::game {
@@ -12,6 +17,54 @@ ScreenId addScreen(App& app, std::string name) {
   ScreenDef def;
   def.name = std::move(name);
   return app.world.screens().add(std::move(def));
+}
+// Eight big keys across the lower part of the reference area, each title
+// above its key; x beyond 900 stays free for the transport buttons. The
+// titles come first: a title's timers have then been counted in the frame
+// a key starts its bounce, so the bounce's first step is the only one in
+// that frame.
+void placePiano(App& app, ScreenDef& def) {
+  constexpr float kFirstKeyX = 72, kKeyPitch = 110, kKeyY = 420, kTitleY = 236;
+  constexpr int kDepth = 0;  // in front of the background (bg, depth 1)
+  const TypeRegistry& types = app.world.types();
+  for (const bool keys : {false, true}) {
+    for (size_t k = 0; k < kPianoKeys.size(); ++k) {
+      const std::string_view type = keys ? kPianoKeys[k].button : kPianoKeys[k].title;
+      const float x = kFirstKeyX + kKeyPitch * static_cast<float>(k);
+      def.placed.push_back({types.find(type), x, keys ? kKeyY : kTitleY, kDepth});
+    }
+  }
+}
+// Eight boards across the bottom of the reference area, a cat standing on
+// each, drawn over its board; x beyond 900 stays free for the transport
+// buttons. The cats come first: a cat's timers have then been counted in
+// the frame its board is pressed, so its jump starts in the next frame.
+void placeCats(App& app, ScreenDef& def) {
+  constexpr float kFirstBoardX = 64, kBoardPitch = 110, kBoardY = 520, kCatY = 448;
+  constexpr int kCatDepth = 9, kBoardDepth = 10;
+  const TypeRegistry& types = app.world.types();
+  for (const bool boards : {false, true}) {
+    for (size_t k = 0; k < kCatKeys.size(); ++k) {
+      const std::string_view type = boards ? kCatKeys[k].board : kCatKeys[k].cat;
+      const float x = kFirstBoardX + kBoardPitch * static_cast<float>(k);
+      def.placed.push_back(
+          {types.find(type), x, boards ? kBoardY : kCatY, boards ? kBoardDepth : kCatDepth});
+    }
+  }
+}
+// Eight animals in a row, each standing over its button along the bottom
+// of the reference area; x beyond 900 stays free for the transport buttons.
+void placeAnimals(App& app, ScreenDef& def) {
+  constexpr float kFirstX = 64, kPitch = 110, kButtonY = 520, kAnimalY = 380;
+  constexpr int kDepth = 0;  // in front of the background (bg, depth 1)
+  const TypeRegistry& types = app.world.types();
+  for (const bool buttons : {false, true}) {
+    for (size_t k = 0; k < kAnimalKeys.size(); ++k) {
+      const std::string_view type = buttons ? kAnimalKeys[k].button : kAnimalKeys[k].animal;
+      const float x = kFirstX + kPitch * static_cast<float>(k);
+      def.placed.push_back({types.find(type), x, buttons ? kButtonY : kAnimalY, kDepth});
+    }
+  }
 }
 }  // namespace
 
@@ -34,8 +87,16 @@ void registerScreens(App& app) {
     free_res_screen_created(app);
   };
   app.world.screens().getMutable(ids.firstRoom).creation = [&app] { setup_view(app); };
+  placePiano(app, app.world.screens().getMutable(ids.firstRoom));
   ids.secondRoom = addScreen(app, "secondRoom");
+  placeCats(app, app.world.screens().getMutable(ids.secondRoom));
   ids.thirdRoom = addScreen(app, "thirdRoom");
+  placeAnimals(app, app.world.screens().getMutable(ids.thirdRoom));
+  for (const ScreenId room : {ids.firstRoom, ids.secondRoom, ids.thirdRoom})
+    placeTransportButtons(app, app.world.screens().getMutable(room));
+  app.world.screens()
+      .getMutable(ids.thirdRoom)
+      .placed.push_back({app.world.types().idOf<thirdRoomController>(), 0, 0, 0});
   ids.rm_parental = addScreen(app, "rm_parental");
   ids.rm_langSel = addScreen(app, "rm_langSel");
   ids.rm_age_input = addScreen(app, "rm_age_input");

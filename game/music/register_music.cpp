@@ -1,4 +1,8 @@
 #include "game/app/app.h"
+#include "game/music/animal_note.h"
+#include "game/music/cat_note.h"
+#include "game/music/piano_note.h"
+#include "game/music/register_transport.h"
 #include "game/music/replay_routines.h"
 #include "game/music/sequencer.h"
 #include "game/music/sound_controller.h"
@@ -14,6 +18,10 @@ void registerMusicTypes(App& app) {
   routines.add("stopRecord", [&app] { stopRecord(app); });
   routines.add("stopReplay", [&app] { stopReplay(app); });
   addReplayRoutines(app);
+  registerPianoTypes(app);
+  registerCatsTypes(app);
+  registerAnimalsTypes(app);
+  registerTransportTypes(app);
 }
 
 }  // namespace tt::game

@@ -1,5 +1,7 @@
 #include "platform/services/stand_ins.h"
 
+#include "platform/services/ads_sdk.h"
+#include "platform/services/analytics_outbox.h"
 #include "platform/services/crash_log.h"
 #include "platform/services/sound_packs.h"
 
@@ -10,6 +12,8 @@ std::vector<std::unique_ptr<Service>> makeStandIns() {
   std::vector<std::unique_ptr<Service>> all;
   all.push_back(std::make_unique<SoundPacks>());
   all.push_back(std::make_unique<CrashLog>());
+  all.push_back(std::make_unique<AdsSdk>());
+  all.push_back(std::make_unique<AnalyticsOutbox>());
   return all;
 }
 

@@ -1,0 +1,27 @@
+// The background tune switch. Frames: 0 tune off, 1 tune on. A release (or
+// custom handler 15, silently) squeezes it, switching the frame at the
+// bottom; at full size it starts or stops the tune. When the tune has
+// played out, timer 0 squeezes it back to off.
+//
+// Timers: 0 shrink (and, while the tune plays, the wait for its end), 1
+// grow and act. A release during a squeeze is absorbed; one while the tune
+// plays cuts the wait short and switches it off.
+#pragma once
+
+#include "game/music/transport_button.h"
+
+namespace tt::game {
+
+class noteButton : public transportButton {
+ public:
+  void onCreate() override;
+  void onRelease() override;
+  void onUser(int n) override;
+  void onTimer(int n) override;
+  void onScreenEnd() override;
+
+ private:
+  void act();
+};
+
+}  // namespace tt::game

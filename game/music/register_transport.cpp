@@ -1,0 +1,30 @@
+#include "game/music/register_transport.h"
+
+#include "game/app/app.h"
+#include "game/music/note_button.h"
+#include "game/music/play_button.h"
+#include "game/music/record_button.h"
+#include "game/music/third_room_controller.h"
+#include "game/ui/mt_obj.h"
+
+namespace tt::game {
+
+void registerTransportTypes(App& app) {
+  TypeRegistry& types = app.world.types();
+  types.add<transportButton, mtObj>("transportButton");
+  types.add<recordButton, transportButton>("recordButton");
+  types.add<playButton, transportButton>("playButton");
+  types.add<noteButton, transportButton>("noteButton");
+  types.add<thirdRoomController, void>("thirdRoomController");
+}
+
+void placeTransportButtons(App& app, ScreenDef& screen) {
+  constexpr float kX = 950, kTopY = 150, kPitch = 110;
+  constexpr int kDepth = 0;  // in front of the background (bg, depth 1)
+  const TypeRegistry& types = app.world.types();
+  screen.placed.push_back({types.idOf<recordButton>(), kX, kTopY, kDepth});
+  screen.placed.push_back({types.idOf<playButton>(), kX, kTopY + kPitch, kDepth});
+  screen.placed.push_back({types.idOf<noteButton>(), kX, kTopY + 2 * kPitch, kDepth});
+}
+
+}  // namespace tt::game

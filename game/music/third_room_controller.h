@@ -1,0 +1,18 @@
+// The animals screen's controller: allows an interstitial 60 s after the
+// screen starts (show_inter_in_music). The transport buttons re-arm its
+// timer 0 when they have asked for one.
+#pragma once
+
+#include "game/app/app.h"
+
+namespace tt::game {
+
+inline constexpr int kInterAllowanceFrames = 60 * 30;
+
+class thirdRoomController : public Obj {
+ public:
+  void onCreate() override;
+  void onTimer(int n) override;
+};
+
+}  // namespace tt::game
