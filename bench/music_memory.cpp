@@ -1,0 +1,127 @@
+// Peak resident memory of a headless run through the three music screens,
+// entered from the menu and left for it again, with notes played on each
+// (the back key first, the menu navigation when the key does nothing).
+// Target: at most 40 MB. Run by hand:
+// build/release/bench/tinytunes_music_memory
+// Exit code 0 within the target, 1 over it, 2 when the run went astray.
+#include "game/app/app.h"
+#include "game/app/navigation.h"
+#include "game/music/animal_note.h"
+#include "game/music/cat_note.h"
+#include "game/music/piano_note.h"
+#include "platform/headless/session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr long kTargetKb = 40 * 1024;
+constexpr int kSettleLimit = 600;
+
+// The VmHWM line of /proc/self/status, in kB; -1 when it cannot be read.
+long peakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+size_t pixelKb(const tt::World& w) {
+  size_t bytes = 0;
+  w.images().forEachLive([&](tt::ImageId, const tt::ImageDesc& d) { bytes += d.rgba.size(); });
+  return bytes / 1024;
+}
+
+bool settle(tt::headless::Session& s, tt::ScreenId screen) {
+  tt::World& w = s.world();
+  const tt::TypeId carrier = w.types().find("free_res");
+  const tt::TypeId slide = w.types().find("swap_room");
+  for (int i = 0; i < kSettleLimit; ++i) {
+    if (w.screen() == screen && w.pendingScreen() == tt::kNone && w.count(carrier) == 0 &&
+        w.count(slide) == 0)
+      return true;
+    s.step();
+  }
+  return false;
+}
+
+// Taps the middle of the first entity of `type`, pointer 0, down and up.
+bool tap(tt::headless::Session& s, std::string_view type) {
+  const tt::World& w = s.world();
+  const tt::Entity* e = w.first(w.types().find(type));
+  if (!e) return false;
+  const tt::ViewPort& v = w.view;
+  const float x = v.port_x + (e->x - v.x) * v.port_w / v.w;
+  const float y = v.port_y + (e->y - v.y) * v.port_h / v.h;
+  s.step([&](tt::headless::HeadlessPlatform& p) { p.touch(0, x, y, true); });
+  s.step([](tt::headless::HeadlessPlatform& p) { p.release(0); });
+  s.steps(20);
+  return true;
+}
+
+struct Room {
+  tt::ScreenId tt::game::Ids::*screen;
+  const char* menu_button;
+  std::string_view keys[3];
+};
+
+}  // namespace
+
+int main() {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tt-bench-memory";
+  std::filesystem::remove_all(dir);
+  int code = 0;
+  {
+    tt::headless::HeadlessConfig config;
+    config.system = tt::SystemKind::kWindows;
+    config.data_dir = dir;
+    tt::headless::Session s(config);
+    s.boot();
+    std::printf("booted: VmHWM %ld kB\n", peakResidentKb());
+    const tt::game::Ids& ids = s.app().ids;
+    const Room rooms[] = {
+        {&tt::game::Ids::firstRoom,
+         "btn_game1",
+         {tt::game::kPianoKeys[0].button, tt::game::kPianoKeys[4].button,
+          tt::game::kPianoKeys[7].button}},
+        {&tt::game::Ids::secondRoom,
+         "btn_game2",
+         {tt::game::kCatKeys[1].board, tt::game::kCatKeys[5].board, tt::game::kCatKeys[6].board}},
+        {&tt::game::Ids::thirdRoom,
+         "btn_game3",
+         {tt::game::kAnimalKeys[0].button, tt::game::kAnimalKeys[3].button,
+          tt::game::kAnimalKeys[7].button}},
+    };
+    for (const Room& r : rooms) {
+      if (!settle(s, ids.rm_menu) || !tap(s, r.menu_button) || !settle(s, ids.*r.screen)) {
+        std::fprintf(stderr, "did not reach %s\n", r.menu_button);
+        code = 2;
+        break;
+      }
+      for (std::string_view key : r.keys) tap(s, key);
+      std::printf("%s: VmHWM %ld kB, %zu images, %zu kB of pixels\n", r.menu_button,
+                  peakResidentKb(), s.world().images().liveCount(), pixelKb(s.world()));
+      // The music screens have no back button yet, so the key may do
+      // nothing; then the way back is the navigation a back button takes.
+      s.step([](tt::headless::HeadlessPlatform& p) { p.key("back"); });
+      s.step();
+      if (s.world().screen() == ids.*r.screen && s.world().pendingScreen() == tt::kNone)
+        tt::game::room_goto_ext(s.app(), ids.rm_menu, 0, true);
+    }
+    if (code == 0 && !settle(s, ids.rm_menu)) {
+      std::fprintf(stderr, "did not return to the menu\n");
+      code = 2;
+    }
+    std::printf("frames: %llu\n", static_cast<unsigned long long>(s.nextFrame()));
+  }
+  std::filesystem::remove_all(dir);
+  const long peak = peakResidentKb();
+  std::printf("VmHWM: %ld kB (target %ld kB)\n", peak, kTargetKb);
+  if (code != 0) return code;
+  return peak >= 0 && peak <= kTargetKb ? 0 : 1;
+}

@@ -1,0 +1,279 @@
+// Scenario runs of the three music screens, as QA drives them: the menu
+// button and the keys are touched where a probe session finds them, and the
+// run is judged by its trace alone.
+#include "game/app/app.h"
+#include "game/music/animal_note.h"
+#include "game/music/cat_note.h"
+#include "game/music/piano_note.h"
+#include "platform/headless/runner.h"
+#include "platform/headless/session.h"
+#include "tests/support/boot.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tt::headless {
+namespace {
+
+using Line = nlohmann::ordered_json;
+
+struct Point {
+  float x = 0, y = 0;
+};
+
+struct Play {
+  uint64_t frame;
+  std::string sound;
+  friend bool operator==(const Play&, const Play&) = default;
+  friend auto operator<=>(const Play&, const Play&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Play& p) {
+  return os << p.sound << "@" << p.frame;
+}
+
+struct Screen {
+  const char* name;
+  ScreenId game::Ids::*room;
+  const char* menu_button;
+  std::vector<std::string_view> keys;    // key types, by key number
+  std::vector<std::string_view> sounds;  // the keys' notes
+  int repeat;                            // frames between the notes of a held finger
+};
+
+template <class Keys, class Member>
+std::vector<std::string_view> column(const Keys& keys, Member member) {
+  std::vector<std::string_view> out;
+  for (const auto& k : keys) out.push_back(k.*member);
+  return out;
+}
+
+HeadlessConfig configIn(const std::filesystem::path& dir) {
+  HeadlessConfig c;
+  c.system = SystemKind::kWindows;
+  c.data_dir = dir;
+  return c;
+}
+
+Point pixelOf(const World& w, const Entity& e) {
+  const ViewPort& v = w.view;
+  return {v.port_x + (e.x - v.x) * v.port_w / v.w, v.port_y + (e.y - v.y) * v.port_h / v.h};
+}
+
+// Where the run will find things: a session booted like the run, tapping the
+// menu button on the first settled frame, up to the first settled frame on
+// the music screen.
+struct Layout {
+  uint64_t menu_tap = 0;
+  Point menu_button;
+  uint64_t settled = 0;
+  std::vector<Point> keys;
+  Point record, play;
+};
+
+std::optional<Layout> probe(const Screen& s) {
+  testing::TempDir dir("tt-scenario-probe");
+  Session session(configIn(dir.path()));
+  if (!testing::bootToMenu(session)) return std::nullopt;
+  World& w = session.world();
+  const Entity* button = w.first(w.types().find(s.menu_button));
+  if (!button) {
+    ADD_FAILURE() << "no " << s.menu_button << " on the menu";
+    return std::nullopt;
+  }
+  Layout l;
+  l.menu_tap = session.nextFrame();
+  l.menu_button = pixelOf(w, *button);
+  session.step([&](HeadlessPlatform& p) { p.touch(0, l.menu_button.x, l.menu_button.y, true); });
+  session.step([](HeadlessPlatform& p) { p.release(0); });
+  if (!testing::stepUntilSettledOn(session, session.app().ids.*s.room)) return std::nullopt;
+  l.settled = session.nextFrame();
+  for (std::string_view type : s.keys) {
+    const Entity* e = w.first(w.types().find(type));
+    if (!e) {
+      ADD_FAILURE() << "no " << type << " on " << s.name;
+      return std::nullopt;
+    }
+    l.keys.push_back(pixelOf(w, *e));
+  }
+  const Entity* rec = w.first(w.types().find("recordButton"));
+  const Entity* play = w.first(w.types().find("playButton"));
+  if (!rec || !play) {
+    ADD_FAILURE() << "no transport buttons on " << s.name;
+    return std::nullopt;
+  }
+  l.record = pixelOf(w, *rec);
+  l.play = pixelOf(w, *play);
+  return l;
+}
+
+class ScriptBuilder {
+ public:
+  void down(uint64_t frame, int pointer, Point at) {
+    add(frame, TouchAction{pointer, true, at.x, at.y});
+  }
+  void up(uint64_t frame, int pointer) { add(frame, TouchAction{pointer, false, {}, {}}); }
+  void tap(uint64_t frame, int pointer, Point at) {
+    down(frame, pointer, at);
+    up(frame + 1, pointer);
+  }
+  void dump(uint64_t frame) { add(frame, DumpAction{}); }
+  Script done() {
+    std::stable_sort(script_.steps.begin(), script_.steps.end(),
+                     [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
+    return std::move(script_);
+  }
+
+ private:
+  void add(uint64_t frame, ScriptAction action) {
+    script_.steps.push_back({frame, static_cast<int>(script_.steps.size()) + 1, std::move(action)});
+  }
+  Script script_;
+};
+
+struct Traced {
+  std::vector<Line> trace;
+
+  // The keys' notes sounded in frames [from, to).
+  std::vector<Play> plays(const Screen& s, uint64_t from, uint64_t to) const {
+    std::vector<Play> out;
+    for (const Line& l : trace) {
+      const auto it = l.find("sound_play");
+      if (it == l.end()) continue;
+      const std::string name = *it;
+      const uint64_t f = l["frame"];
+      if (f < from || f >= to) continue;
+      if (std::find(s.sounds.begin(), s.sounds.end(), name) == s.sounds.end()) continue;
+      out.push_back({f, name});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::optional<uint64_t> logFrame(std::string_view prefix) const {
+    for (const Line& l : trace) {
+      const auto it = l.find("log");
+      if (it != l.end() && it->get<std::string>().starts_with(prefix)) return l["frame"];
+    }
+    return std::nullopt;
+  }
+  // The dumped state of frame `frame`.
+  const Line* state(uint64_t frame) const {
+    for (const Line& l : trace)
+      if (l.contains("state") && l["frame"] == frame) return &l["state"];
+    return nullptr;
+  }
+};
+
+const Line* entityOf(const Line& state, std::string_view type) {
+  for (const Line& e : state["entities"])
+    if (e["type"] == type) return &e;
+  return nullptr;
+}
+
+// Each screen, in one run: a tap at T sounds at T+1; a held finger repeats
+// its note; two fingers in one frame sound both; play without a recording
+// springs back; a recording made with the transport buttons replays its
+// notes at the steps they were played.
+TEST(MusicScenariosTest, EachScreenPlaysHoldsRecordsAndReplaysThroughItsKeys) {
+  const Screen screens[] = {
+      {"firstRoom", &game::Ids::firstRoom, "btn_game1",
+       column(game::kPianoKeys, &game::PianoKey::button),
+       column(game::kPianoKeys, &game::PianoKey::sound), 10},
+      {"secondRoom", &game::Ids::secondRoom, "btn_game2",
+       column(game::kCatKeys, &game::CatKey::board), column(game::kCatKeys, &game::CatKey::sound),
+       20},
+      {"thirdRoom", &game::Ids::thirdRoom, "btn_game3",
+       column(game::kAnimalKeys, &game::AnimalKey::button),
+       column(game::kAnimalKeys, &game::AnimalKey::sound), 20},
+  };
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.name);
+    const std::optional<Layout> layout = probe(s);
+    ASSERT_TRUE(layout.has_value());
+    const Layout& l = *layout;
+    const auto note = [&](int k) { return std::string(s.sounds[static_cast<size_t>(k)]); };
+
+    ScriptBuilder b;
+    b.tap(l.menu_tap, 0, l.menu_button);
+    const uint64_t tap = l.settled + 5;
+    b.tap(tap, 0, l.keys[0]);
+    const uint64_t hold = tap + 40;
+    const uint64_t hold_end = hold + 2 * static_cast<uint64_t>(s.repeat) + 5;
+    b.down(hold, 0, l.keys[3]);
+    b.up(hold_end, 0);
+    const uint64_t two = hold_end + 40;
+    b.down(two, 1, l.keys[1]);
+    b.down(two, 2, l.keys[6]);
+    b.up(two + 1, 1);
+    b.up(two + 1, 2);
+    const uint64_t empty_play = two + 40;
+    b.tap(empty_play, 0, l.play);
+    const uint64_t released = empty_play + 1;
+    b.dump(released + 10);
+    b.dump(released + 41);
+    const uint64_t record = released + 60;
+    b.tap(record, 0, l.record);
+    // Recording starts 19 frames after the press; the notes fall inside it.
+    const uint64_t live_a = record + 30, live_b = record + 45;
+    b.tap(live_a, 0, l.keys[2]);
+    b.tap(live_b, 1, l.keys[5]);
+    const uint64_t play = record + 70;
+    b.tap(play, 0, l.play);
+    const uint64_t end = play + 120;
+
+    testing::TempDir data("tt-scenario-run");
+    RunOptions o;
+    o.config = configIn(data.path());
+    o.frames = end;
+    o.script = b.done();
+    o.trace = "-";
+    o.trace_debug = true;
+    std::ostringstream out, err;
+    ASSERT_EQ(runScenario(o, out, err), 0) << err.str();
+    Traced r;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) r.trace.push_back(Line::parse(line));
+
+    EXPECT_TRUE(r.plays(s, 0, tap).empty());
+    EXPECT_EQ(r.plays(s, tap, hold), (std::vector<Play>{{tap + 1, note(0)}}));
+    std::vector<Play> held;
+    for (uint64_t f = hold + 1; f <= hold_end; f += static_cast<uint64_t>(s.repeat))
+      held.push_back({f, note(3)});
+    EXPECT_EQ(r.plays(s, hold, two), held);
+    std::vector<Play> both = {{two + 1, note(1)}, {two + 1, note(6)}};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(r.plays(s, two, empty_play), both);
+
+    EXPECT_TRUE(r.plays(s, empty_play, record).empty());
+    for (const auto& [frame, expected] : {std::pair{released + 10, 1}, {released + 41, 0}}) {
+      const Line* state = r.state(frame);
+      ASSERT_NE(state, nullptr) << frame;
+      EXPECT_EQ((*state)["globals"]["soundReplay"], false) << frame;
+      const Line* button = entityOf(*state, "playButton");
+      ASSERT_NE(button, nullptr) << frame;
+      EXPECT_EQ((*button)["frame"], expected) << "released +" << frame - released;
+    }
+    const Line* rested = entityOf(*r.state(released + 41), "playButton");
+    EXPECT_EQ((*rested)["xscale"], 1);
+
+    const std::optional<uint64_t> rec_start = r.logFrame("Запись запущена");
+    const std::optional<uint64_t> rep_start = r.logFrame("set_stop play on step");
+    ASSERT_TRUE(rec_start.has_value());
+    ASSERT_TRUE(rep_start.has_value());
+    EXPECT_EQ(r.plays(s, record, play),
+              (std::vector<Play>{{live_a + 1, note(2)}, {live_b + 1, note(5)}}));
+    EXPECT_EQ(r.plays(s, play, end),
+              (std::vector<Play>{{*rep_start + (live_a + 1 - *rec_start), note(2)},
+                                 {*rep_start + (live_b + 1 - *rec_start), note(5)}}));
+  }
+}
+
+}  // namespace
+}  // namespace tt::headless
