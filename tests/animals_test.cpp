@@ -5,6 +5,7 @@
 #include "game/music/third_room_button.h"
 #include "platform/headless/session.h"
 #include "tests/support/boot.h"
+#include "tests/support/fingers.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +27,7 @@ constexpr std::array<const char*, 8> kCalls = {
     "snd_third_room_cat",  "snd_third_room_dog", "snd_third_room_horse", "snd_third_room_wolf",
     "snd_third_room_duck", "snd_third_room_cow", "snd_third_room_goat",  "snd_third_room_parrot"};
 
-struct Call {
-  uint64_t frame;
-  std::string sound;
-  friend bool operator==(const Call&, const Call&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-  return os << c.sound << "@" << c.frame;
-}
+using Call = testing::Play;
 
 class AnimalsTest : public ::testing::Test {
  protected:
@@ -78,12 +71,8 @@ class AnimalsTest : public ::testing::Test {
   }
 
   // Finger `f` goes down on (or slides onto) the middle of `e`.
-  void touch(int f, const Entity& e) {
-    const ViewPort& v = world().view;
-    pending_.push_back({f, v.port_x + (e.x - v.x) * v.port_w / v.w,
-                        v.port_y + (e.y - v.y) * v.port_h / v.h, true});
-  }
-  void lift(int f) { pending_.push_back({f, 0, 0, false}); }
+  void touch(int f, const Entity& e) { fingers_.touchAt(f, e.x, e.y); }
+  void lift(int f) { fingers_.lift(f); }
   // A finger down on `e` for one frame.
   void tap(const Entity& e) {
     touch(0, e);
@@ -91,45 +80,18 @@ class AnimalsTest : public ::testing::Test {
     lift(0);
   }
   // One frame, with the touches asked for since the last one.
-  void step() {
-    std::vector<Touch> touches = std::move(pending_);
-    pending_.clear();
-    session_.step([&](headless::HeadlessPlatform& p) {
-      for (const Touch& t : touches)
-        t.down ? p.touch(t.finger, t.x, t.y, true) : p.release(t.finger);
-    });
-  }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) step();
-  }
+  void step() { fingers_.step(); }
+  void steps(int n) { fingers_.steps(n); }
   void stepTo(uint64_t f) {
     while (frame() < f) step();
   }
 
   // Calls sounded since the last take, in order.
-  std::vector<Call> takeCalls() {
-    std::vector<Call> calls;
-    for (const std::string& line : session_.platform().trace().lines()) {
-      const auto j = nlohmann::json::parse(line);
-      if (!j.contains("sound_play")) continue;
-      const std::string name = j["sound_play"];
-      if (name.rfind("snd_third_room_", 0) != 0) continue;
-      EXPECT_EQ(j["priority"], 0) << name;
-      EXPECT_EQ(j["loop"], false) << name;
-      calls.push_back({j["frame"].get<uint64_t>(), name});
-    }
-    session_.platform().trace().clearLines();
-    return calls;
-  }
+  std::vector<Call> takeCalls() { return testing::takePlays(session_, "snd_third_room_"); }
 
-  struct Touch {
-    int finger;
-    float x, y;
-    bool down;
-  };
   testing::TempDir dir_{"tt-animals"};
   headless::Session session_;
-  std::vector<Touch> pending_;
+  testing::Fingers fingers_{session_};
   Entity dummy_;
   game::thirdRoomAnimal dummy_animal_;
 };

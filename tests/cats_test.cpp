@@ -5,6 +5,7 @@
 #include "game/music/sequencer.h"
 #include "platform/headless/session.h"
 #include "tests/support/boot.h"
+#include "tests/support/fingers.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,7 @@ namespace {
 
 using game::kCatKeys;
 
-struct Play {
-  uint64_t frame;
-  std::string sound;
-  friend bool operator==(const Play&, const Play&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Play& p) {
-  return os << p.sound << "@" << p.frame;
-}
+using testing::Play;
 
 std::string soundOf(int key) {
   return std::string(kCatKeys[static_cast<size_t>(key)].sound);
@@ -67,49 +60,18 @@ class CatsTest : public ::testing::Test {
   // Puts finger `f` down on (or slides it onto) the middle of `e` as it
   // stands now. Finger 0 also reaches the cats' press handler.
   void touch(int f, const Entity& e) { touchAt(f, e.x, e.y); }
-  void touchAt(int f, float lx, float ly) {
-    const ViewPort& v = world().view;
-    pending_.push_back(
-        {f, v.port_x + (lx - v.x) * v.port_w / v.w, v.port_y + (ly - v.y) * v.port_h / v.h, true});
-  }
-  void lift(int f) { pending_.push_back({f, 0, 0, false}); }
+  void touchAt(int f, float lx, float ly) { fingers_.touchAt(f, lx, ly); }
+  void lift(int f) { fingers_.lift(f); }
   // One frame, with the touches asked for since the last one.
-  void step() {
-    std::vector<Touch> touches = std::move(pending_);
-    pending_.clear();
-    session_.step([&](headless::HeadlessPlatform& p) {
-      for (const Touch& t : touches)
-        t.down ? p.touch(t.finger, t.x, t.y, true) : p.release(t.finger);
-    });
-  }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) step();
-  }
+  void step() { fingers_.step(); }
+  void steps(int n) { fingers_.steps(n); }
 
   // Cat notes sounded since the last call, in order.
-  std::vector<Play> takePlays() {
-    std::vector<Play> plays;
-    for (const std::string& line : session_.platform().trace().lines()) {
-      const auto j = nlohmann::json::parse(line);
-      if (!j.contains("sound_play")) continue;
-      const std::string name = j["sound_play"];
-      if (name.rfind("snd_second_room_", 0) != 0) continue;
-      EXPECT_EQ(j["priority"], 0) << name;
-      EXPECT_EQ(j["loop"], false) << name;
-      plays.push_back({j["frame"].get<uint64_t>(), name});
-    }
-    session_.platform().trace().clearLines();
-    return plays;
-  }
+  std::vector<Play> takePlays() { return testing::takePlays(session_, "snd_second_room_"); }
 
-  struct Touch {
-    int finger;
-    float x, y;
-    bool down;
-  };
   testing::TempDir dir_{"tt-cats"};
   headless::Session session_;
-  std::vector<Touch> pending_;
+  testing::Fingers fingers_{session_};
   Entity dummy_;
 };
 
