@@ -1,5 +1,6 @@
 #include "platform/headless/headless_platform.h"
 
+#include "platform/headless/device_events.h"
 #include "platform/headless/service_calls.h"
 
 #include "platform/text/font_text_renderer.h"
@@ -19,15 +20,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
       files_(config_.data_dir),
       assets_(config_.assets_dir.empty() ? platform::defaultAssetsDir() : config_.assets_dir) {
   files_.setWriteObserver([this](std::string_view path) { trace_.write(frame_, "file", path); });
-  if (config_.system == SystemKind::kAndroid && config_.assets_copied_frame >= 0)
-    post({{"service", "system"}, {"event", "assets_copied"}}, config_.assets_copied_frame);
-  if (config_.connection_ready_frame >= 0)
-    post({{"service", "connection"}, {"event", "ready"}}, config_.connection_ready_frame);
-  if (config_.remote_config_frame >= 0)
-    post({{"service", "remote_config"},
-          {"event", "fetched"},
-          {"result", config_.remote_config_result}},
-         config_.remote_config_frame);
+  postDeviceEvents(config_, *this);
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;

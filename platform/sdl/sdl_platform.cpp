@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include "platform/headless/device_events.h"
 #include "platform/headless/service_calls.h"
 
 #include "platform/gl/gl_renderer.h"
@@ -57,16 +58,7 @@ SdlPlatform::SdlPlatform(DesktopOptions options, Window& window, std::ostream& e
       text_(std::make_unique<text::FontTextRenderer>((assets_.root() / "fonts").string())) {
   window_.drawableSize(drawable_w_, drawable_h_);
   files_.setWriteObserver([this](std::string_view path) { trace_.write(frame_, "file", path); });
-  // The device events, at the frames the configuration gives, as headless.
-  if (config_.system == SystemKind::kAndroid && config_.assets_copied_frame >= 0)
-    post({{"service", "system"}, {"event", "assets_copied"}}, config_.assets_copied_frame);
-  if (config_.connection_ready_frame >= 0)
-    post({{"service", "connection"}, {"event", "ready"}}, config_.connection_ready_frame);
-  if (config_.remote_config_frame >= 0)
-    post({{"service", "remote_config"},
-          {"event", "fetched"},
-          {"result", config_.remote_config_result}},
-         config_.remote_config_frame);
+  headless::postDeviceEvents(config_, *this);
 }
 
 SdlPlatform::~SdlPlatform() = default;
