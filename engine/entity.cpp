@@ -1,5 +1,6 @@
 #include "engine/entity.h"
 
+#include "engine/skeleton.h"
 #include "engine/world.h"
 
 #include <algorithm>
@@ -24,7 +25,22 @@ void Entity::destroy() {
 }
 
 int Entity::frameCount() const {
-  return world_->images().frameCount(image);
+  const ImageStore& images = world_->images();
+  const ImageDesc* img = images.get(image);
+  if (img && img->skeleton) return trackFrames(images, image, track);
+  return images.frameCount(image);
+}
+
+bool Entity::startTrack(std::string_view name) {
+  const int found = findTrack(world_->images(), image, name);
+  if (found < 0) return false;
+  track = found;
+  frame = 0;
+  return true;
+}
+
+std::string_view Entity::trackName() const {
+  return tt::trackName(world_->images(), image, track);
 }
 
 Entity::Box Entity::bbox() const {

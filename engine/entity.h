@@ -17,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace tt {
 
@@ -76,7 +77,11 @@ class Entity {
   // --- image and animation ---
   // Frames advance by `anim_speed` per game frame; passing the last frame
   // wraps and runs the animation-end handler.
-  int frameCount() const;  // of the current image; 0 without image
+  int frameCount() const;  // of the current image (its track); 0 without image
+  // Plays the track `name` of the entity's animation image from frame 0;
+  // false, and nothing changes, when the image has no such track.
+  bool startTrack(std::string_view name);
+  std::string_view trackName() const;  // the track playing; empty for plain images
   int frameIndex() const { return static_cast<int>(frame); }
 
   // Bounding box of the image's opaque area at the entity's position and
@@ -97,6 +102,7 @@ class Entity {
   ImageId image = kNoImage;
   float frame = 0;       // frame index, fractional while animating
   float anim_speed = 1;  // frames per game frame
+  int track = 0;         // track of an animation image (skeleton.h)
   float xscale = 1, yscale = 1;
   float angle = 0;  // degrees
   float alpha = 1;

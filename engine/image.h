@@ -13,6 +13,8 @@
 
 namespace tt {
 
+struct Skeleton;
+
 struct ImageDesc {
   int width = 0;  // pixels of one frame
   int height = 0;
@@ -29,6 +31,9 @@ struct ImageDesc {
   // 1's, width * height * 4 bytes each); empty when the backend holds none
   // (canvases and snapshots live in the renderer only).
   std::vector<uint8_t> rgba;
+  // Set for a skeletal animation (skeleton.h): frames come from its tracks
+  // and it is drawn by posing its bones; no pixels of its own.
+  std::shared_ptr<const Skeleton> skeleton;
 };
 
 // Told when images go away, so a backend can drop what it holds for them.

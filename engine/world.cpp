@@ -326,7 +326,7 @@ void World::advanceAnimations() {
   for (size_t i = 0; i < n; ++i) {
     Entity* e = order_[i];
     if (e->dead_ || e->image == kNoImage || e->anim_speed == 0) continue;
-    const int frames = images_.frameCount(e->image);
+    const int frames = e->frameCount();
     if (frames <= 0) continue;
     e->frame += e->anim_speed;
     const auto nf = static_cast<float>(frames);
