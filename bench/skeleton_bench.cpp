@@ -1,7 +1,8 @@
-// Posing and drawing one frame of the end-of-play animation (about 40
-// slots on 40 bones) into the headless renderer, cycling through its
-// frames; the figure is the engine's share, without a GPU.
-// Target: at most 10 microseconds per frame.
+// The end-of-play animation (about 40 slots on 40 bones): posing and drawing
+// one frame into the headless renderer, cycling through its frames (the
+// engine's share, without a GPU; target: at most 10 microseconds per
+// frame), and loading it with its images, which happens in one frame when
+// the home button is pressed (target: at most 20 milliseconds).
 #include "engine/skeleton.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
@@ -44,5 +45,22 @@ void BM_EndAnimationPoseAndDraw(benchmark::State& state) {
       static_cast<double>(renderer.stats().draw_calls) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EndAnimationPoseAndDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_EndAnimationLoad(benchmark::State& state) {
+  tt::headless::HeadlessConfig config;
+  config.data_dir = std::filesystem::temp_directory_path() / "tt-bench-skeleton";
+  config.connection_ready_frame = config.remote_config_frame = config.assets_copied_frame = -1;
+  tt::headless::HeadlessPlatform platform(config);
+  tt::ImageStore images;
+  for (auto _ : state) {
+    const tt::ImageId id = tt::loadAnimation(platform, images, "UI/win_end/zastavka.json");
+    if (id == tt::kNoImage) {
+      state.SkipWithError("UI/win_end/zastavka.json did not load: build the assets");
+      return;
+    }
+    images.free(id);
+  }
+}
+BENCHMARK(BM_EndAnimationLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
