@@ -4,9 +4,9 @@
 # glides up three semitones onto the note, holds it and sinks two and a
 # half below as it ends; heard first through a bright "ee"-like resonance
 # that hands over to a dark "ow"-like one, so the vowel opens and closes
-# like a mew. Levelled to -3 dBFS like every note, so the eight cats sound
-# equally loud.
-# Usage: cat_meow.sh HZ OUT.ogg (SOX: the sox to run, default sox)
+# like a mew. The build levels it (tools/level_sound.py), so the eight cats
+# sound equally loud.
+# Usage: cat_meow.sh HZ OUT.wav (SOX: the sox to run, default sox)
 set -euo pipefail
 hz="$1"
 out="$2"
@@ -19,7 +19,7 @@ length=0.7
 # and let it fall from 0.40 s.
 low="$(awk -v h="$hz" 'BEGIN { printf "%.4f", h * 2 ^ (-3 / 12) }')"
 # -R: repeatable dither, so a rebuild gives the same samples.
-"$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$work/tone.wav" synth "$length" sawtooth "$low" \
+"$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$work/tone.wav" synth "$length" sawtooth "$low" gain -18 \
   bend -f 50 0,300,0.18 0.22,-250,0.30 lowpass 5000
 "$sox" -V1 -R "$work/tone.wav" "$work/bright.wav" highpass 500 equalizer 2600 1.2q 9 \
   fade t 0.01 "$length" 0.45
@@ -27,4 +27,4 @@ low="$(awk -v h="$hz" 'BEGIN { printf "%.4f", h * 2 ^ (-3 / 12) }')"
   fade t 0.30 "$length" 0.15
 "$sox" -V1 -R -m "$work/bright.wav" "$work/dark.wav" "$work/mix.wav" \
   fade q 0.03 "$length" 0.20
-"$sox" -V1 -R "$work/mix.wav" -C 3 "$out" norm -3
+"$sox" -V1 -R "$work/mix.wav" "$out"

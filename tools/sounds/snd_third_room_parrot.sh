@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The parrot's call of the animals screen, 0.7 s: four bright chirps, quick
 # whistles sweeping up from about 1.8 to 3.4 kHz, the third one falling for
-# a lilt. Levelled by loudness like every animal call.
-# Usage: snd_third_room_parrot.sh OUT.ogg (SOX: the sox to run, default sox)
+# a lilt. The build levels it
+# (tools/level_sound.py).
+# Usage: snd_third_room_parrot.sh OUT.wav (SOX: the sox to run, default sox)
 set -euo pipefail
 out="$1"
 work="$(mktemp -d)"
@@ -19,8 +20,4 @@ chirp "$work/c3.wav" 3300 2100
 chirp "$work/c4.wav" 1900 3300
 syn "$work/gap.wav" trim 0 0.06
 "$sox" -V1 -R "$work/c1.wav" "$work/gap.wav" "$work/c2.wav" "$work/gap.wav" "$work/c3.wav"   "$work/gap.wav" "$work/c4.wav" "$work/call.wav" pad 0 0.1
-# Levelled by the loudest 50 ms (RMS), not the peak, so bursts and long
-# calls sound alike; the limiter keeps the peaks below full scale.
-"$sox" -V1 -R "$work/call.wav" "$work/peak.wav" norm -3
-rms="$("$sox" -V1 "$work/peak.wav" -n stats 2>&1 | awk '/RMS Pk dB/ { print $4 }')"
-"$sox" -V1 -R "$work/peak.wav" -C 3 "$out" gain -l "$(awk -v r="$rms" 'BEGIN { printf "%.2f", -13 - r }')"
+"$sox" -V1 -R "$work/call.wav" "$out"
