@@ -21,6 +21,7 @@ import os
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # the tools folder is the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import loudness  # noqa: E402
 

@@ -54,20 +54,19 @@ def kweighting(rate):
     vh = 10 ** (gain_db / 20)
     vb = vh ** 0.4996667741545416
     a0 = 1 + k / q + k * k
-    shelf = ((vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0), \
-            (2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0)
+    shelf = ((vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0)
+    shelf_poles = (2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0)
     # Stage 2: the RLB high pass.
     f0, q = 38.13547087602444, 0.5003270373238773
     k = math.tan(math.pi * f0 / rate)
     a0 = 1 + k / q + k * k
-    highpass = (1.0, -2.0, 1.0), (2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0)
-    return shelf, highpass
+    highpass_poles = (2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0)
+    return (shelf, shelf_poles), ((1.0, -2.0, 1.0), highpass_poles)
 
 
 def _weighted_squares(samples, rate):
     """Squares of the K-weighted signal (both biquads, direct form I)."""
-    (b0, b1, b2), (a1, a2) = kweighting(rate)[0]
-    (c0, c1, c2), (d1, d2) = kweighting(rate)[1]
+    ((b0, b1, b2), (a1, a2)), ((c0, c1, c2), (d1, d2)) = kweighting(rate)
     x1 = x2 = y1 = y2 = z1 = z2 = 0.0
     out = array.array("d", bytes(8 * len(samples)))
     for i, x in enumerate(samples):

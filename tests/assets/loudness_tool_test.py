@@ -14,6 +14,7 @@ import tempfile
 import unittest
 
 TOOLS, SOX = sys.argv[1], sys.argv[2]
+sys.dont_write_bytecode = True  # the tools folder is the source tree
 sys.path.insert(0, TOOLS)
 import level_sound  # noqa: E402
 import loudness  # noqa: E402

@@ -14,6 +14,7 @@ import sys
 
 TOOLS, SOX, ASSETS = sys.argv[1], sys.argv[2], sys.argv[3]
 TARGET, CEILING = float(sys.argv[4]), float(sys.argv[5])
+sys.dont_write_bytecode = True  # the tools folder is the source tree
 sys.path.insert(0, TOOLS)
 import loudness  # noqa: E402
 
