@@ -87,6 +87,10 @@ void ImageStore::free(ImageId id) {
   if (listener_) listener_->imageFreed(id);
 }
 
+void ImageStore::releasePixels(ImageId id) {
+  if (ImageDesc* d = getMutable(id)) std::vector<uint8_t>().swap(d->rgba);
+}
+
 int ImageStore::frameCount(ImageId id) const {
   const ImageDesc* d = get(id);
   return d ? d->frames : 0;

@@ -1,8 +1,8 @@
 // The three music screens at rest, drawn by the GL renderer: each should
 // need at most 8 draw calls a frame. The screens load their pictures when
-// they start, after the boot-time packing; "draw_calls_repacked" is the same
-// frame with those pictures packed too, which tells late loading apart from
-// state changes between entities.
+// they start, after the boot-time packing, so this also measures how the
+// renderer packs images that arrive late; "atlas_pages" is how many shared
+// pages hold the live images then.
 #include "bench/render/gl_over_headless.h"
 #include "game/app/app.h"
 #include "platform/gl/hidden_context.h"
@@ -92,13 +92,7 @@ void BM_MusicScreenFrame(benchmark::State& state) {
     state.counters["draw_calls"] = platform.gl().stats().draw_calls;
     state.counters["texture_switches"] = platform.gl().stats().texture_switches;
     state.counters["images"] = static_cast<double>(app.world.images().liveCount());
-    // Dropping the textures makes every live picture a packing candidate.
-    platform.gl().attachImages(nullptr);
-    platform.gl().attachImages(&app.world.images());
-    platform.gl().packImages();
-    driver.step();
-    state.counters["draw_calls_repacked"] = platform.gl().stats().draw_calls;
-    state.counters["texture_switches_repacked"] = platform.gl().stats().texture_switches;
+    state.counters["atlas_pages"] = platform.gl().atlasPages();
   }
   std::filesystem::remove_all(config.data_dir);
 }
