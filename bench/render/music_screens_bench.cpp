@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kSettleLimit = 600;
 constexpr int kRestFrames = 60;  // past the slide and the first animations
+constexpr uint32_t kTargetDrawCalls = 8;
 
 tt::ScreenId roomOf(const tt::game::App& app, int64_t n) {
   if (n == 0) return app.ids.firstRoom;
@@ -93,6 +94,8 @@ void BM_MusicScreenFrame(benchmark::State& state) {
     state.counters["texture_switches"] = platform.gl().stats().texture_switches;
     state.counters["images"] = static_cast<double>(app.world.images().liveCount());
     state.counters["atlas_pages"] = platform.gl().atlasPages();
+    if (platform.gl().stats().draw_calls > kTargetDrawCalls)
+      state.SkipWithError("over the target of 8 draw calls at rest");
   }
   std::filesystem::remove_all(config.data_dir);
 }
