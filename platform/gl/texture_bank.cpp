@@ -270,7 +270,10 @@ void TextureBank::packCandidates() {
     if (target < 0) {
       target = newAtlas();
       const auto s = pages_[static_cast<size_t>(target)].packer->place(c.region.w, c.region.h);
-      if (!s) continue;
+      if (!s) {  // only beside the white block: it is drawn from a texture of its own
+        releasePage(target);
+        continue;
+      }
       spot = *s;
     }
     ImageTexture* e = entry(c.id);

@@ -54,15 +54,18 @@ TEST_F(LateImagesTest, ImagesAddedAfterPackingAreDrawnFromTheAtlasInOrder) {
 
 TEST_F(LateImagesTest, AnImageTooLargeForAPageGetsItsOwnTextureAndDropsItsPixels) {
   const ImageId wide = add(solidImage(80, 8, {kGreen}));
-  const ImageId small = add(solidImage(4, 4, {kRed}));
+  // With its border as large as a page: no room beside the page's own
+  // white block for fills.
+  const ImageId full = add(solidImage(62, 62, {kBlue}));
   const PixelBuffer px = frame([&](Renderer& r) {
+    r.drawImage({.image = full, .x = 0, .y = 20 - 62});
     r.drawImage({.image = wide, .x = -10, .y = 0});
-    r.drawImage({.image = small, .x = 0, .y = 10});
   });
-  const Probe probes[] = {{0, 0, kGreen}, {63, 7, kGreen}, {0, 8, kBlack}, {3, 13, kRed}};
+  const Probe probes[] = {
+      {0, 0, kGreen}, {63, 7, kGreen}, {0, 8, kBlue}, {61, 19, kBlue}, {62, 19, kBlack}};
   expectProbes(px, probes);
-  EXPECT_EQ(renderer->atlasPages(), 1);
-  EXPECT_TRUE(store.get(wide)->rgba.empty());
+  EXPECT_EQ(renderer->atlasPages(), 0) << "no page is left empty";
+  for (ImageId id : {wide, full}) EXPECT_TRUE(store.get(id)->rgba.empty());
 }
 
 TEST_F(LateImagesTest, FreedImagesGiveTheirRoomBack) {
