@@ -22,13 +22,17 @@ namespace {
 constexpr long kTargetKb = 40 * 1024;
 constexpr int kSettleLimit = 600;
 
-// The VmHWM line of /proc/self/status, in kB; -1 when it cannot be read.
-long peakResidentKb() {
+// A line of /proc/self/status such as "VmHWM:", in kB; -1 when it cannot
+// be read.
+long statusKb(std::string_view key) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
   }
   return -1;
+}
+long peakResidentKb() {
+  return statusKb("VmHWM:");
 }
 
 size_t pixelKb(const tt::World& w) {
@@ -104,8 +108,9 @@ int main() {
         break;
       }
       for (std::string_view key : r.keys) tap(s, key);
-      std::printf("%s: VmHWM %ld kB, %zu images, %zu kB of pixels\n", r.menu_button,
-                  peakResidentKb(), s.world().images().liveCount(), pixelKb(s.world()));
+      std::printf("%s: VmHWM %ld kB, VmRSS %ld kB, %zu images, %zu kB of pixels\n", r.menu_button,
+                  peakResidentKb(), statusKb("VmRSS:"), s.world().images().liveCount(),
+                  pixelKb(s.world()));
       // The music screens have no back button yet, so the key may do
       // nothing; then the way back is the navigation a back button takes.
       s.step([](tt::headless::HeadlessPlatform& p) { p.key("back"); });
