@@ -1,6 +1,8 @@
 #include "platform/services/ads_sdk.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 namespace tt::services {
@@ -102,8 +104,9 @@ Json AdsSdk::showInterstitial(Outbox& out) {
     pressed_on_close_ = {};
     return note("interstitial", "shown", 1);
   });
+  const int64_t closes = int64_t{settings_.shown_frames} + settings_.closed_frames;
   if (settings_.shown_frames >= 0 && settings_.closed_frames >= 0)
-    postAfter(out, settings_.shown_frames + settings_.closed_frames, [this, show]() -> Json {
+    postAfter(out, static_cast<int>(std::min<int64_t>(closes, INT_MAX)), [this, show]() -> Json {
       if (show != shows_ || inter_ != Inter::kUp) return nullptr;
       inter_ = Inter::kNone;
       return note("interstitial", "closed", 1);
