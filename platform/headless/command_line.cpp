@@ -101,6 +101,8 @@ struct Raw {
 };
 
 void declare(CLI::App& cli, Raw& raw) {
+  const HeadlessConfig device;  // the defaults the help shows
+  const auto frames = [](int n) { return " (default " + std::to_string(n) + ")"; };
   cli.add_flag("--headless", raw.headless, "Run without a window, deterministic (seed 1)");
   cli.add_option("--platform", raw.platform, "The system the game runs as")
       ->type_name("android|ios|windows")
@@ -129,19 +131,21 @@ void declare(CLI::App& cli, Raw& raw) {
   cli.add_option("--date", raw.date, "Clock at frame 0, UTC (default: now)")
       ->type_name("YYYY-MM-DDTHH:MM:SS");
   cli.add_option("--assets-delay", raw.assets_delay,
-                 "Frame of Android's included-files notification, -1: never (default 45)")
+                 "Frame of Android's included-files notification, -1: never" +
+                     frames(device.assets_copied_frame))
       ->type_name("N");
   cli.add_option("--connection-delay", raw.connection_delay,
-                 "Frame the service connection reports ready, -1: never (default 20)")
+                 "Frame the service connection reports ready, -1: never" +
+                     frames(device.connection_ready_frame))
       ->type_name("N");
   cli.add_option("--remote-config-delay", raw.remote_config_delay,
-                 "Frame the remote configuration fetch ends, -1: never (default 40)")
+                 "Frame the remote configuration fetch ends, -1: never" +
+                     frames(device.remote_config_frame))
       ->type_name("N");
   cli.add_option("--remote-config-result", raw.remote_config_result,
                  "Result of that fetch, 0 = failed (default 1)")
       ->type_name("N");
-  const services::AdsSdkSettings ads;
-  const auto frames = [](int n) { return " (default " + std::to_string(n) + ")"; };
+  const services::AdsSdkSettings& ads = device.ads;
   cli.add_option("--ads-banner-fill", raw.ads_banner_fill,
                  "Which banner loads fill: always, never, or every N-th (default always)")
       ->type_name("always|never|N")
