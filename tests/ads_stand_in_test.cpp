@@ -168,6 +168,12 @@ TEST(AdsStandIn, InterstitialCoversTheWindowFromShownUntilClosed) {
     })) << "no close button";
     EXPECT_LE(close.right, fw);
     EXPECT_GE(close.right - close.left, 40);
+    if (w == 1024 && h == 575) {  // where README tells scripts to tap
+      EXPECT_EQ(close.left, 959);
+      EXPECT_EQ(close.top, 13);
+      EXPECT_EQ(close.right, 1011);
+      EXPECT_EQ(close.bottom, 65);
+    }
 
     rig.steps(s.closed_frames);
     EXPECT_EQ(rig.noteFrame("closed"), rig.world.frameNumber() - 1);

@@ -29,7 +29,8 @@ AnalyticsOutbox::AnalyticsOutbox(Files* files, size_t max_bytes)
 Json AnalyticsOutbox::call(std::string_view call, const Json& args, Outbox&) {
   const std::optional<AnalyticsReport> report = analyticsReport(call, args);
   if (!report) return nullptr;
-  Json line = {{"event", report->event}};
+  // "event" first, as the line is documented.
+  nlohmann::ordered_json line = {{"event", report->event}};
   if (report->doc) line["doc"] = *report->doc;
   // Replaced, not thrown: broken UTF-8 from a caller never stops the game.
   append(line.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n');
