@@ -68,7 +68,7 @@ class DeviceViews {
   // A pointer event (window pixels, clamped) before the game sees it: true
   // when a view took it, and then the game must not see it.
   bool touch(int pointer, float x, float y, bool down, Outbox& out);
-  // Lifts a pointer a view holds where it is; false when no view holds it.
+  // A lift where the pointer is; true, as for touch, when a view took it.
   bool release(int pointer, Outbox& out);
   // The back key; true when a view took it.
   bool back(Outbox& out);
