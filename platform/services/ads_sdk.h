@@ -17,6 +17,7 @@
 #include "platform/services/service.h"
 #include "platform/services/test_adverts.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
