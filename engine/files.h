@@ -18,6 +18,15 @@ class Files {
   // Atomic replace: a reader sees the old or the new bytes, never a mix.
   // Creates missing folders; false on failure, with the old file untouched.
   virtual bool write(std::string_view path, std::string_view bytes) = 0;
+  // Adds bytes at the end of the file, creating it (and missing folders)
+  // when there is none. Not atomic: a crash may leave part of the bytes, so
+  // it is for logs whose reader drops a torn last line. False on failure.
+  // This fallback replaces the whole file; backends append in place.
+  virtual bool append(std::string_view path, std::string_view bytes) {
+    std::string text = read(path).value_or(std::string());
+    text.append(bytes);
+    return write(path, text);
+  }
   // True when a regular file is at path.
   virtual bool exists(std::string_view path) = 0;
   // True when no file is left at path (also when there was none).

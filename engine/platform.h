@@ -75,6 +75,13 @@ class Platform {
   // Each is an object with at least a "service" member.
   virtual void takeNotifications(std::vector<Json>& out) = 0;
 
+  // --- what the device shows above the game ---
+  // Views of the device's own (an advert, a system sheet) that sit above the
+  // game's view, as on a phone. Drawn by the platform after the overlay pass
+  // of every frame, in window pixels, from `images` (the store the renderer
+  // draws from). The game never draws or sees them.
+  virtual void drawAboveGame(ImageStore& /*images*/) {}
+
   // --- observation hooks (no effect on the game) ---
   virtual void screenStarted(std::string_view /*name*/) {}
   virtual void screenEnded(std::string_view /*name*/) {}

@@ -3,7 +3,8 @@
 // A frame is drawn in passes (see World::drawFrame): the draw pass into the
 // frame canvas in layout units, the frame canvas presented centred in the
 // window (unless a handler switched automatic presentation off), the
-// post-draw pass in window pixels, and the overlay pass in window space.
+// post-draw pass in window pixels, the overlay pass in window space, and
+// last what the platform itself shows above the game (Platform::drawAboveGame).
 // Backends: a recording one (headless) and an OpenGL ES 2 one (desktop).
 //
 // Canvases are images: createCanvas adds an image to the store whose pixels

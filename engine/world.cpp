@@ -183,7 +183,7 @@ void World::changeScreen() {
 //  7. late frame handlers
 //  8. animation (frame advance, animation-end handlers)
 //  9. drawing: draw pass into the frame canvas, presentation, post-draw pass,
-//     overlay pass
+//     overlay pass, then what the device shows above the game (the platform's)
 // 10. a requested change of screen: screen-end handlers, then the new
 //     screen's entities, its creation step and every screen-start handler
 // 11. destroyed entities are reclaimed
@@ -374,6 +374,7 @@ void World::drawFrame() {
     if (!e->dead_ && e->info_->has(Handler::kPostDraw)) e->onPostDraw();
   for (Entity* e : draw_list_)
     if (!e->dead_ && e->info_->has(Handler::kOverlayDraw)) e->onOverlayDraw();
+  platform_.drawAboveGame(images_);
   r.endFrame();
 }
 

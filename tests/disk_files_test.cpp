@@ -65,6 +65,7 @@ TEST_F(DiskFilesTest, OnlySafeRelativePathsAreUsed) {
     EXPECT_EQ(isSafeRelativePath(c.path), c.safe);
     if (c.safe) continue;
     EXPECT_FALSE(files.write(c.path, "x"));
+    EXPECT_FALSE(files.append(c.path, "x"));
     EXPECT_EQ(files.read(c.path), std::nullopt);
     EXPECT_FALSE(files.exists(c.path));
     EXPECT_FALSE(files.remove(c.path));
@@ -92,6 +93,22 @@ TEST_F(DiskFilesTest, WriteCreatesFoldersAndReplacesWithoutLeftovers) {
   EXPECT_FALSE(files.exists(path));
   EXPECT_EQ(files.read(path), std::nullopt);
   EXPECT_TRUE(files.remove(path));  // nothing left to remove
+}
+
+TEST_F(DiskFilesTest, AppendAddsInPlaceUnobservedAndCreatesFolders) {
+  DiskFiles files(root_);
+  int observed = 0;
+  files.setWriteObserver([&](std::string_view) { ++observed; });
+  const std::string path = "logs/outbox.jsonl";
+  ASSERT_TRUE(files.append(path, "a\n"));
+  ASSERT_TRUE(files.append(path, std::string("\0b\n", 3)));
+  EXPECT_EQ(files.read(path), std::string("a\n\0b\n", 5));
+  EXPECT_EQ(namesIn(root_ / "logs"), std::vector<std::string>{"outbox.jsonl"});
+  EXPECT_EQ(observed, 0);
+  ASSERT_TRUE(files.write(path, "c\n"));  // a replace is seen, and replaces
+  ASSERT_TRUE(files.append(path, "d\n"));
+  EXPECT_EQ(files.read(path), "c\nd\n");
+  EXPECT_EQ(observed, 1);
 }
 
 TEST_F(DiskFilesTest, FailedWritesWarnOnceAndLeaveNoTemporary) {

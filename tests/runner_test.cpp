@@ -157,6 +157,11 @@ TEST_F(RunnerTest, RefusesBadCommandLinesAndScripts) {
       {{"--headless", "--frames", "1", "--device-lang", "deu"}, "--device-lang"},
       {{"--headless", "--frames", "1", "--trace", trace_in_no_folder}, "trace file"},
       {{"--headless", "--frames", "1", "--volume", "3"}, "--volume"},
+      {{"--headless", "--frames", "1", "--ads-banner-fill", "sometimes"}, "--ads-banner-fill"},
+      {{"--headless", "--frames", "1", "--ads-interstitial-fill", "0"}, "--ads-interstitial-fill"},
+      {{"--headless", "--frames", "1", "--ads-banner-delay", "ten"}, "--ads-banner-delay"},
+      {{"--headless", "--frames", "1", "--ads-shown-delay", "-2"}, "--ads-shown-delay"},
+      {{"--headless", "--frames", "1", "--ads-dismiss-delay", "-1"}, "--ads-dismiss-delay"},
       {{"--headless"}, "--headless needs"},
       {{"--headless", "--script", quitless}, "--headless needs"},
       {{"--headless", "--frames", "1", "--script", bad}, "script " + bad + ":3: "},
@@ -170,6 +175,64 @@ TEST_F(RunnerTest, RefusesBadCommandLinesAndScripts) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args.back() << ": " << r.err;
     EXPECT_TRUE(r.trace.empty()) << c.args.back();
   }
+}
+
+TEST_F(RunnerTest, AdsStandInSettingsComeFromTheCommandLine) {
+  using Fill = services::AdsFill;
+  using Mode = Fill::Mode;
+  const std::string scripted = script("{\"frame\":1,\"quit\":true}\n");
+  struct Case {
+    std::vector<std::string> args;
+    services::AdsSdkSettings expected;
+  };
+  const auto with = [](auto change) {
+    services::AdsSdkSettings s;
+    change(s);
+    return s;
+  };
+  const Case cases[] = {
+      {{"--headless", "--frames", "1"}, {}},
+      {{"--headless", "--frames", "1", "--ads-banner-fill", "never", "--ads-interstitial-fill", "3",
+        "--ads-banner-delay", "-1", "--ads-interstitial-delay", "0", "--ads-shown-delay", "2",
+        "--ads-closed-delay", "-1", "--ads-dismiss-delay", "0"},
+       with([](services::AdsSdkSettings& s) {
+         s.banner_fill = Fill{Mode::kNever};
+         s.interstitial_fill = Fill{Mode::kEveryNth, 3};
+         s.banner_load_frames = -1;
+         s.interstitial_load_frames = 0;
+         s.shown_frames = 2;
+         s.closed_frames = -1;
+         s.close_tap_frames = 0;
+       })},
+      {{"--headless", "--frames", "1", "--ads-banner-fill", "always"}, {}},
+      // In the window a person closes the interstitial, unless a script runs.
+      {{}, with([](services::AdsSdkSettings& s) { s.closed_frames = -1; })},
+      {{"--script", scripted}, {}},
+      {{"--ads-closed-delay", "90"},
+       with([](services::AdsSdkSettings& s) { s.closed_frames = 90; })},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    const CommandLine line = parseCommandLine(c.args, out, err);
+    ASSERT_TRUE(line.options) << err.str();
+    EXPECT_EQ(line.options->config.ads, c.expected) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST_F(RunnerTest, AdsFillReachesTheStandIn) {
+  const auto noFill = [](const RunResult& r) {
+    return std::any_of(r.trace.begin(), r.trace.end(), [](const Line& l) {
+      return l.value("analytics", "") == "ads_counter" &&
+             l.value("doc", "").find("no_fill") != std::string::npos;
+    });
+  };
+  const RunResult filled = run({"--frames", "240"});
+  ASSERT_EQ(filled.code, 0) << filled.err;
+  EXPECT_FALSE(noFill(filled));
+  testing::TempDir fresh("tt-run-never");
+  const RunResult never = run({"--frames", "240", "--ads-banner-fill", "never"}, fresh.path());
+  ASSERT_EQ(never.code, 0) << never.err;
+  EXPECT_TRUE(noFill(never));
 }
 
 TEST_F(RunnerTest, DumpLineHasTheDocumentedShape) {

@@ -310,7 +310,7 @@ TEST(SkeletonEntityTest, PlaysTracksWrapsAndReportsTheTrackThatEnded) {
 
 TEST(SkeletonEntityTest, DrawsEachVisibleSlotWithTheEntitysLook) {
   Anim a;
-  a.renderer().keepDraws(true);
+  a.renderer().setKeepDraws(true);
   struct Thing : Entity {};
   const TypeId type = a.world.types().add<Thing>("thing");
   ScreenDef screen;
@@ -328,7 +328,7 @@ TEST(SkeletonEntityTest, DrawsEachVisibleSlotWithTheEntitysLook) {
     e->angle = look.angle;
     e->xscale = e->yscale = look.scale;
     a.world.step();
-    const std::vector<ImageDraw>& draws = a.renderer().draws();
+    const std::vector<ImageDraw> draws = a.renderer().imageDraws();
     ASSERT_EQ(draws.size(), 3u);
     // Expected: the canvas corner under the entity's transform, then the
     // bones in canvas pixels.
@@ -363,7 +363,7 @@ TEST(SkeletonEntityTest, DrawsEachVisibleSlotWithTheEntitysLook) {
 
   e->frame = 0;  // b fully faded: left out
   a.world.step();
-  EXPECT_EQ(a.renderer().draws().size(), 2u);
+  EXPECT_EQ(a.renderer().imageDraws().size(), 2u);
 }
 
 struct FreedLog : ImageListener {

@@ -63,7 +63,7 @@ void BM_MusicScreenFrame(benchmark::State& state) {
   config.data_dir = std::filesystem::temp_directory_path() / "tt-bench-render-music";
   std::filesystem::remove_all(config.data_dir);
   tt::headless::HeadlessPlatform inner(config);
-  for (auto& s : tt::services::makeStandIns()) inner.addService(std::move(s));
+  for (auto& s : tt::services::makeStandIns(inner.files())) inner.addService(std::move(s));
   tt::bench::GlOverHeadless platform(inner);
   {
     tt::game::App app(platform);

@@ -25,7 +25,7 @@ void BM_StartScreenFrame(benchmark::State& state) {
   config.connection_ready_frame = config.remote_config_frame = config.assets_copied_frame = -1;
   std::filesystem::remove_all(config.data_dir);
   tt::headless::HeadlessPlatform inner(config);
-  for (auto& s : tt::services::makeStandIns()) inner.addService(std::move(s));
+  for (auto& s : tt::services::makeStandIns(inner.files())) inner.addService(std::move(s));
   tt::bench::GlOverHeadless platform(inner);
   {
     tt::game::App app(platform);

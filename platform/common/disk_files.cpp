@@ -131,6 +131,19 @@ bool DiskFiles::write(std::string_view path, std::string_view bytes) {
   return true;
 }
 
+bool DiskFiles::append(std::string_view path, std::string_view bytes) {
+  if (!isSafeRelativePath(path)) return false;
+  const fs::path target = root_ / path;
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) return fail("cannot create " + target.parent_path().string() + ": " + ec.message());
+  Fd fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  if (fd.get() < 0) return fail("cannot open " + target.string() + ": " + errnoText());
+  if (!writeAll(fd.get(), bytes) || !fd.close())
+    return fail("cannot append to " + target.string() + ": " + errnoText());
+  return true;
+}
+
 bool DiskFiles::exists(std::string_view path) {
   if (!isSafeRelativePath(path)) return false;
   std::error_code ec;

@@ -27,6 +27,10 @@ class DiskFiles final : public Files {
   // Writes a temporary file next to the target, syncs it, renames it over the
   // target and syncs the folder. The first failure prints one warning.
   bool write(std::string_view path, std::string_view bytes) override;
+  // Appends in place, unsynced: a log's line costs one write, not a copy of
+  // the log. Not reported to the write observer: a log's writer traces its
+  // own entries.
+  bool append(std::string_view path, std::string_view bytes) override;
   bool exists(std::string_view path) override;
   bool remove(std::string_view path) override;
 

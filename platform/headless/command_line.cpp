@@ -96,9 +96,13 @@ struct Raw {
               seed, device_lang, date, assets_delay, connection_delay, remote_config_delay,
               remote_config_result;
   std::string assets_dir;
+  std::string ads_banner_fill, ads_interstitial_fill, ads_banner_delay, ads_interstitial_delay,
+      ads_shown_delay, ads_closed_delay, ads_dismiss_delay;
 };
 
 void declare(CLI::App& cli, Raw& raw) {
+  const HeadlessConfig device;  // the defaults the help shows
+  const auto frames = [](int n) { return " (default " + std::to_string(n) + ")"; };
   cli.add_flag("--headless", raw.headless, "Run without a window, deterministic (seed 1)");
   cli.add_option("--platform", raw.platform, "The system the game runs as")
       ->type_name("android|ios|windows")
@@ -127,19 +131,95 @@ void declare(CLI::App& cli, Raw& raw) {
   cli.add_option("--date", raw.date, "Clock at frame 0, UTC (default: now)")
       ->type_name("YYYY-MM-DDTHH:MM:SS");
   cli.add_option("--assets-delay", raw.assets_delay,
-                 "Frame of Android's included-files notification, -1: never (default 45)")
+                 "Frame of Android's included-files notification, -1: never" +
+                     frames(device.assets_copied_frame))
       ->type_name("N");
   cli.add_option("--connection-delay", raw.connection_delay,
-                 "Frame the service connection reports ready, -1: never (default 20)")
+                 "Frame the service connection reports ready, -1: never" +
+                     frames(device.connection_ready_frame))
       ->type_name("N");
   cli.add_option("--remote-config-delay", raw.remote_config_delay,
-                 "Frame the remote configuration fetch ends, -1: never (default 40)")
+                 "Frame the remote configuration fetch ends, -1: never" +
+                     frames(device.remote_config_frame))
       ->type_name("N");
   cli.add_option("--remote-config-result", raw.remote_config_result,
                  "Result of that fetch, 0 = failed (default 1)")
       ->type_name("N");
+  const services::AdsSdkSettings& ads = device.ads;
+  cli.add_option("--ads-banner-fill", raw.ads_banner_fill,
+                 "Which banner loads fill: always, never, or every N-th (default always)")
+      ->type_name("always|never|N")
+      ->group("Ads stand-in");
+  cli.add_option("--ads-interstitial-fill", raw.ads_interstitial_fill,
+                 "Which interstitial loads fill: always, never, or every N-th (default always)")
+      ->type_name("always|never|N")
+      ->group("Ads stand-in");
+  cli.add_option("--ads-banner-delay", raw.ads_banner_delay,
+                 "Frames a banner takes to load, -1: never" + frames(ads.banner_load_frames))
+      ->type_name("N")
+      ->group("Ads stand-in");
+  cli.add_option(
+         "--ads-interstitial-delay", raw.ads_interstitial_delay,
+         "Frames an interstitial takes to load, -1: never" + frames(ads.interstitial_load_frames))
+      ->type_name("N")
+      ->group("Ads stand-in");
+  cli.add_option(
+         "--ads-shown-delay", raw.ads_shown_delay,
+         "Frames from a show until the interstitial is up, -1: never" + frames(ads.shown_frames))
+      ->type_name("N")
+      ->group("Ads stand-in");
+  cli.add_option("--ads-closed-delay", raw.ads_closed_delay,
+                 "Frames an interstitial stays up before it closes by itself, -1: until the "
+                 "viewer closes it (default 150; -1 in the window without a script)")
+      ->type_name("N")
+      ->group("Ads stand-in");
+  cli.add_option("--ads-dismiss-delay", raw.ads_dismiss_delay,
+                 "Frames from the viewer's close until the interstitial is closed" +
+                     frames(ads.close_tap_frames))
+      ->type_name("N")
+      ->group("Ads stand-in");
   // Start-up timing for the benchmark: not for users, so not listed.
   cli.add_flag("--exit-after-first-frame", raw.exit_after_first_frame)->group("");
+}
+
+// The ads stand-in's settings; "" when all are valid, else the reason.
+std::string checkAds(const Raw& raw, const CLI::App& cli, services::AdsSdkSettings& ads) {
+  const struct {
+    const char* name;
+    const std::string& text;
+    services::AdsFill& fill;
+  } fills[] = {{"--ads-banner-fill", raw.ads_banner_fill, ads.banner_fill},
+               {"--ads-interstitial-fill", raw.ads_interstitial_fill, ads.interstitial_fill}};
+  for (const auto& f : fills) {
+    if (!cli.count(f.name)) continue;
+    const std::optional<services::AdsFill> fill = parseAdsFill(f.text);
+    if (!fill)
+      return std::string(f.name) + " must be always, never or a whole number N >= 1 (every N-th " +
+             "request fills), not \"" + f.text + "\"";
+    f.fill = *fill;
+  }
+  const struct {
+    const char* name;
+    const std::string& text;
+    int& frames;
+    int lowest;
+  } delays[] = {
+      {"--ads-banner-delay", raw.ads_banner_delay, ads.banner_load_frames, -1},
+      {"--ads-interstitial-delay", raw.ads_interstitial_delay, ads.interstitial_load_frames, -1},
+      {"--ads-shown-delay", raw.ads_shown_delay, ads.shown_frames, -1},
+      {"--ads-closed-delay", raw.ads_closed_delay, ads.closed_frames, -1},
+      {"--ads-dismiss-delay", raw.ads_dismiss_delay, ads.close_tap_frames, 0}};
+  for (const auto& d : delays) {
+    if (!cli.count(d.name)) continue;
+    const std::optional<int> frames = parseNumber<int>(d.text);
+    if (!frames || *frames < d.lowest)
+      return std::string(d.name) +
+             (d.lowest < 0 ? " must be a number of frames or -1, not \""
+                           : " must be a number of frames, not \"") +
+             d.text + "\"";
+    d.frames = *frames;
+  }
+  return {};
 }
 
 // Turns the typed values into options; "" when all are valid, else the
@@ -224,7 +304,7 @@ std::string check(const Raw& raw, const CLI::App& cli, RunOptions& o) {
       return "--remote-config-result must be an integer, not \"" + raw.remote_config_result + "\"";
     c.remote_config_result = *result;
   }
-  return {};
+  return checkAds(raw, cli, c.ads);
 }
 
 }  // namespace
@@ -244,6 +324,27 @@ std::string localeLanguage(const char* lc_all, const char* lc_messages, const ch
   std::string code(name.substr(0, 2));
   for (char& ch : code) ch = static_cast<char>(ch | 0x20);  // ASCII lower case
   return code;
+}
+
+std::optional<services::AdsFill> parseAdsFill(std::string_view text) {
+  using Mode = services::AdsFill::Mode;
+  if (text == "always") return services::AdsFill{Mode::kAlways};
+  if (text == "never") return services::AdsFill{Mode::kNever};
+  const std::optional<int> every = parseDigits(text);
+  if (!every || *every < 1) return std::nullopt;
+  return services::AdsFill{Mode::kEveryNth, *every};
+}
+
+std::string adsFillText(const services::AdsFill& fill) {
+  switch (fill.mode) {
+    case services::AdsFill::Mode::kAlways:
+      return "always";
+    case services::AdsFill::Mode::kNever:
+      return "never";
+    case services::AdsFill::Mode::kEveryNth:
+      return std::to_string(fill.every);
+  }
+  return "always";
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream& out,
@@ -282,6 +383,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     }
     options.script = std::move(parsed.script);
   }
+
+  // In the window a person is there to close an interstitial, as on a phone;
+  // a headless or scripted run has nobody, so it closes by itself.
+  if (!raw.headless && options.script.steps.empty() && !cli.count("--ads-closed-delay"))
+    options.config.ads.closed_frames = -1;
 
   const bool ends = options.frames || options.script.endsWithQuit();
   if (raw.headless && !ends) {

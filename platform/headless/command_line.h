@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tt::headless {
@@ -35,6 +36,12 @@ using WindowRunner =
 // window runner a run that is not headless is refused (exit code 2).
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const WindowRunner& window = {});
+
+// An ads fill as the command line gives it: "always", "never", or N >= 1
+// (every N-th request fills); nullopt for anything else. adsFillText is the
+// inverse.
+std::optional<services::AdsFill> parseAdsFill(std::string_view text);
+std::string adsFillText(const services::AdsFill& fill);
 
 // Device language from the locale variables, in their order of precedence
 // (nullptr = unset): the first two letters, lower-cased; "en" for the C

@@ -41,30 +41,36 @@ std::optional<ImageDesc> HeadlessPlatform::loadImage(std::string_view path) {
 
 void HeadlessPlatform::addService(std::unique_ptr<services::Service> service) {
   services_.push_back(std::move(service));
+  views_.add(*services_.back());
 }
 
 void HeadlessPlatform::beginFrame(uint64_t frame) {
   input_.beginFrame();
   frame_ = frame;
+  views_.beginFrame(input_);
 }
 
 void HeadlessPlatform::touch(int k, float x, float y, bool down) {
   if (k < 0 || k >= kPointerCount) return;
+  x = std::clamp(x, 0.0f, static_cast<float>(std::max(config_.window_w - 1, 0)));
+  y = std::clamp(y, 0.0f, static_cast<float>(std::max(config_.window_h - 1, 0)));
+  if (views_.touch(k, x, y, down, *this)) return;
   PointerState& p = input_.pointers[static_cast<size_t>(k)];
-  p.x = std::clamp(x, 0.0f, static_cast<float>(std::max(config_.window_w - 1, 0)));
-  p.y = std::clamp(y, 0.0f, static_cast<float>(std::max(config_.window_h - 1, 0)));
+  p.x = x;
+  p.y = y;
   if (down && !p.held) p.pressed = true;
   if (!down && p.held) p.released = true;
   p.held = down;
 }
 
 void HeadlessPlatform::release(int k) {
-  if (k < 0 || k >= kPointerCount) return;
+  if (k < 0 || k >= kPointerCount || views_.release(k, *this)) return;
   PointerState& p = input_.pointers[static_cast<size_t>(k)];
   touch(k, p.x, p.y, false);
 }
 
 void HeadlessPlatform::key(std::string_view name) {
+  if (name == "back" && views_.back(*this)) return;
   if (name == "back") input_.back = true;
   if (name == "tab") input_.tab = true;
   if (name == "home") input_.home = true;
@@ -116,6 +122,14 @@ void HeadlessPlatform::postWhenDue(Producer make, int delay_frames) {
 
 void HeadlessPlatform::takeNotifications(std::vector<Json>& out) {
   queue_.takeDue(frame_, out);
+}
+
+// Drawn into the recording renderer like the game's own draws, marked so a
+// test can tell them apart.
+void HeadlessPlatform::drawAboveGame(ImageStore& images) {
+  if (!views_.showing()) return;
+  renderer_.markAboveGame();
+  views_.draw({renderer_, text(), images, config_.window_w, config_.window_h});
 }
 
 void HeadlessPlatform::screenStarted(std::string_view name) {

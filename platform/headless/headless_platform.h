@@ -12,6 +12,8 @@
 #include "platform/headless/recording_mixer.h"
 #include "platform/headless/recording_renderer.h"
 #include "platform/headless/trace.h"
+#include "platform/services/ads_sdk.h"
+#include "platform/services/device_view.h"
 #include "platform/services/notification_queue.h"
 #include "platform/services/service.h"
 
@@ -41,6 +43,7 @@ struct HeadlessConfig {
   int connection_ready_frame = 75;  // the service connection reports ready
   int remote_config_frame = 90;     // the remote configuration fetch ends
   int remote_config_result = 1;     // its fetch result (0 = failed)
+  services::AdsSdkSettings ads;     // the ads stand-in's fill and delays
 };
 
 class HeadlessPlatform final : public Platform, private services::Outbox {
@@ -53,7 +56,8 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
   // and makes `frame` the current frame number.
   void beginFrame(uint64_t frame);
   uint64_t frame() const { return frame_; }
-  // Pointer k goes down at / moves to window pixel (x, y), or lifts.
+  // Pointer k goes down at / moves to window pixel (x, y), or lifts. While a
+  // service's view covers the game (an interstitial advert), it goes there.
   void touch(int k, float x, float y, bool down);
   void release(int k);
   void key(std::string_view name);  // "back", "tab", "home"
@@ -64,11 +68,13 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
 
   Trace& trace() { return trace_; }
   RecordingMixer& mixer() { return mixer_; }
+  RecordingRenderer& recordingRenderer() { return renderer_; }
   platform::DiskFiles& disk() { return files_; }
   const platform::AssetFolder& assets() const { return assets_; }
   const HeadlessConfig& config() const { return config_; }
   const std::vector<std::string>& debugLines() const { return debug_lines_; }
   const std::vector<std::string>& crashLogLines() const { return crash_log_; }
+  // Calls go to the latest service of a name; so does its view's drawing.
   void addService(std::unique_ptr<services::Service> service);
 
   // --- Platform ---
@@ -93,6 +99,7 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
   void openUrl(std::string_view url) override;
   Json callService(std::string_view service, std::string_view call, const Json& args) override;
   void takeNotifications(std::vector<Json>& out) override;
+  void drawAboveGame(ImageStore& images) override;
   void screenStarted(std::string_view name) override;
   void screenEnded(std::string_view name) override;
 
@@ -110,6 +117,7 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
   std::unique_ptr<TextRenderer> text_;
   InputState input_;
   std::vector<std::unique_ptr<services::Service>> services_;
+  services::DeviceViews views_;
   services::NotificationQueue queue_;
   std::vector<std::string> debug_lines_;
   std::vector<std::string> crash_log_;

@@ -1,20 +1,23 @@
 #include "platform/headless/service_calls.h"
 
+#include "platform/services/analytics_outbox.h"
+
+#include <optional>
+
 namespace tt::headless {
 
 services::Json routeServiceCall(const std::vector<std::unique_ptr<services::Service>>& services,
                                 Trace& trace, uint64_t frame, std::string_view service,
                                 std::string_view call, const services::Json& args,
                                 services::Outbox& out) {
-  if (service == "analytics") {
-    // One line per event: its name, and its parameter text when it has one.
-    const std::string event = args.is_array() && !args.empty() && args[0].is_string()
-                                  ? args[0].get<std::string>()
-                                  : std::string();
-    if (args.is_array() && args.size() > 1 && args[1].is_string())
-      trace.write(frame, "analytics", event, {{"doc", args[1].get<std::string>()}});
-    else
-      trace.write(frame, "analytics", event);
+  // A report: one line with its name, and its parameter text when it has
+  // one; any other call of the analytics service is traced as a call.
+  const std::optional<services::AnalyticsReport> report =
+      service == "analytics" ? services::analyticsReport(call, args) : std::nullopt;
+  if (report && report->doc) {
+    trace.write(frame, "analytics", report->event, {{"doc", *report->doc}});
+  } else if (report) {
+    trace.write(frame, "analytics", report->event);
   } else {
     trace.write(frame, "service", service, {{"call", call}, {"args", args}});
   }

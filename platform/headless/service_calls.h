@@ -11,8 +11,8 @@
 
 namespace tt::headless {
 
-// Writes the call's trace line (an "analytics" line for the analytics
-// service, a "service" line for the others), then asks the latest stand-in
+// Writes the call's trace line (an "analytics" line for a report to the
+// analytics service, a "service" line for any other call), then asks the latest stand-in
 // added under that name, so a test can replace one. Null without a stand-in.
 services::Json routeServiceCall(const std::vector<std::unique_ptr<services::Service>>& services,
                                 Trace& trace, uint64_t frame, std::string_view service,

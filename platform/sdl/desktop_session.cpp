@@ -43,7 +43,8 @@ DesktopSession::DesktopSession(const headless::RunOptions& options, Window& wind
       err_(err),
       recorder_(recorder),
       platform_(desktopOptions(options, sound), window, err) {
-  for (auto& s : services::makeStandIns()) platform_.addService(std::move(s));
+  for (auto& s : services::makeStandIns(platform_.files(), options.config.ads))
+    platform_.addService(std::move(s));
   app_ = std::make_unique<game::App>(platform_);
   platform_.renderer().attachImages(&app_->world.images());
 }

@@ -1,5 +1,7 @@
 #include "platform/sdl/replay_command.h"
 
+#include "platform/headless/command_line.h"
+
 #include <cmath>
 #include <ctime>
 #include <sstream>
@@ -27,6 +29,25 @@ std::string replayCommand(const headless::RunOptions& o) {
        << isoDate(c.start_time) << " --assets-delay " << c.assets_copied_frame
        << " --connection-delay " << c.connection_ready_frame << " --remote-config-delay "
        << c.remote_config_frame << " --remote-config-result " << c.remote_config_result;
+  // The ads stand-in's settings only where they differ from its defaults.
+  const services::AdsSdkSettings defaults;
+  const services::AdsSdkSettings& ads = c.ads;
+  if (ads.banner_fill != defaults.banner_fill)
+    line << " --ads-banner-fill " << headless::adsFillText(ads.banner_fill);
+  if (ads.interstitial_fill != defaults.interstitial_fill)
+    line << " --ads-interstitial-fill " << headless::adsFillText(ads.interstitial_fill);
+  const struct {
+    const char* option;
+    int value, fallback;
+  } delays[] = {
+      {"--ads-banner-delay", ads.banner_load_frames, defaults.banner_load_frames},
+      {"--ads-interstitial-delay", ads.interstitial_load_frames, defaults.interstitial_load_frames},
+      {"--ads-shown-delay", ads.shown_frames, defaults.shown_frames},
+      {"--ads-closed-delay", ads.closed_frames, defaults.closed_frames},
+      {"--ads-dismiss-delay", ads.close_tap_frames, defaults.close_tap_frames},
+  };
+  for (const auto& d : delays)
+    if (d.value != d.fallback) line << " " << d.option << " " << d.value;
   return line.str();
 }
 

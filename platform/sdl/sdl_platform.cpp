@@ -65,19 +65,29 @@ SdlPlatform::~SdlPlatform() = default;
 
 void SdlPlatform::addService(std::unique_ptr<services::Service> service) {
   services_.push_back(std::move(service));
+  views_.add(*services_.back());
 }
 
 void SdlPlatform::beginFrame(uint64_t frame) {
   input_.beginFrame();
   frame_ = frame;
   window_.drawableSize(drawable_w_, drawable_h_);
+  views_.beginFrame(input_);
 }
 
 void SdlPlatform::apply(const headless::TouchAction& touch) {
+  if (touch.x && touch.y) {
+    const float x = std::clamp(*touch.x, 0.0f, static_cast<float>(std::max(drawable_w_ - 1, 0)));
+    const float y = std::clamp(*touch.y, 0.0f, static_cast<float>(std::max(drawable_h_ - 1, 0)));
+    if (views_.touch(touch.pointer, x, y, touch.down, *this)) return;
+  } else if (views_.release(touch.pointer, *this)) {
+    return;
+  }
   applyTouch(input_, touch, drawable_w_, drawable_h_);
 }
 
 void SdlPlatform::apply(const headless::KeyAction& key) {
+  if (key.key == "back" && views_.back(*this)) return;
   applyKey(input_, key);
 }
 
@@ -166,6 +176,11 @@ void SdlPlatform::postWhenDue(Producer make, int delay_frames) {
 
 void SdlPlatform::takeNotifications(std::vector<Json>& out) {
   queue_.takeDue(frame_, out);
+}
+
+void SdlPlatform::drawAboveGame(ImageStore& images) {
+  if (!views_.showing()) return;
+  views_.draw({*renderer_, *text_, images, drawable_w_, drawable_h_});
 }
 
 void SdlPlatform::screenStarted(std::string_view name) {

@@ -13,6 +13,7 @@
 #include "platform/headless/recording_mixer.h"
 #include "platform/headless/script.h"
 #include "platform/headless/trace.h"
+#include "platform/services/device_view.h"
 #include "platform/services/notification_queue.h"
 #include "platform/services/service.h"
 
@@ -43,7 +44,9 @@ class SdlPlatform final : public Platform, private services::Outbox {
   // Clears the input edges of the last frame; `frame` becomes current.
   void beginFrame(uint64_t frame);
   uint64_t frame() const { return frame_; }
-  // Input and device changes, applied in the order they come.
+  // Input and device changes, applied in the order they come. While a
+  // service's view covers the game (an interstitial advert), pointers and
+  // the back key go there.
   void apply(const headless::TouchAction& touch);
   void apply(const headless::KeyAction& key);
   void apply(const headless::SetAction& set);
@@ -78,6 +81,7 @@ class SdlPlatform final : public Platform, private services::Outbox {
   void openUrl(std::string_view url) override;
   Json callService(std::string_view service, std::string_view call, const Json& args) override;
   void takeNotifications(std::vector<Json>& out) override;
+  void drawAboveGame(ImageStore& images) override;
   void screenStarted(std::string_view name) override;
   void screenEnded(std::string_view name) override;
 
@@ -101,6 +105,7 @@ class SdlPlatform final : public Platform, private services::Outbox {
   std::unique_ptr<TextRenderer> text_;
   InputState input_;
   std::vector<std::unique_ptr<services::Service>> services_;
+  services::DeviceViews views_;
   services::NotificationQueue queue_;
   std::vector<std::string> crash_log_;
 };

@@ -1,11 +1,18 @@
-// Stand-in of the analytics service: every report is appended as one JSON
-// line, {"event": name} or {"event": name, "doc": text}, to an outbox file in
-// the data folder, as a phone would queue it for delivery. Names and
+// Stand-in of the analytics service: every report is queued as one JSON
+// line, {"event": name} or {"event": name, "doc": text}, in an outbox file
+// in the data folder, as a phone would queue it for delivery. Names and
 // documents are kept exactly as the game passed them.
 //
 // Calls: "report_event" [name], "report_event_json" [name, doc], and "event"
 // [name] or [name, doc]. Anything else, or arguments of another shape, is
 // ignored. Every call answers null.
+//
+// The outbox is bounded: past kMaxBytes the oldest lines go. A report costs
+// one append; when one would pass the bound, the oldest lines are dropped to
+// a little under it (1/64 of the bound) and the file is replaced atomically,
+// so that happens once per many reports. Lines queued by an earlier run stay
+// ahead; on loading them, lines that are not JSON objects (a torn last line
+// of an interrupted append, damage) are dropped.
 #pragma once
 
 #include "engine/files.h"
@@ -13,9 +20,18 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tt::services {
+
+// A call of the analytics service that is a report; views into `args`.
+struct AnalyticsReport {
+  std::string_view event;
+  std::optional<std::string_view> doc;
+};
+std::optional<AnalyticsReport> analyticsReport(std::string_view call, const Json& args);
 
 class AnalyticsOutbox final : public Service {
  public:
@@ -34,9 +50,13 @@ class AnalyticsOutbox final : public Service {
  private:
   void append(std::string line);
   void loadExisting();
+  // Drops the oldest lines until at most `bytes` are left (or none).
+  void dropOldestTo(size_t bytes);
+  void rewrite();
 
   Files* files_;
   size_t max_bytes_;
+  size_t slack_;  // how far under the bound a compaction goes
   std::deque<std::string> lines_;
   size_t bytes_ = 0;
   bool loaded_ = false;

@@ -30,12 +30,16 @@ class Outbox {
   virtual bool online() const = 0;
 };
 
+class DeviceView;
+
 class Service {
  public:
   virtual ~Service() = default;
   virtual std::string_view name() const = 0;
   // The immediate answer of a call; null when the call has none.
   virtual Json call(std::string_view call, const Json& args, Outbox& out) = 0;
+  // The service's own view above the game (device_view.h); most have none.
+  virtual DeviceView* deviceView() { return nullptr; }
 };
 
 }  // namespace tt::services

@@ -8,12 +8,12 @@
 namespace tt::services {
 
 // Services without a stand-in here answer null on every backend.
-std::vector<std::unique_ptr<Service>> makeStandIns() {
+std::vector<std::unique_ptr<Service>> makeStandIns(Files& files, const AdsSdkSettings& ads) {
   std::vector<std::unique_ptr<Service>> all;
   all.push_back(std::make_unique<SoundPacks>());
   all.push_back(std::make_unique<CrashLog>());
-  all.push_back(std::make_unique<AdsSdk>());
-  all.push_back(std::make_unique<AnalyticsOutbox>());
+  all.push_back(std::make_unique<AdsSdk>(ads));
+  all.push_back(std::make_unique<AnalyticsOutbox>(&files));
   return all;
 }
 

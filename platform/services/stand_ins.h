@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/files.h"
+#include "platform/services/ads_sdk.h"
 #include "platform/services/service.h"
 
 #include <memory>
@@ -7,7 +9,9 @@
 
 namespace tt::services {
 
-// Every desktop stand-in, ready to add to a backend.
-std::vector<std::unique_ptr<Service>> makeStandIns();
+// Every desktop stand-in, ready to add to a backend. `files` is the
+// backend's data folder (the analytics outbox lives there); it must
+// outlive the stand-ins.
+std::vector<std::unique_ptr<Service>> makeStandIns(Files& files, const AdsSdkSettings& ads = {});
 
 }  // namespace tt::services

@@ -50,13 +50,13 @@ struct EndAnimation {
     d->origin_x = static_cast<float>(d->width) / 2;
     d->origin_y = static_cast<float>(d->height) / 2;
     entity->anim_speed = 0;
-    renderer().keepDraws(true);
+    renderer().setKeepDraws(true);
     return true;
   }
-  const std::vector<ImageDraw>& drawFrame(int frame) {
+  std::vector<ImageDraw> drawFrame(int frame) {
     entity->frame = static_cast<float>(frame);
     world.step();
-    return renderer().draws();
+    return renderer().imageDraws();
   }
   // Alpha (0..255, times the draw's opacity) of the drawn image at the
   // layout point (px, py); 0 where it does not reach.

@@ -26,7 +26,7 @@ class MusicScreensDrawTest : public ::testing::Test {
     config.system = SystemKind::kWindows;
     config.data_dir = dir_.path();
     inner_ = std::make_unique<headless::HeadlessPlatform>(config);
-    for (auto& s : services::makeStandIns()) inner_->addService(std::move(s));
+    for (auto& s : services::makeStandIns(inner_->files())) inner_->addService(std::move(s));
     platform_ = std::make_unique<bench::GlOverHeadless>(*inner_);
     app_ = std::make_unique<game::App>(*platform_);
     platform_->gl().attachImages(&app_->world.images());
