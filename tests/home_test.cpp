@@ -192,7 +192,7 @@ TEST(Home, TapAnimatesAndSoundsWhereTheBackKeyDoesNot) {
     SCOPED_TRACE(by_tap ? "tap" : "back key");
     Leaving l;
     ASSERT_TRUE(l.booted);
-    l.session->steps(45);  // the banner is up
+    l.session->steps(45);
     const size_t sounds = l.framesOf("sound_play", "fx_button").size();
     const uint64_t pressed = by_tap ? l.tap(l.home()) : l.backKey();
     ASSERT_NE(l.first<btnHome>(), nullptr);
@@ -313,10 +313,12 @@ TEST(Home, AnAllowedAdvertHoldsTheEndUntilItIsUp) {
     EXPECT_EQ(l.ads().cb_ev, kNone);
 
     ASSERT_TRUE(testing::stepUntilSettledOn(*l.session, l.app().ids.rm_menu, 20));
+    // The closed report never finds a callback; a shown one after the
+    // fallback does not either.
     const int nobody = l.debugCount("mediation: no interstitial callback waiting");
-    l.session->steps(200);
+    l.session->steps(400);
     EXPECT_EQ(l.debugCount("mediation: no interstitial callback waiting"),
-              nobody + (c.late_report ? 1 : 0));
+              nobody + (c.late_report ? 2 : 1));
     EXPECT_EQ(l.framesOf("screen_start", "rm_menu").size(), 2u) << "the boot's and this one";
     EXPECT_EQ(l.framesOf("screen_start", "rm_free_res").size(), 2u);
   }
