@@ -8,6 +8,8 @@
 
 #include "game/app/app.h"
 
+#include <string_view>
+
 namespace tt::game {
 
 class mediation;
