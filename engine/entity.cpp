@@ -98,7 +98,8 @@ bool Entity::hit(float px, float py, bool precise) const {
 }
 
 void Entity::drawSelf() const {
-  if (!world_->images().exists(image)) return;
+  const ImageDesc* img = world_->images().get(image);
+  if (!img) return;
   ImageDraw d;
   d.image = image;
   d.frame = frameIndex();
@@ -109,7 +110,10 @@ void Entity::drawSelf() const {
   d.angle = angle;
   d.tint = tint;
   d.alpha = alpha;
-  world_->platform().renderer().drawImage(d);
+  if (img->skeleton)
+    drawAnimation(world_->platform().renderer(), world_->images(), d, track);
+  else
+    world_->platform().renderer().drawImage(d);
 }
 
 }  // namespace tt

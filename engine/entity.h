@@ -85,14 +85,16 @@ class Entity {
   int frameIndex() const { return static_cast<int>(frame); }
 
   // Bounding box of the image's opaque area at the entity's position and
-  // scale, layout units. Without image: an empty box at the position.
+  // scale, layout units (an animation's: its whole canvas). Without image:
+  // an empty box at the position.
   struct Box {
     float left, top, right, bottom;
   };
   Box bbox() const;
   // Hit test of a layout point: the box, or the exact shape when `precise`.
   bool hit(float px, float py, bool precise) const;
-  // Draws the current image frame at the position with the entity's look.
+  // Draws the current image frame at the position with the entity's look;
+  // an animation image is posed at the frame of its track (skeleton.h).
   void drawSelf() const;
 
   // --- plain fields, read and written by handlers ---

@@ -1,5 +1,7 @@
 #include "engine/image.h"
 
+#include "engine/skeleton_model.h"
+
 #include <algorithm>
 
 namespace tt {
@@ -82,9 +84,13 @@ ImageDesc* ImageStore::getMutable(ImageId id) {
 
 void ImageStore::free(ImageId id) {
   if (id == kNoImage || id >= images_.size() || !images_[id]) return;
-  images_[id].reset();
+  const std::unique_ptr<ImageDesc> gone = std::move(images_[id]);
   --live_;
   if (listener_) listener_->imageFreed(id);
+  // An animation owns its slot images. Each is freed once: a freed handle
+  // is never live again.
+  if (gone->skeleton)
+    for (const ImageId part : gone->skeleton->parts) free(part);
 }
 
 int ImageStore::frameCount(ImageId id) const {

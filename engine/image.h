@@ -32,7 +32,8 @@ struct ImageDesc {
   // (canvases and snapshots live in the renderer only).
   std::vector<uint8_t> rgba;
   // Set for a skeletal animation (skeleton.h): frames come from its tracks
-  // and it is drawn by posing its bones; no pixels of its own.
+  // and it is drawn by posing its bones; no pixels or mask of its own, so
+  // its box and hit area are the whole canvas (width x height).
   std::shared_ptr<const Skeleton> skeleton;
 };
 
@@ -59,7 +60,8 @@ class ImageStore {
   bool exists(ImageId id) const;
   const ImageDesc* get(ImageId id) const;  // nullptr when freed or unknown
   ImageDesc* getMutable(ImageId id);
-  // Frees the image; a freed or unknown handle does nothing.
+  // Frees the image, and the slot images of an animation with it; a freed
+  // or unknown handle does nothing.
   void free(ImageId id);
   int frameCount(ImageId id) const;
   size_t liveCount() const { return live_; }

@@ -19,7 +19,9 @@ namespace tt {
 
 class ImageStore;
 class Platform;
-struct Skeleton;  // parsed bones, slots and tracks; see skeleton.cpp
+class Renderer;
+struct ImageDraw;
+struct Skeleton;  // parsed bones, slots and tracks; see skeleton_model.h
 
 // Loads the included animation file `path` (JSON) and the images its slots
 // name (paths relative to the file's folder) into `images`. The result's
@@ -35,5 +37,12 @@ int findTrack(const ImageStore& images, ImageId image, std::string_view name);
 // Frame count of track `track`; 0 when there is no such track.
 int trackFrames(const ImageStore& images, ImageId image, int track);
 std::string_view trackName(const ImageStore& images, ImageId image, int track);
+
+// Draws frame `look.frame` of track `track` of the animation `look.image`:
+// the canvas origin at (look.x, look.y), the whole scaled, turned, tinted
+// and faded as `look` says; one drawImage per visible slot, in slot order.
+// Slots whose image has been freed are left out; a plain image draws
+// nothing. Allocates nothing.
+void drawAnimation(Renderer& renderer, const ImageStore& images, const ImageDraw& look, int track);
 
 }  // namespace tt

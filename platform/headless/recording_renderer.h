@@ -1,4 +1,5 @@
-// Renderer of the headless backend: draws nothing, counts what it is asked.
+// Renderer of the headless backend: draws nothing, counts what it is asked
+// and, when told to, keeps the image draws of the frame for tests to read.
 // Canvases and snapshots are pixel-less images of the right size, so game
 // code that makes them runs the same as on a device.
 #pragma once
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tt::headless {
 
@@ -17,6 +19,7 @@ class RecordingRenderer final : public Renderer {
     current_ = {};
     last_image_ = kNoImage;
     view_ = view;
+    draws_.clear();
   }
   void setTarget(DrawTarget) override {}
   void setCanvasTarget(ImageId) override {}
@@ -25,6 +28,7 @@ class RecordingRenderer final : public Renderer {
     ++current_.draw_calls;
     if (d.image != last_image_) ++current_.texture_switches;
     last_image_ = d.image;
+    if (keep_draws_) draws_.push_back(d);
   }
   void fillRect(float, float, float, float, Color, float) override { ++current_.draw_calls; }
   void drawLine(float, float, float, float, float, Color, float) override { ++current_.draw_calls; }
@@ -33,6 +37,14 @@ class RecordingRenderer final : public Renderer {
   void drawFrameCanvas(float, float, float) override { ++current_.draw_calls; }
   void endFrame() override { last_ = current_; }
   RenderStats stats() const override { return last_; }
+
+  // Off by default. On: every drawImage since the last beginFrame is kept,
+  // in order (the store's capacity is reused from frame to frame).
+  void keepDraws(bool on) {
+    keep_draws_ = on;
+    draws_.clear();
+  }
+  const std::vector<ImageDraw>& draws() const { return draws_; }
 
   ImageId createCanvas(ImageStore& store, int w, int h) override {
     return addBlank(store, std::max(w, 1), std::max(h, 1));
@@ -53,6 +65,8 @@ class RecordingRenderer final : public Renderer {
   RenderStats current_{}, last_{};
   ImageId last_image_ = kNoImage;
   ViewPort view_{};
+  bool keep_draws_ = false;
+  std::vector<ImageDraw> draws_;
 };
 
 }  // namespace tt::headless

@@ -2,8 +2,9 @@
 # The menu music: a gentle, looping tune in C major, 8 bars at 100 beats a
 # minute (19.2 s). A music-box melody of soft plucks over a warm sine pad
 # (C - Am - F - G, two bars each), with a light reverb whose tail is folded
-# back onto the start so the loop joins without a click or a gap.
-# Usage: menu_snd.sh OUT.ogg (SOX: the sox to run, default sox)
+# back onto the start so the loop joins without a click or a gap. The build
+# levels it (tools/level_sound.py).
+# Usage: menu_snd.sh OUT.wav (SOX: the sox to run, default sox)
 set -euo pipefail
 out="$1"
 work="$(mktemp -d)"
@@ -80,4 +81,4 @@ chord "$work/p4.wav" G2 D3 B3
 "$sox" -V1 -R "$work/wet.wav" "$work/tail.wav" trim "$length"
 "$sox" -V1 -R -m "$work/body.wav" "$work/tail.wav" "$work/loop.wav" trim 0 "$length"
 # The plucks leave a little DC: filtered out below hearing.
-"$sox" -V1 -R "$work/loop.wav" -C 3 "$out" highpass 30 norm -5
+"$sox" -V1 -R "$work/loop.wav" "$out" highpass 30

@@ -2,9 +2,9 @@
 # One piano note of the piano screen: a struck tone of six harmonics over
 # the given fundamental, each starting at once (4 ms) and dying away
 # exponentially (the logarithmic fade falls linearly in dB), the higher ones
-# sooner, 1.5 s in all; levelled to -3 dBFS like every note, so the eight
-# keys sound equally loud.
-# Usage: piano_note.sh HZ OUT.ogg (SOX: the sox to run, default sox)
+# sooner, 1.5 s in all. The build levels it (tools/level_sound.py), so the
+# eight keys sound equally loud.
+# Usage: piano_note.sh HZ OUT.wav (SOX: the sox to run, default sox)
 set -euo pipefail
 hz="$1"
 out="$2"
@@ -24,4 +24,4 @@ for partial in "1 1.0 1.5" "2 0.5 1.1" "3 0.28 0.8" "4 0.16 0.6" "5 0.09 0.45" "
   mix+=(-v "$level" "$work/p$n.wav")
 done
 "$sox" -V1 -R -m "${mix[@]}" "$work/mix.wav"
-"$sox" -V1 -R "$work/mix.wav" -C 3 "$out" norm -3
+"$sox" -V1 -R "$work/mix.wav" "$out"

@@ -4,8 +4,9 @@
 # soft music-box melody with a faint octave over a warm sine pad (F - Dm -
 # Bb - C - Gm - C7, two bars each; the last chord leads back to the first),
 # with a light reverb whose tail is folded back onto the start so the end
-# joins the start without a click or a gap. Levelled like the menu music.
-# Usage: snd_noteSound.sh OUT.ogg (SOX: the sox to run, default sox)
+# joins the start without a click or a gap. The build levels it
+# (tools/level_sound.py).
+# Usage: snd_noteSound.sh OUT.wav (SOX: the sox to run, default sox)
 set -euo pipefail
 out="$1"
 work="$(mktemp -d)"
@@ -86,4 +87,4 @@ chord "$work/p6.wav" C3 E3 A#3
 "$sox" -V1 -R "$work/wet.wav" "$work/tail.wav" trim "$length"
 "$sox" -V1 -R -m "$work/body.wav" "$work/tail.wav" "$work/loop.wav" trim 0 "$length"
 # The plucks leave a little DC: filtered out below hearing.
-"$sox" -V1 -R "$work/loop.wav" -C 3 "$out" highpass 30 norm -5
+"$sox" -V1 -R "$work/loop.wav" "$out" highpass 30

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The start jingle: a rising C major arpeggio of soft bells that lands on a
-# sparkling chord, 2 s. Usage: snd_start_logo.sh OUT.ogg (SOX: the sox to
-# run, default sox)
+# sparkling chord, 2 s. The build levels it (tools/level_sound.py).
+# Usage: snd_start_logo.sh OUT.wav (SOX: the sox to run, default sox)
 set -euo pipefail
 out="$1"
 work="$(mktemp -d)"
@@ -34,4 +34,4 @@ bell n7 0.84 0.9 2093.00  # C7 sparkle
 
 # Room for the reverb's tail, then 2 s in all with a short fade.
 "$sox" -V1 -R -m "$work"/n[1-7].wav "$work/mix.wav" pad 0 0.2 reverb 30 50 50 trim 0 2 fade t 0 2 0.25
-"$sox" -V1 -R "$work/mix.wav" -C 4 "$out" norm -3
+"$sox" -V1 -R "$work/mix.wav" "$out"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The dog's call of the animals screen, 0.55 s: two barks ("woof woof"),
-# each a rough 0.13 s burst, a square tone dropping from 520 to 260 Hz with
-# a breath of noise, through a mid resonance, the second a little lower.
-# Levelled by loudness like every animal call.
-# Usage: snd_third_room_dog.sh OUT.ogg (SOX: the sox to run, default sox)
+# The dog's call of the animals screen, 0.56 s: two barks ("woof woof"),
+# each a rough 0.17 s burst: a sawtooth near 380 Hz that jumps up three
+# semitones and drops nine ("wuh-OOF"), shaken by a fast 45 Hz flutter and
+# a rasp of noise, through the dark "oo"-like resonances of a bark; the
+# second a little lower. The build levels it (tools/level_sound.py).
+# Usage: snd_third_room_dog.sh OUT.wav (SOX: the sox to run, default sox)
 set -euo pipefail
 out="$1"
 work="$(mktemp -d)"
@@ -11,17 +12,14 @@ trap 'rm -rf "$work"' EXIT
 sox="${SOX:-sox}"
 # -R everywhere: repeatable dither, so a rebuild gives the same samples.
 syn() { "$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$@"; }
-bark() {  # OUT HZ_FROM HZ_TO
-  syn "$work/t.wav" synth 0.13 square "$2:$3" lowpass 2200
-  syn "$work/n.wav" synth 0.13 brownnoise
-  "$sox" -V1 -R -m -v 1 "$work/t.wav" -v 0.6 "$work/n.wav" "$1" equalizer 900 1q 8 highpass 150 fade q 0.005 0.13 0.08
+bark() {  # OUT HZ
+  syn "$work/t.wav" synth 0.17 sawtooth "$2" gain -18 bend -f 80 0,300,0.03 0,-900,0.12 \
+    tremolo 45 50
+  syn "$work/n.wav" synth 0.17 pinknoise gain -22 tremolo 45 50
+  "$sox" -V1 -R -m -v 1 "$work/t.wav" -v 0.6 "$work/n.wav" "$1" highpass 150 \
+    equalizer 600 1q 8 equalizer 1400 1.5q 5 lowpass 3000 fade q 0.004 0.17 0.1
 }
-bark "$work/b1.wav" 520 260
-bark "$work/b2.wav" 470 230
+bark "$work/b1.wav" 380
+bark "$work/b2.wav" 340
 syn "$work/gap.wav" trim 0 0.12
-"$sox" -V1 -R "$work/b1.wav" "$work/gap.wav" "$work/b2.wav" "$work/call.wav" pad 0 0.15
-# Levelled by the loudest 50 ms (RMS), not the peak, so bursts and long
-# calls sound alike; the limiter keeps the peaks below full scale.
-"$sox" -V1 -R "$work/call.wav" "$work/peak.wav" norm -3
-rms="$("$sox" -V1 "$work/peak.wav" -n stats 2>&1 | awk '/RMS Pk dB/ { print $4 }')"
-"$sox" -V1 -R "$work/peak.wav" -C 3 "$out" gain -l "$(awk -v r="$rms" 'BEGIN { printf "%.2f", -13 - r }')"
+"$sox" -V1 -R "$work/b1.wav" "$work/gap.wav" "$work/b2.wav" "$out" pad 0 0.1

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The duck's call of the animals screen, 0.75 s: three quacks, short nasal
 # bursts (a buzzy tone around 300 Hz squeezed through a narrow 1.4 kHz
-# resonance), each sagging in pitch. Levelled by loudness like every animal
-# call.
-# Usage: snd_third_room_duck.sh OUT.ogg (SOX: the sox to run, default sox)
+# resonance), each sagging in pitch. The build levels it
+# (tools/level_sound.py).
+# Usage: snd_third_room_duck.sh OUT.wav (SOX: the sox to run, default sox)
 set -euo pipefail
 out="$1"
 work="$(mktemp -d)"
@@ -19,8 +19,4 @@ quack "$work/q2.wav" 300
 quack "$work/q3.wav" 280
 syn "$work/gap.wav" trim 0 0.08
 "$sox" -V1 -R "$work/q1.wav" "$work/gap.wav" "$work/q2.wav" "$work/gap.wav" "$work/q3.wav"   "$work/call.wav" pad 0 0.05
-# Levelled by the loudest 50 ms (RMS), not the peak, so bursts and long
-# calls sound alike; the limiter keeps the peaks below full scale.
-"$sox" -V1 -R "$work/call.wav" "$work/peak.wav" norm -3
-rms="$("$sox" -V1 "$work/peak.wav" -n stats 2>&1 | awk '/RMS Pk dB/ { print $4 }')"
-"$sox" -V1 -R "$work/peak.wav" -C 3 "$out" gain -l "$(awk -v r="$rms" 'BEGIN { printf "%.2f", -13 - r }')"
+"$sox" -V1 -R "$work/call.wav" "$out"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The goat's call of the animals screen, 0.9 s: a bleat ("meh-eh-eh"), a
-# reedy tone near 500 Hz shaken by a deep 9 Hz tremolo, sagging a little
-# in pitch, through an "eh" resonance. Levelled by loudness like
-# every animal call.
-# Usage: snd_third_room_goat.sh OUT.ogg (SOX: the sox to run, default sox)
+# reedy tone near 500 Hz shaken by a deep 9 Hz tremolo and a quaver of its
+# pitch at the same rate, sagging as it goes, through an "eh" resonance.
+# The build levels it (tools/level_sound.py).
+# Usage: snd_third_room_goat.sh OUT.wav (SOX: the sox to run, default sox)
 set -euo pipefail
 out="$1"
 work="$(mktemp -d)"
@@ -12,9 +12,10 @@ sox="${SOX:-sox}"
 # -R everywhere: repeatable dither, so a rebuild gives the same samples.
 syn() { "$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$@"; }
 length=0.9
-syn "$work/call.wav" synth "$length" sawtooth 500 bend -f 50 0.05,150,0.1 0.2,-350,0.5   highpass 300 equalizer 1800 1.5q 9 lowpass 4500 tremolo 9 85 fade q 0.02 "$length" 0.25
-# Levelled by the loudest 50 ms (RMS), not the peak, so bursts and long
-# calls sound alike; the limiter keeps the peaks below full scale.
-"$sox" -V1 -R "$work/call.wav" "$work/peak.wav" norm -3
-rms="$("$sox" -V1 "$work/peak.wav" -n stats 2>&1 | awk '/RMS Pk dB/ { print $4 }')"
-"$sox" -V1 -R "$work/peak.wav" -C 3 "$out" gain -l "$(awk -v r="$rms" 'BEGIN { printf "%.2f", -13 - r }')"
+# The quaver: after a rise onto the note, the pitch swings 9 times a second,
+# each swing down deeper than the one up, so the bleat sags 1.8 semitones.
+quaver=(0.05,150,0.1)
+for _ in 1 2 3 4 5 6; do quaver+=(0,-130,0.055 0,100,0.055); done
+syn "$work/call.wav" synth "$length" sawtooth 500 gain -18 bend -f 80 "${quaver[@]}" \
+  highpass 300 equalizer 1800 1.5q 9 lowpass 4500 tremolo 9 85 fade q 0.02 "$length" 0.25
+"$sox" -V1 -R "$work/call.wav" "$out"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The parrot's call of the animals screen, 0.7 s: four bright chirps, quick
-# whistles sweeping up from about 1.8 to 3.4 kHz, the third one falling for
-# a lilt. Levelled by loudness like every animal call.
-# Usage: snd_third_room_parrot.sh OUT.ogg (SOX: the sox to run, default sox)
+# The parrot's call of the animals screen, 0.63 s: two squawks ("raak
+# raak"), each a harsh sawtooth near 850 Hz that rises half an octave and
+# falls below its start, roughened by a fast 55 Hz flutter and a rasp of
+# noise, through the bright 2-4 kHz resonances of a parrot's voice; the
+# second a little lower. Chirps alone sounded like a small songbird. The
+# build levels it (tools/level_sound.py).
+# Usage: snd_third_room_parrot.sh OUT.wav (SOX: the sox to run, default sox)
 set -euo pipefail
 out="$1"
 work="$(mktemp -d)"
@@ -10,17 +13,14 @@ trap 'rm -rf "$work"' EXIT
 sox="${SOX:-sox}"
 # -R everywhere: repeatable dither, so a rebuild gives the same samples.
 syn() { "$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$@"; }
-chirp() {  # OUT FROM TO
-  syn "$1" synth 0.08 sine "$2:$3" sine "$(($2 * 2)):$(($3 * 2))" remix -     fade q 0.005 0.08 0.03
+squawk() {  # OUT HZ: one squawk, 0.24 s
+  syn "$work/t.wav" synth 0.24 sawtooth "$2" gain -18 bend -f 80 0,400,0.07 0.03,-800,0.12 \
+    tremolo 55 60
+  syn "$work/n.wav" synth 0.24 pinknoise gain -24 tremolo 55 60
+  "$sox" -V1 -R -m -v 1 "$work/t.wav" -v 0.5 "$work/n.wav" "$1" highpass 900 \
+    equalizer 2200 1q 8 equalizer 3600 1.5q 5 lowpass 6500 fade q 0.012 0.24 0.07
 }
-chirp "$work/c1.wav" 1800 3200
-chirp "$work/c2.wav" 2000 3400
-chirp "$work/c3.wav" 3300 2100
-chirp "$work/c4.wav" 1900 3300
-syn "$work/gap.wav" trim 0 0.06
-"$sox" -V1 -R "$work/c1.wav" "$work/gap.wav" "$work/c2.wav" "$work/gap.wav" "$work/c3.wav"   "$work/gap.wav" "$work/c4.wav" "$work/call.wav" pad 0 0.1
-# Levelled by the loudest 50 ms (RMS), not the peak, so bursts and long
-# calls sound alike; the limiter keeps the peaks below full scale.
-"$sox" -V1 -R "$work/call.wav" "$work/peak.wav" norm -3
-rms="$("$sox" -V1 "$work/peak.wav" -n stats 2>&1 | awk '/RMS Pk dB/ { print $4 }')"
-"$sox" -V1 -R "$work/peak.wav" -C 3 "$out" gain -l "$(awk -v r="$rms" 'BEGIN { printf "%.2f", -13 - r }')"
+squawk "$work/s1.wav" 880
+squawk "$work/s2.wav" 800
+syn "$work/gap.wav" trim 0 0.1
+"$sox" -V1 -R "$work/s1.wav" "$work/gap.wav" "$work/s2.wav" "$out" pad 0 0.05
