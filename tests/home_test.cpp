@@ -297,6 +297,7 @@ TEST(Home, AnAllowedAdvertHoldsTheEndUntilItIsUp) {
     ASSERT_EQ(held, created + kHoldAfter);
     ASSERT_NE(l.end(), nullptr);
     win_end& end = *l.end();
+    const ImageId animation = end.image;
     EXPECT_EQ(l.adsCalls("ads_interstitial_show"), std::vector<uint64_t>{held});
     EXPECT_FALSE(l.app().g.show_inter_in_music);
     EXPECT_EQ(l.ads().cb_obj, end.id());
@@ -313,6 +314,7 @@ TEST(Home, AnAllowedAdvertHoldsTheEndUntilItIsUp) {
     EXPECT_EQ(l.ads().cb_ev, kNone);
 
     ASSERT_TRUE(testing::stepUntilSettledOn(*l.session, l.app().ids.rm_menu, 20));
+    EXPECT_FALSE(l.world().images().exists(animation)) << "freed as the screen ended";
     // The closed report never finds a callback; a shown one after the
     // fallback does not either.
     const int nobody = l.debugCount("mediation: no interstitial callback waiting");
