@@ -22,13 +22,17 @@ namespace {
 constexpr long kTargetKb = 40 * 1024;
 constexpr int kSettleLimit = 600;
 
-// The VmHWM line of /proc/self/status, in kB; -1 when it cannot be read.
-long peakResidentKb() {
+// A line of /proc/self/status such as "VmHWM:", in kB; -1 when it cannot
+// be read.
+long statusKb(std::string_view key) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
   }
   return -1;
+}
+long peakResidentKb() {
+  return statusKb("VmHWM:");
 }
 
 size_t pixelKb(const tt::World& w) {
@@ -104,14 +108,16 @@ int main() {
         break;
       }
       for (std::string_view key : r.keys) tap(s, key);
-      std::printf("%s: VmHWM %ld kB, %zu images, %zu kB of pixels\n", r.menu_button,
-                  peakResidentKb(), s.world().images().liveCount(), pixelKb(s.world()));
+      std::printf("%s: VmHWM %ld kB, VmRSS %ld kB, %zu images, %zu kB of pixels\n", r.menu_button,
+                  peakResidentKb(), statusKb("VmRSS:"), s.world().images().liveCount(),
+                  pixelKb(s.world()));
       // The back key reaches the home button: the end-of-play animation
       // plays over the screen, then the way back to the menu.
       s.step([](tt::headless::HeadlessPlatform& p) { p.key("back"); });
       s.steps(tt::game::kWinEndHoldFrame - 1);  // held there, still on the screen
-      std::printf("%s end of play: VmHWM %ld kB, %zu images, %zu kB of pixels\n", r.menu_button,
-                  peakResidentKb(), s.world().images().liveCount(), pixelKb(s.world()));
+      std::printf("%s end of play: VmHWM %ld kB, VmRSS %ld kB, %zu images, %zu kB of pixels\n",
+                  r.menu_button, peakResidentKb(), statusKb("VmRSS:"),
+                  s.world().images().liveCount(), pixelKb(s.world()));
     }
     if (code == 0 && !settle(s, ids.rm_menu)) {
       std::fprintf(stderr, "did not return to the menu\n");

@@ -93,6 +93,10 @@ void ImageStore::free(ImageId id) {
     for (const ImageId part : gone->skeleton->parts) free(part);
 }
 
+void ImageStore::releasePixels(ImageId id) {
+  if (ImageDesc* d = getMutable(id)) std::vector<uint8_t>().swap(d->rgba);
+}
+
 int ImageStore::frameCount(ImageId id) const {
   const ImageDesc* d = get(id);
   return d ? d->frames : 0;

@@ -29,7 +29,8 @@ struct ImageDesc {
   std::vector<uint8_t> mask;
   // Straight RGBA pixels, frame-major (frame 0's rows top-down, then frame
   // 1's, width * height * 4 bytes each); empty when the backend holds none
-  // (canvases and snapshots live in the renderer only).
+  // (canvases and snapshots live in the renderer only) and once a renderer
+  // has taken them (ImageStore::releasePixels).
   std::vector<uint8_t> rgba;
   // Set for a skeletal animation (skeleton.h): frames come from its tracks
   // and it is drawn by posing its bones; no pixels or mask of its own, so
@@ -63,6 +64,12 @@ class ImageStore {
   // Frees the image, and the slot images of an animation with it; a freed
   // or unknown handle does nothing.
   void free(ImageId id);
+  // Drops the image's RGBA pixels, keeping its size, frames, origin, box and
+  // mask: for a renderer that holds its own copy once uploaded.
+  void releasePixels(ImageId id);
+  // The handle the next add returns: handles are issued in rising order, so
+  // every image added since a moment lies at or above the value read then.
+  ImageId nextId() const { return static_cast<ImageId>(images_.size()); }
   int frameCount(ImageId id) const;
   size_t liveCount() const { return live_; }
   // Runs `fn(ImageId, const ImageDesc&)` for each live image, oldest first.

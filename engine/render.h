@@ -99,12 +99,18 @@ class Renderer {
   // The image store whose handles drawImage receives: one at a time, and
   // the store passed to createCanvas or snapshotFrameCanvas becomes it. The
   // store tells the renderer when images are freed or it closes; nullptr
-  // detaches. Pixels are read once, at upload: change an image's pixels by
-  // adding a new image.
+  // detaches. Pixels are read once, at upload, and the store's copy may then
+  // be released (ImageStore::releasePixels): change an image's pixels by
+  // adding a new image. Images uploaded for one store are not drawn again
+  // once another has been attached.
   virtual void attachImages(ImageStore* /*store*/) {}
   // Places every live image of the attached store that has pixels and no
   // texture yet into shared textures: call once the built-in images are
-  // registered, so drawing them needs few texture switches.
+  // registered, so drawing them needs few texture switches. Images added
+  // later are placed the same way, all those added since the last placing
+  // together, at the next beginFrame or when one of them is first drawn;
+  // freed images give their room back. An image too large for a shared
+  // texture gets one of its own.
   virtual void packImages() {}
 
   // Starts a frame for a window of the given size in pixels: the window is

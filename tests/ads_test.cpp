@@ -65,7 +65,8 @@ struct Fixture {
   App& app() { return session->app(); }
   const Ids& ids() { return app().ids; }
   mediation& ads() {
-    return *dynamic_cast<mediation*>(world().first(world().types().find("mediation")));
+    return testing::existing(
+        dynamic_cast<mediation*>(world().first(world().types().find("mediation"))), "mediation");
   }
 
   std::vector<AdsCall> calls(std::string_view name) {
@@ -116,7 +117,9 @@ struct Fixture {
   bool waitForInterstitial() {
     return stepUntil([&] { return ads().int_load; });
   }
-  Caller& makeCaller() { return *dynamic_cast<Caller*>(world().create(caller_type, 0, 0, 0)); }
+  Caller& makeCaller() {
+    return testing::existing(dynamic_cast<Caller*>(world().create(caller_type, 0, 0, 0)), "caller");
+  }
   // Asks for an interstitial as a music screen does.
   void request(Caller& caller) {
     caller.timer[0] = 150;

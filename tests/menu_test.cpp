@@ -328,37 +328,53 @@ TEST(MenuTest, LanguageButtonShowsTheCurrentLanguagesFlag) {
 // --------------------------------------------------------------- background
 
 TEST(MenuTest, BackgroundFollowsTheScreenAndKeepsItOnOthers) {
+  constexpr std::string_view kMenuFile = "background/main_menu_background.png";
   Menu m;
   ASSERT_TRUE(m.reachMenu());
   bg* b = m.one<bg>();
   ASSERT_NE(b, nullptr);
   const Ids& ids = m.app().ids;
-  const ImageId menu = b->main_menu_background;
-  EXPECT_EQ(b->image, menu);
+  const ImageId menu = b->image;
+  EXPECT_EQ(b->loaded_path(), kMenuFile);
   ASSERT_TRUE(m.world().images().exists(menu));
 
-  // Each background is read after its step: it is loaded on first use.
+  // file: what bg holds after the step ("" for the language screen's cached
+  // one); kept: the image of the step before stays, else that one is freed
+  // unless the cache owns it.
   const struct {
     ScreenId screen;
-    std::function<ImageId()> expected;
+    std::string_view file;
+    bool kept;
   } steps[] = {
-      {ids.firstRoom, [&] { return b->first_room_background; }},
-      {ids.rm_free_res, [&] { return b->first_room_background; }},
-      {ids.secondRoom, [&] { return b->second_room_background; }},
-      {ids.thirdRoom, [&] { return b->third_room_background; }},
-      {ids.rm_age_input, [&] { return b->third_room_background; }},
-      {ids.rm_parental, [&] { return b->main_menu_background; }},
-      {ids.rm_langSel, [&] { return cached_sprite(m.app(), "spr_bg1"); }},
-      {ids.rm_menu, [&] { return b->main_menu_background; }},
+      {ids.firstRoom, "background/first_room_background.png", false},
+      {ids.rm_free_res, "background/first_room_background.png", true},
+      {ids.secondRoom, "background/second_room_background.png", false},
+      {ids.thirdRoom, "background/third_room_background.png", false},
+      {ids.rm_age_input, "background/third_room_background.png", true},
+      {ids.rm_parental, kMenuFile, false},
+      {ids.rm_menu, kMenuFile, true},
+      {ids.rm_langSel, "", false},
+      {ids.rm_menu, kMenuFile, false},
   };
+  ImageId before = menu;
+  bool before_cached = false;
   for (const auto& step : steps) {
     SCOPED_TRACE(std::string(m.app().screenName(step.screen)));
     m.enter(step.screen);
-    EXPECT_EQ(b->image, step.expected());
     EXPECT_TRUE(m.world().images().exists(b->image));
     EXPECT_NE(b->image, m.g().spr_gear);
+    EXPECT_EQ(b->loaded_path(), step.file);
+    if (step.file.empty()) {
+      EXPECT_EQ(b->image, cached_sprite(m.app(), "spr_bg1"));
+    }
+    EXPECT_EQ(b->image == before, step.kept);
+    if (!step.kept) {
+      EXPECT_EQ(m.world().images().exists(before), before_cached);
+    }
+    before = b->image;
+    before_cached = step.file.empty();
   }
-  EXPECT_EQ(b->main_menu_background, menu) << "loaded once for the run";
+  EXPECT_FALSE(m.world().images().exists(menu)) << "read again, not kept for the run";
 }
 
 TEST(MenuTest, BackKeyOnTheMenuWaitsForAFrozenButton) {

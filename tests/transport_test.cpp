@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,15 +97,19 @@ class Room {
   bool tunePlaying() {
     return session_->platform().mixer().isSoundPlaying(world().sounds().find("snd_noteSound"));
   }
-  Schedule* schedule() {
+  // The sequencer's schedule; a test without one fails (gtest reports the
+  // exception) instead of reading through a null pointer.
+  Schedule& schedule() {
     const game::soundController* sc = game::findSoundController(app());
-    return sc ? world().scheduleOf(sc->id()) : nullptr;
+    Schedule* s = sc ? world().scheduleOf(sc->id()) : nullptr;
+    if (!s) throw std::logic_error("missing: the sequencer schedule");
+    return *s;
   }
   // A recording made on the current screen with notes at `steps`.
   void record(const std::vector<int>& steps) {
     game::startRecord(app());
     for (const int s : steps) {
-      schedule()->position = s;
+      schedule().position = s;
       game::recordNote(app(), 2);
     }
     game::stopRecord(app());
@@ -276,9 +281,9 @@ TEST(TransportTest, PlayButtonPausesAndContinues) {
   room.session().steps(14);
   EXPECT_TRUE(room.g().pausedReplay);
   EXPECT_EQ(play->frameIndex(), 0);
-  const double held = room.schedule()->position;
+  const double held = room.schedule().position;
   room.session().steps(10);
-  EXPECT_EQ(room.schedule()->position, held);
+  EXPECT_EQ(room.schedule().position, held);
   EXPECT_EQ(room.logged("Реплей приостановлен"), 1);
 
   room.tap(play);
@@ -286,7 +291,7 @@ TEST(TransportTest, PlayButtonPausesAndContinues) {
   EXPECT_FALSE(room.g().pausedReplay);
   EXPECT_TRUE(game::isReplay(room.app()));
   EXPECT_EQ(play->frameIndex(), 1);
-  EXPECT_GT(room.schedule()->position, held);
+  EXPECT_GT(room.schedule().position, held);
   EXPECT_EQ(room.logged("Реплей возобновлен"), 1);
 }
 
@@ -315,8 +320,8 @@ TEST(TransportTest, RecordButtonStopsAReplayBeforeRecording) {
     EXPECT_FALSE(looks[19].replay) << what;
     EXPECT_FALSE(looks[19].paused) << what;
     EXPECT_TRUE(looks[19].recording) << what;
-    EXPECT_EQ(room.schedule()->speed, 1) << what;
-    EXPECT_EQ(room.schedule()->position, 0) << what;
+    EXPECT_EQ(room.schedule().speed, 1) << what;
+    EXPECT_EQ(room.schedule().position, 0) << what;
     room.session().steps(14);
     EXPECT_EQ(play->frameIndex(), 0) << what;
     EXPECT_FALSE(game::isReplay(room.app())) << what;

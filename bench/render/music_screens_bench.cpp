@@ -1,8 +1,8 @@
 // The three music screens at rest, drawn by the GL renderer: each should
 // need at most 8 draw calls a frame. The screens load their pictures when
-// they start, after the boot-time packing; "draw_calls_repacked" is the same
-// frame with those pictures packed too, which tells late loading apart from
-// state changes between entities.
+// they start, after the boot-time packing, so this also measures how the
+// renderer packs images that arrive late; "atlas_pages" is how many shared
+// pages hold the live images then.
 #include "bench/render/gl_over_headless.h"
 #include "game/app/app.h"
 #include "platform/gl/hidden_context.h"
@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kSettleLimit = 600;
 constexpr int kRestFrames = 60;  // past the slide and the first animations
+constexpr uint32_t kTargetDrawCalls = 8;
 
 tt::ScreenId roomOf(const tt::game::App& app, int64_t n) {
   if (n == 0) return app.ids.firstRoom;
@@ -92,13 +93,9 @@ void BM_MusicScreenFrame(benchmark::State& state) {
     state.counters["draw_calls"] = platform.gl().stats().draw_calls;
     state.counters["texture_switches"] = platform.gl().stats().texture_switches;
     state.counters["images"] = static_cast<double>(app.world.images().liveCount());
-    // Dropping the textures makes every live picture a packing candidate.
-    platform.gl().attachImages(nullptr);
-    platform.gl().attachImages(&app.world.images());
-    platform.gl().packImages();
-    driver.step();
-    state.counters["draw_calls_repacked"] = platform.gl().stats().draw_calls;
-    state.counters["texture_switches_repacked"] = platform.gl().stats().texture_switches;
+    state.counters["atlas_pages"] = platform.gl().atlasPages();
+    if (platform.gl().stats().draw_calls > kTargetDrawCalls)
+      state.SkipWithError("over the target of 8 draw calls at rest");
   }
   std::filesystem::remove_all(config.data_dir);
 }

@@ -40,22 +40,52 @@ void bg::onCreate() {
   dlg_type_ = world().types().find("dlg");
 }
 
+namespace {
+
+// The backgrounds bg loads itself, by kind.
+constexpr std::string_view kBackgroundFiles[] = {
+    "background/main_menu_background.png",
+    "background/first_room_background.png",
+    "background/second_room_background.png",
+    "background/third_room_background.png",
+};
+constexpr int kMenuBackground = 0, kFirstRoomBackground = 1, kSecondRoomBackground = 2,
+              kThirdRoomBackground = 3;
+
+}  // namespace
+
 void bg::onDestroy() {
-  for (ImageId owned :
-       {main_menu_background, first_room_background, second_room_background, third_room_background})
-    sprite_delete_safe(app(), owned);
+  release();
 }
 
-ImageId bg::background(ImageId& slot, bool& tried, std::string_view path) {
-  if (tried) return slot;
-  tried = true;
+std::string_view bg::loaded_path() const {
+  if (owned_kind_ < 0 || !world().images().exists(owned_)) return {};
+  return kBackgroundFiles[owned_kind_];
+}
+
+void bg::release() {
+  sprite_delete_safe(app(), owned_);
+  owned_ = kNoImage;
+  owned_kind_ = -1;
+}
+
+// The old background goes before the new one is read, so the two are never
+// held at once.
+ImageId bg::background(int kind) {
+  if (kind == owned_kind_ && world().images().exists(owned_)) return owned_;
+  release();
+  const unsigned bit = 1u << kind;
+  if (failed_ & bit) return kNoImage;
+  const std::string_view path = kBackgroundFiles[kind];
   std::optional<ImageDesc> file = app().platform().loadImage(path);
   if (!file) {
+    failed_ |= bit;
     dlog(app(), "bg: no background " + std::string(path));
-    return slot;
+    return kNoImage;
   }
-  slot = world().images().add(std::move(*file));
-  return slot;
+  owned_ = world().images().add(std::move(*file));
+  owned_kind_ = kind;
+  return owned_;
 }
 
 void bg::onScreenStart() {
@@ -63,15 +93,15 @@ void bg::onScreenStart() {
   const ScreenId here = a.screen();
   const Ids& ids = a.ids;
   if (here == ids.firstRoom) {
-    image = background(first_room_background, first_tried_, "background/first_room_background.png");
+    image = background(kFirstRoomBackground);
   } else if (here == ids.secondRoom) {
-    image =
-        background(second_room_background, second_tried_, "background/second_room_background.png");
+    image = background(kSecondRoomBackground);
   } else if (here == ids.thirdRoom) {
-    image = background(third_room_background, third_tried_, "background/third_room_background.png");
+    image = background(kThirdRoomBackground);
   } else if (here == ids.rm_parental || here == ids.rm_menu) {
-    image = background(main_menu_background, menu_tried_, "background/main_menu_background.png");
+    image = background(kMenuBackground);
   } else if (here == ids.rm_langSel) {
+    release();
     image = loadSprite(a, "background/spr_parentalBack.png", "spr_bg1");
   }
 }

@@ -18,21 +18,22 @@ class bg : public Obj {
   void onDraw() override;
   void onBackKey() override;
 
-  // The backgrounds of the menu screens and the three music screens: loaded
-  // on their first use and kept for the run (kNoImage until then, and when
-  // the file cannot be loaded).
-  ImageId main_menu_background = kNoImage;
-  ImageId first_room_background = kNoImage;
-  ImageId second_room_background = kNoImage;
-  ImageId third_room_background = kNoImage;
+  // The file of the background bg loaded itself and holds; empty when it
+  // holds none (the language screen's comes from the image cache).
+  std::string_view loaded_path() const;
 
  private:
-  ImageId background(ImageId& slot, bool& tried, std::string_view path);
+  ImageId background(int kind);
+  void release();
   void askExit();
 
   TypeId dlg_type_ = kNone;  // kNone while no dialog type is registered
-  // A background whose file failed to load is not tried again.
-  bool menu_tried_ = false, first_tried_ = false, second_tried_ = false, third_tried_ = false;
+  // Only the background in use is held: each is 1440 x 800 (4.6 MB of
+  // pixels), and the next screen that shows it reads it again.
+  ImageId owned_ = kNoImage;
+  int owned_kind_ = -1;  // index into the background files; -1: none held
+  // One bit per background file that failed to load; it is not tried again.
+  unsigned failed_ = 0;
 };
 
 // Where an image lands when stretched over the rectangle (x, y, w, h) of

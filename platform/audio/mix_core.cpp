@@ -24,10 +24,11 @@ void addScaled(float* out, const float* src, size_t frames, float gain, float st
 
 }  // namespace
 
-MixCore::MixCore(int voices)
+MixCore::MixCore(int voices, int rate)
     : queue_(kQueueCapacity),
       slots_(static_cast<size_t>(std::max(voices, 1))),
-      reports_(std::make_unique<std::atomic<uint64_t>[]>(slots_.size())) {}
+      reports_(std::make_unique<std::atomic<uint64_t>[]>(slots_.size())),
+      limiter_(rate) {}
 
 VoiceReport MixCore::report(int slot) const {
   const uint64_t r = reports_[static_cast<size_t>(slot)].load(std::memory_order_acquire);
@@ -136,6 +137,7 @@ void MixCore::render(float* out, size_t frames) {
         end(i);
       }
     }
+    limiter_.process(out, frames);
     softClip(out, 2 * frames);
   }
   if (last != 0) applied_.store(last, std::memory_order_release);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/audio/command.h"
+#include "platform/audio/limiter.h"
 #include "platform/audio/spsc_ring.h"
 
 #include <atomic>
@@ -24,7 +25,7 @@ class MixCore {
  public:
   static constexpr size_t kQueueCapacity = 1024;
 
-  explicit MixCore(int voices);
+  MixCore(int voices, int rate);
 
   // --- game thread ---
   bool send(const Command& c) { return queue_.push(c); }
@@ -65,6 +66,7 @@ class MixCore {
   std::vector<Slot> slots_;
   std::unique_ptr<std::atomic<uint64_t>[]> reports_;  // voice << 32 | position
   std::atomic<uint64_t> applied_{0};
+  BusLimiter limiter_;
   bool paused_ = false;
 };
 

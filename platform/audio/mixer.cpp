@@ -24,7 +24,7 @@ Mixer::Mixer(MixerConfig config)
     : config_(sanitized(std::move(config))),
       library_(config_.read_asset, config_.read_file, config_.sample_rate,
                config_.stream_above_seconds),
-      core_(config_.voices),
+      core_(config_.voices, config_.sample_rate),
       feeder_(config_.feeder_thread),
       slots_(static_cast<size_t>(config_.voices)) {}
 

@@ -29,7 +29,7 @@ int pixels(float v) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(GlOptions options) : bank_(options.atlas_size) {
+GlRenderer::GlRenderer(GlOptions options) : bank_(options.atlas_size, options.pack_new_images) {
   glGenBuffers(1, &vbo_);
   batch_.reserve(kMaxVertices);
   for (size_t s = 0; s < kShaders.size(); ++s)
@@ -111,6 +111,8 @@ void GlRenderer::beginFrame(int window_w, int window_h, const ViewPort& view) {
   batch_.clear();
   current_ = {};
   last_texture_ = 0;
+  // What the last frame's handlers loaded goes into the atlas in one go.
+  bank_.packNew();
   window_w_ = std::max(window_w, 1);
   window_h_ = std::max(window_h, 1);
   view_ = view;

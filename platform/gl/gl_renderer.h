@@ -4,7 +4,8 @@
 //
 // Draws are collected into one vertex batch and sent as one draw call until
 // the texture, shader, blending or target changes. Textures live in a
-// TextureBank; the frame canvas is a render texture of the port's size.
+// TextureBank, which packs images into shared pages as they arrive; the
+// frame canvas is a render texture of the port's size.
 #pragma once
 
 #include "engine/image.h"
@@ -21,6 +22,9 @@ namespace tt::gl {
 
 struct GlOptions {
   int atlas_size = 2048;  // pixels a side; capped at the driver's limit
+  // Images added after packImages are packed at the next beginFrame (or at
+  // their first draw, if sooner); false: each gets its own texture.
+  bool pack_new_images = true;
 };
 
 class GlRenderer final : public Renderer, private ImageListener {

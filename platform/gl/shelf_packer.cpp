@@ -16,7 +16,7 @@ std::optional<ShelfPacker::Spot> ShelfPacker::place(int w, int h) {
   };
   Shelf* shelf = pick(true);
   if (!shelf && next_y_ + h <= height_) {
-    shelves_.push_back({next_y_, h, 0});
+    shelves_.push_back({next_y_, h, 0, 0});
     next_y_ += h;
     shelf = &shelves_.back();
   }
@@ -24,7 +24,20 @@ std::optional<ShelfPacker::Spot> ShelfPacker::place(int w, int h) {
   if (!shelf) return std::nullopt;
   const Spot spot{shelf->used, shelf->y};
   shelf->used += w;
+  ++shelf->live;
   return spot;
+}
+
+void ShelfPacker::release(Spot spot) {
+  for (Shelf& s : shelves_) {
+    if (s.y != spot.y || spot.x < 0 || spot.x >= s.used || s.live <= 0) continue;
+    if (--s.live == 0) s.used = 0;
+    break;
+  }
+  while (!shelves_.empty() && shelves_.back().live == 0) {
+    next_y_ = shelves_.back().y;
+    shelves_.pop_back();
+  }
 }
 
 }  // namespace tt::gl

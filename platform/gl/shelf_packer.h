@@ -1,6 +1,7 @@
 // Places rectangles on a page in rows ("shelves"): fast, good enough for
-// sprites of similar heights, never moves what it placed and never reuses
-// freed room.
+// sprites of similar heights, never moves what it placed. Room comes back a
+// shelf at a time: once everything on a shelf is released the whole shelf is
+// free again, and empty shelves at the bottom give their rows back.
 #pragma once
 
 #include <optional>
@@ -18,16 +19,22 @@ class ShelfPacker {
 
   // Top-left corner of a free w x h area, or nullopt when none is left.
   std::optional<Spot> place(int w, int h);
+  // Gives back a rectangle `place` returned; each spot is released at most
+  // once. An unknown spot does nothing.
+  void release(Spot spot);
   int width() const { return width_; }
   int height() const { return height_; }
+  // Rows from the top taken by shelves (the rest is free).
+  int usedHeight() const { return next_y_; }
 
  private:
   struct Shelf {
     int y, height, used;
+    int live;  // rectangles placed and not yet released
   };
   int width_, height_;
   int next_y_ = 0;
-  std::vector<Shelf> shelves_;
+  std::vector<Shelf> shelves_;  // top to bottom
 };
 
 }  // namespace tt::gl

@@ -65,7 +65,7 @@ void destroyPage(Page& page) {
   page = Page{};
 }
 
-TextureBank::TextureBank(int atlas_size) {
+TextureBank::TextureBank(int atlas_size, bool pack_new) : pack_new_(pack_new) {
   GLint max = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
   if (max > 0) max_size_ = max;
@@ -81,6 +81,7 @@ void TextureBank::attach(ImageStore* store) {
   if (store == store_) return;
   dropAll();
   store_ = store;
+  packed_up_to_ = 0;  // whatever the store holds is new to this bank
 }
 
 void TextureBank::storeClosed() {
@@ -115,6 +116,15 @@ PageId TextureBank::newPage(Page page) {
   }
   pages_.push_back(std::move(page));
   return static_cast<PageId>(pages_.size() - 1);
+}
+
+void TextureBank::releasePage(PageId id) {
+  destroyPage(pages_[static_cast<size_t>(id)]);
+  free_pages_.push_back(id);
+  if (id != first_atlas_) return;
+  first_atlas_ = -1;
+  for (size_t i = 0; i < pages_.size() && first_atlas_ < 0; ++i)
+    if (pages_[i].atlas) first_atlas_ = static_cast<PageId>(i);
 }
 
 PageId TextureBank::newAtlas() {
@@ -197,6 +207,10 @@ const ImageTexture* TextureBank::lookup(ImageId id) {
   if (!store_ || id == kNoImage) return nullptr;
   ImageTexture* e = entry(id);
   if (!e) return nullptr;
+  if (e->state == ImageTexture::State::kUntried && pack_new_ && id >= packed_up_to_) {
+    packNew();  // drawn in the frame it was added: its batch goes in now
+    e = entry(id);
+  }
   if (e->state == ImageTexture::State::kReady) return e;
   if (e->state == ImageTexture::State::kNone) return nullptr;
   const ImageDesc* d = store_->get(id);
@@ -210,25 +224,40 @@ const ImageTexture* TextureBank::lookup(ImageId id) {
   p.tex = makeTexture(r.w, r.h, nullptr);
   if (!p.tex) return nullptr;
   upload(*d, newPage(std::move(p)), 0, 0, r, *e);
+  store_->releasePixels(id);
   return e;
+}
+
+void TextureBank::addCandidate(ImageId id, const ImageDesc& d) {
+  if (id < images_.size() && images_[id].state != ImageTexture::State::kUntried) return;
+  const Region r = regionFor(d, atlas_size_);
+  if (hasPixels(d) && r.w > 0) candidates_.push_back({id, r});
 }
 
 void TextureBank::packAll() {
   if (!store_) return;
-  struct Candidate {
-    ImageId id;
-    Region region;
-  };
-  std::vector<Candidate> todo;
-  store_->forEachLive([&](ImageId id, const ImageDesc& d) {
-    if (id < images_.size() && images_[id].state != ImageTexture::State::kUntried) return;
-    const Region r = regionFor(d, atlas_size_);
-    if (hasPixels(d) && r.w > 0) todo.push_back({id, r});
-  });
+  candidates_.clear();
+  store_->forEachLive([&](ImageId id, const ImageDesc& d) { addCandidate(id, d); });
+  packed_up_to_ = store_->nextId();
+  packCandidates();
+}
+
+void TextureBank::packNew() {
+  if (!store_ || !pack_new_) return;
+  const ImageId end = store_->nextId();
+  if (packed_up_to_ >= end) return;
+  candidates_.clear();
+  for (ImageId id = std::max<ImageId>(packed_up_to_, 1); id < end; ++id)
+    if (const ImageDesc* d = store_->get(id)) addCandidate(id, *d);
+  packed_up_to_ = end;
+  packCandidates();
+}
+
+void TextureBank::packCandidates() {
   // Tallest first keeps the shelves even.
-  std::stable_sort(todo.begin(), todo.end(),
+  std::stable_sort(candidates_.begin(), candidates_.end(),
                    [](const Candidate& a, const Candidate& b) { return a.region.h > b.region.h; });
-  for (const Candidate& c : todo) {
+  for (const Candidate& c : candidates_) {
     PageId target = -1;
     ShelfPacker::Spot spot{};
     for (size_t i = 0; i < pages_.size() && target < 0; ++i) {
@@ -241,12 +270,19 @@ void TextureBank::packAll() {
     if (target < 0) {
       target = newAtlas();
       const auto s = pages_[static_cast<size_t>(target)].packer->place(c.region.w, c.region.h);
-      if (!s) continue;
+      if (!s) {  // only beside the white block: it is drawn from a texture of its own
+        releasePage(target);
+        continue;
+      }
       spot = *s;
     }
     ImageTexture* e = entry(c.id);
     upload(*store_->get(c.id), target, spot.x, spot.y, c.region, *e);
+    e->spot = spot;
+    ++pages_[static_cast<size_t>(target)].live;
+    store_->releasePixels(c.id);
   }
+  candidates_.clear();
 }
 
 ImageId TextureBank::createCanvas(ImageStore& store, int w, int h) {
@@ -291,9 +327,15 @@ ImageId TextureBank::adopt(ImageStore& store, GLuint tex, int w, int h) {
 void TextureBank::imageFreed(ImageId id) {
   if (id >= images_.size()) return;
   ImageTexture& e = images_[id];
-  if (e.page >= 0 && !pages_[static_cast<size_t>(e.page)].atlas) {
-    destroyPage(pages_[static_cast<size_t>(e.page)]);
-    free_pages_.push_back(e.page);
+  if (e.page >= 0) {
+    Page& p = pages_[static_cast<size_t>(e.page)];
+    if (!p.atlas) {
+      destroyPage(p);
+      free_pages_.push_back(e.page);
+    } else {
+      p.packer->release(e.spot);
+      if (--p.live <= 0) releasePage(e.page);
+    }
   }
   e = ImageTexture{};
 }

@@ -1,7 +1,13 @@
-// GL textures of the images of one ImageStore: uploaded lazily on first
-// draw, or packed into shared atlas pages on request; canvases and
-// snapshots are textures the store holds no pixels for. Freed images drop
-// their textures (atlas room is not reused).
+// GL textures of the images of one ImageStore. Images are packed into
+// shared atlas pages in batches: every image added since the last batch
+// goes in at the next beginFrame, or as soon as one of them is drawn, so the
+// images a screen loads together share pages. An image too large for a page
+// gets its own texture on first draw. Once uploaded, the store's copy of the
+// pixels is released. Canvases and snapshots are textures the store holds no
+// pixels for.
+//
+// Freed images give their room back (ShelfPacker, a shelf at a time); an
+// atlas page left with no images is destroyed.
 //
 // Layout of an image on its page: its frames side by side in cells, as
 // many to a row as the page takes, each frame with a 1-pixel border copied
@@ -24,6 +30,7 @@ struct Page {
   GLuint fbo = 0;  // render target: canvases only
   int w = 0, h = 0;
   bool atlas = false;
+  int live = 0;                    // images placed on an atlas page, not yet freed
   float white_u = 0, white_v = 0;  // centre of a white block; atlas pages only
   std::unique_ptr<ShelfPacker> packer;
 };
@@ -38,6 +45,7 @@ struct ImageTexture {
   PageId page = -1;
   int w = 0, h = 0;  // one frame, pixels
   std::vector<FrameRect> frames;
+  ShelfPacker::Spot spot{};  // where it sits on an atlas page
 };
 
 // A linear-filtered, edge-clamped RGBA texture (pixels may be nullptr);
@@ -52,7 +60,9 @@ void destroyPage(Page& page);
 // pending before a texture goes, then forwards.
 class TextureBank {
  public:
-  explicit TextureBank(int atlas_size);
+  // pack_new: whether images added after packAll are packed too; false
+  // gives each of them its own texture on first draw.
+  TextureBank(int atlas_size, bool pack_new);
   ~TextureBank();
   TextureBank(const TextureBank&) = delete;
   TextureBank& operator=(const TextureBank&) = delete;
@@ -72,7 +82,11 @@ class TextureBank {
   int atlasPages() const;
   int maxSize() const { return max_size_; }
 
+  // Packs every live image that has pixels and no texture yet.
   void packAll();
+  // Packs the images added since the last packing (packAll or this); cheap
+  // when there are none.
+  void packNew();
   ImageId createCanvas(ImageStore& store, int w, int h);
   // Takes ownership of `tex` (w x h) as a new image of `store`.
   ImageId adopt(ImageStore& store, GLuint tex, int w, int h);
@@ -84,7 +98,14 @@ class TextureBank {
   struct Region {
     int per_row = 1, rows = 1, w = 0, h = 0;
   };
+  struct Candidate {
+    ImageId id;
+    Region region;
+  };
   Region regionFor(const ImageDesc& d, int limit) const;
+  void addCandidate(ImageId id, const ImageDesc& d);
+  void packCandidates();
+  void releasePage(PageId id);
   ImageTexture* entry(ImageId id);
   PageId newPage(Page page);
   PageId newAtlas();
@@ -93,13 +114,16 @@ class TextureBank {
 
   ImageStore* store_ = nullptr;
   int atlas_size_;
+  bool pack_new_;
+  ImageId packed_up_to_ = 0;  // handles below it have been offered to packing
   int max_size_ = 2048;
   std::vector<Page> pages_;
   std::vector<PageId> free_pages_;
   std::vector<ImageTexture> images_;  // index = ImageId
   PageId white_ = -1;
   PageId first_atlas_ = -1;
-  std::vector<uint8_t> scratch_;  // one bordered frame being uploaded
+  std::vector<uint8_t> scratch_;       // one bordered frame being uploaded
+  std::vector<Candidate> candidates_;  // of the packing under way
 };
 
 }  // namespace tt::gl

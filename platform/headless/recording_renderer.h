@@ -1,7 +1,10 @@
 // Renderer of the headless backend: draws nothing, counts what it is asked
 // and, when told to, keeps the image draws of the frame for tests to read.
 // Canvases and snapshots are pixel-less images of the right size, so game
-// code that makes them runs the same as on a device.
+// code that makes them runs the same as on a device. Like the GL renderer
+// once it has uploaded them, it releases the pixels of the attached store's
+// new images at the next frame, so the game finds the same store (and the
+// same memory use) on both backends.
 #pragma once
 
 #include "engine/image.h"
@@ -13,9 +16,22 @@
 
 namespace tt::headless {
 
-class RecordingRenderer final : public Renderer {
+class RecordingRenderer final : public Renderer, private ImageListener {
  public:
+  RecordingRenderer() = default;
+  RecordingRenderer(const RecordingRenderer&) = delete;
+  RecordingRenderer& operator=(const RecordingRenderer&) = delete;
+  ~RecordingRenderer() override { attachImages(nullptr); }
+
+  void attachImages(ImageStore* store) override {
+    if (store_ && store_->listener() == this) store_->setListener(nullptr);
+    store_ = store;
+    released_up_to_ = 1;
+    if (store_) store_->setListener(this);
+  }
+  void packImages() override { releaseNew(); }
   void beginFrame(int, int, const ViewPort& view) override {
+    releaseNew();
     current_ = {};
     last_image_ = kNoImage;
     view_ = view;
@@ -55,6 +71,15 @@ class RecordingRenderer final : public Renderer {
   }
 
  private:
+  void imageFreed(ImageId) override {}
+  void storeClosed() override { store_ = nullptr; }
+  void releaseNew() {
+    if (!store_) return;
+    const ImageId end = store_->nextId();
+    for (ImageId id = released_up_to_; id < end; ++id) store_->releasePixels(id);
+    released_up_to_ = end;
+  }
+
   static ImageId addBlank(ImageStore& store, int w, int h) {
     ImageDesc d;
     d.width = w;
@@ -67,6 +92,8 @@ class RecordingRenderer final : public Renderer {
   ViewPort view_{};
   bool keep_draws_ = false;
   std::vector<ImageDraw> draws_;
+  ImageStore* store_ = nullptr;
+  ImageId released_up_to_ = 1;  // handles below it have no pixels left
 };
 
 }  // namespace tt::headless

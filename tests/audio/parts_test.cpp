@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -121,6 +123,47 @@ TEST(LimiterTest, PassesQuietLevelsAndBendsLoudOnesBelowFullScale) {
     ASSERT_GE(y, previous) << x;  // no fold-back
     previous = y;
   }
+}
+
+// Five loud tones at once: after the short attack the bus sits at the knee
+// with the chord's shape intact (one gain for both channels, no bending),
+// quiet input passes exactly, and the gain recovers once the chord ends.
+TEST(LimiterTest, BusLimiterTurnsAChordDownWholeAndRecovers) {
+  constexpr int kRate = 48000;
+  BusLimiter limiter(kRate);
+  const auto chord = [](size_t i) {
+    double v = 0;
+    for (const double hz : {262.0, 330.0, 392.0, 523.0, 659.0})
+      v += 0.5 * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / kRate);
+    return static_cast<float>(v);
+  };
+  std::vector<float> quiet(2 * 256);
+  for (size_t i = 0; i < 256; ++i) quiet[2 * i] = quiet[2 * i + 1] = 0.5f * chord(i) / 2.5f;
+  std::vector<float> out = quiet;
+  limiter.process(out.data(), 256);
+  EXPECT_EQ(out, quiet);
+
+  const size_t n = kRate / 2;
+  std::vector<float> loud(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    loud[2 * i] = chord(i);
+    loud[2 * i + 1] = 0.25f * chord(i);  // quieter right: turned down by the left's level
+  }
+  out = loud;
+  limiter.process(out.data(), n);
+  float peak = 0;
+  for (size_t i = kRate / 100; i < n; ++i) {
+    peak = std::max(peak, std::fabs(out[2 * i]));
+    if (std::fabs(loud[2 * i]) > 0.1f) {
+      ASSERT_NEAR(out[2 * i + 1] / out[2 * i], 0.25f, 1e-4f) << i;
+    }
+  }
+  EXPECT_LE(peak, kKnee * 1.01f);
+  EXPECT_GT(peak, kKnee * 0.9f);
+
+  std::vector<float> after(2 * kRate, 0.0f);
+  limiter.process(after.data(), kRate);
+  EXPECT_GT(limiter.gain(), 0.99f);
 }
 
 }  // namespace

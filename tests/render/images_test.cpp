@@ -15,6 +15,7 @@ class ImagesTest : public RenderTest, public ::testing::WithParamInterface<bool>
  protected:
   void SetUp() override {
     options.atlas_size = 64;
+    options.pack_new_images = GetParam();
     RenderTest::SetUp();
   }
   void pack() {

@@ -1,9 +1,13 @@
-// The headless renderer counts what it is asked and makes canvases and
-// snapshots as pixel-less images of the right size.
+// The headless renderer counts what it is asked, makes canvases and
+// snapshots as pixel-less images of the right size, and takes the pixels of
+// new images at the next frame as the GL renderer does.
 #include "platform/headless/recording_renderer.h"
 #include "engine/image.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace tt::headless {
 namespace {
@@ -36,6 +40,25 @@ TEST(RecordingRendererTest, CountsDrawsAndSizesCanvases) {
   EXPECT_EQ(snap->height, 450);
   PixelBuffer px;
   EXPECT_FALSE(r.readPixels(DrawTarget::kWindow, px));
+}
+
+TEST(RecordingRendererTest, ReleasesThePixelsOfNewImagesAtTheNextFrame) {
+  RecordingRenderer r;
+  auto store = std::make_unique<ImageStore>();
+  const std::vector<uint8_t> half = {0, 0, 0, 0, 9, 9, 9, 255};  // 2 x 1, right half solid
+  const ImageId before = store->addRgba(2, 1, 1, half);
+  r.attachImages(store.get());
+  const ImageId added = store->addRgba(2, 1, 1, half);
+  EXPECT_FALSE(store->get(added)->rgba.empty()) << "kept until the frame starts";
+  r.beginFrame(1024, 575, {});
+  for (ImageId id : {before, added}) {
+    const ImageDesc* d = store->get(id);
+    EXPECT_TRUE(d->rgba.empty());
+    EXPECT_FALSE(ImageStore::solidAt(*d, 0, 0, 0)) << "the hit mask stays";
+    EXPECT_TRUE(ImageStore::solidAt(*d, 0, 1, 0));
+  }
+  store.reset();  // closing the store first lets the renderer go
+  r.beginFrame(1024, 575, {});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The shelf packer: what it places stays on the page and never overlaps.
+// The shelf packer: what it places stays on the page and never overlaps;
+// released room comes back a shelf at a time.
 #include "platform/gl/shelf_packer.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,27 @@ TEST(ShelfPackerTest, RefusesWhatCannotFit) {
   for (const auto& s : bad) EXPECT_FALSE(packer.place(s[0], s[1]));
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(packer.place(16, 16));
   EXPECT_FALSE(packer.place(1, 1));
+}
+
+TEST(ShelfPackerTest, AShelfComesBackWhenAllOfItIsReleased) {
+  ShelfPacker packer(32, 32);
+  const auto a = packer.place(16, 16), b = packer.place(16, 16);  // one shelf
+  const auto c = packer.place(32, 16);                            // the next
+  ASSERT_TRUE(a && b && c);
+  EXPECT_FALSE(packer.place(8, 8));
+  packer.release(*a);
+  EXPECT_FALSE(packer.place(8, 8)) << "half a shelf is not reused";
+  packer.release(*b);
+  const auto again = packer.place(32, 16);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->y, a->y);
+  // Releasing the bottom shelves gives their rows back for any height.
+  packer.release(*again);
+  packer.release(*c);
+  EXPECT_EQ(packer.usedHeight(), 0);
+  EXPECT_TRUE(packer.place(32, 32));
+  packer.release({5, 99});  // unknown: nothing
+  EXPECT_EQ(packer.usedHeight(), 32);
 }
 
 }  // namespace

@@ -6,9 +6,18 @@
 #include "engine/world.h"
 #include "platform/headless/session.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace tt::testing {
+
+// `*p`, or a test failure (gtest reports the exception) when the entity or
+// object a test looks up is missing, rather than a read through null.
+template <class T>
+T& existing(T* p, const char* what) {
+  if (!p) throw std::logic_error(std::string("missing: ") + what);
+  return *p;
+}
 
 // Frames a settle may take before it counts as stuck: enough for the
 // slowest start-up (splash and service time-outs) followed by a slide.

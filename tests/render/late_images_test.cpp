@@ -1,0 +1,105 @@
+// Images added after the boot-time packing: packed with the others at the
+// next frame (or at their first draw), drawn in order from whichever page
+// they landed on, their pixels released once uploaded, and their room given
+// back when they are freed.
+#include "tests/render/render_fixture.h"
+
+namespace tt::testing {
+namespace {
+
+constexpr Color kYellow{255, 255, 0, 255};
+
+class LateImagesTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    options.atlas_size = 64;
+    RenderTest::SetUp();
+  }
+};
+
+TEST_F(LateImagesTest, ImagesAddedAfterPackingAreDrawnFromTheAtlasInOrder) {
+  const ImageId early = add(solidImage(4, 4, {kRed}));
+  renderer->packImages();
+  frame([&](Renderer& r) { r.drawImage({.image = early}); });
+
+  // Two 40 x 30 pictures do not fit one 64 x 64 page with the rest.
+  const ImageId green = add(solidImage(4, 4, {kGreen}));
+  const ImageId blue = add(solidImage(40, 30, {kBlue}));
+  const ImageId white = add(solidImage(40, 30, {kWhite}));
+  ImageId mid = kNoImage;
+  const PixelBuffer px = frame([&](Renderer& r) {
+    r.drawImage({.image = early, .x = 0, .y = 0});
+    r.drawImage({.image = white, .x = 2, .y = 0});  // over the red
+    r.drawImage({.image = green, .x = 8, .y = 0});  // over the white
+    r.drawImage({.image = blue, .x = 20, .y = 2});
+    mid = add(solidImage(4, 4, {kYellow}));  // added while the frame is drawn
+    r.drawImage({.image = mid, .x = 0, .y = 40 - 12});
+  });
+  EXPECT_EQ(renderer->atlasPages(), 2);
+  const Probe probes[] = {
+      {1, 1, kRed},   {3, 1, kWhite},  {9, 1, kGreen},   {12, 1, kWhite},
+      {21, 3, kBlue}, {59, 31, kBlue}, {1, 29, kYellow}, {1, 27, kBlack},
+  };
+  expectProbes(px, probes);
+  EXPECT_LE(renderer->stats().draw_calls, 5u);
+
+  // Once uploaded, the store keeps everything of an image but its pixels.
+  for (ImageId id : {early, green, blue, white, mid}) {
+    const ImageDesc* d = store.get(id);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->rgba.empty());
+    EXPECT_GT(d->box_right, 0);
+  }
+}
+
+TEST_F(LateImagesTest, AnImageTooLargeForAPageGetsItsOwnTextureAndDropsItsPixels) {
+  const ImageId wide = add(solidImage(80, 8, {kGreen}));
+  // With its border as large as a page: no room beside the page's own
+  // white block for fills.
+  const ImageId full = add(solidImage(62, 62, {kBlue}));
+  const PixelBuffer px = frame([&](Renderer& r) {
+    r.drawImage({.image = full, .x = 0, .y = 20 - 62});
+    r.drawImage({.image = wide, .x = -10, .y = 0});
+  });
+  const Probe probes[] = {
+      {0, 0, kGreen}, {63, 7, kGreen}, {0, 8, kBlue}, {61, 19, kBlue}, {62, 19, kBlack}};
+  expectProbes(px, probes);
+  EXPECT_EQ(renderer->atlasPages(), 0) << "no page is left empty";
+  for (ImageId id : {wide, full}) EXPECT_TRUE(store.get(id)->rgba.empty());
+}
+
+TEST_F(LateImagesTest, FreedImagesGiveTheirRoomBack) {
+  // A small image that stays keeps the page alive; each round puts two
+  // 60 x 14 pictures beside it (room for three) and frees them again.
+  const ImageId pinned = add(solidImage(4, 4, {kRed}));
+  renderer->packImages();
+  const Color colours[][2] = {{kGreen, kBlue}, {kWhite, kYellow}, {kBlue, kGreen}, {kYellow, kRed}};
+  for (const auto& pair : colours) {
+    const ImageId top = add(solidImage(60, 14, {pair[0]}));
+    const ImageId bottom = add(solidImage(60, 14, {pair[1]}));
+    const PixelBuffer px = frame([&](Renderer& r) {
+      r.drawImage({.image = pinned, .x = 60, .y = 28});
+      r.drawImage({.image = top, .x = 0, .y = 0});
+      r.drawImage({.image = bottom, .x = 0, .y = 14});
+    });
+    EXPECT_EQ(renderer->atlasPages(), 1) << "the freed room was not reused";
+    EXPECT_EQ(renderer->stats().draw_calls, 1u);
+    const Probe probes[] = {
+        {0, 0, pair[0]}, {59, 13, pair[0]}, {0, 14, pair[1]}, {59, 27, pair[1]}, {61, 29, kRed}};
+    expectProbes(px, probes);
+    store.free(top);
+    store.free(bottom);
+  }
+  store.free(pinned);
+  EXPECT_EQ(renderer->atlasPages(), 0) << "an empty page is released";
+  const ImageId after = add(solidImage(4, 4, {kGreen}));
+  const PixelBuffer px = frame([&](Renderer& r) {
+    r.drawImage({.image = after});
+    r.fillRect(4, 0, 8, 4, kBlue, 1);
+  });
+  const Probe probes[] = {{0, 0, kGreen}, {5, 1, kBlue}};
+  expectProbes(px, probes);
+}
+
+}  // namespace
+}  // namespace tt::testing
