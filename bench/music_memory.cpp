@@ -1,14 +1,14 @@
 // Peak resident memory of a headless run through the three music screens,
 // entered from the menu and left for it again, with notes played on each
-// (the back key first, the menu navigation when the key does nothing).
+// and the end-of-play animation the back key starts on the way out.
 // Target: at most 40 MB. Run by hand:
 // build/release/bench/tinytunes_music_memory
 // Exit code 0 within the target, 1 over it, 2 when the run went astray.
 #include "game/app/app.h"
-#include "game/app/navigation.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"
+#include "game/music/win_end.h"
 #include "platform/headless/session.h"
 
 #include <cstdio>
@@ -111,12 +111,13 @@ int main() {
       std::printf("%s: VmHWM %ld kB, VmRSS %ld kB, %zu images, %zu kB of pixels\n", r.menu_button,
                   peakResidentKb(), statusKb("VmRSS:"), s.world().images().liveCount(),
                   pixelKb(s.world()));
-      // The music screens have no back button yet, so the key may do
-      // nothing; then the way back is the navigation a back button takes.
+      // The back key reaches the home button: the end-of-play animation
+      // plays over the screen, then the way back to the menu.
       s.step([](tt::headless::HeadlessPlatform& p) { p.key("back"); });
-      s.step();
-      if (s.world().screen() == ids.*r.screen && s.world().pendingScreen() == tt::kNone)
-        tt::game::room_goto_ext(s.app(), ids.rm_menu, 0, true);
+      s.steps(tt::game::kWinEndHoldFrame - 1);  // held there, still on the screen
+      std::printf("%s end of play: VmHWM %ld kB, VmRSS %ld kB, %zu images, %zu kB of pixels\n",
+                  r.menu_button, peakResidentKb(), statusKb("VmRSS:"),
+                  s.world().images().liveCount(), pixelKb(s.world()));
     }
     if (code == 0 && !settle(s, ids.rm_menu)) {
       std::fprintf(stderr, "did not return to the menu\n");

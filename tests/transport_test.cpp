@@ -4,7 +4,10 @@
 #include "game/music/record_button.h"
 #include "game/music/sequencer.h"
 #include "game/music/sound_controller.h"
+#include "game/music/third_room_controller.h"
 #include "game/music/transport_button.h"
+#include "game/music/win_end.h"
+#include "game/services/mediation.h"
 #include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
@@ -467,24 +470,46 @@ TEST(TransportTest, PressBeforeTheStopLandsRunsASecondStop) {
   EXPECT_FALSE(game::isRecording(room.app()));
 }
 
-// The animals screen allows an interstitial a minute after it starts; with
+// The animals screen allows an interstitial a minute after it starts. With
 // no interstitial ready at the ads controller, starting a recording shows
-// none and leaves the controller's countdown alone.
+// none and leaves the controller's countdown alone; with one ready, the
+// interstitial-only end of play comes up over the screen and the next ask
+// is a minute away. Recording starts either way.
 TEST(TransportTest, AnimalsScreenAllowsAnInterstitialAfterAMinute) {
-  Room room;
-  room.enter(room.app().ids.thirdRoom);
-  room.g().show_inter_in_music = false;
-  room.g().ad = 1;
-  const TypeId controller = room.world().types().find("thirdRoomController");
-  ASSERT_EQ(room.world().count(controller), 1);
-  room.session().steps(60 * 30);
-  EXPECT_TRUE(room.g().show_inter_in_music);
+  for (const bool ready : {false, true}) {
+    SCOPED_TRACE(ready ? "interstitial ready" : "none ready");
+    Room room;
+    room.enter(room.app().ids.thirdRoom);
+    room.g().show_inter_in_music = false;
+    room.g().ad = 1;
+    const TypeId controller = room.world().types().find("thirdRoomController");
+    ASSERT_EQ(room.world().count(controller), 1);
+    room.session().steps(60 * 30);
+    EXPECT_TRUE(room.g().show_inter_in_music);
+    auto* ads = static_cast<game::mediation*>(
+        room.world().first(room.world().types().idOf<game::mediation>()));
+    ASSERT_NE(ads, nullptr);
+    ASSERT_TRUE(ads->int_load) << "the stand-in fills at once";
+    ads->int_load = ready;
 
-  auto* rec = room.button<game::recordButton>();
-  room.tap(rec);
-  room.session().steps(19);
-  EXPECT_TRUE(game::isRecording(room.app()));
-  EXPECT_EQ(room.world().first(controller)->timer[0], -1);
+    auto* rec = room.button<game::recordButton>();
+    const uint64_t press = room.tap(rec) - 1;
+    room.session().steps(19);
+    EXPECT_TRUE(game::isRecording(room.app()));
+    EXPECT_EQ(room.app().screen(), room.app().ids.thirdRoom);
+    const auto* end =
+        static_cast<game::win_end*>(room.world().first(room.world().types().idOf<game::win_end>()));
+    if (!ready) {
+      EXPECT_EQ(end, nullptr);
+      EXPECT_EQ(room.world().first(controller)->timer[0], -1);
+      continue;
+    }
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(end->inter_only);
+    // Asked in the frame recording starts (press + 19), re-armed from there.
+    const auto since = static_cast<int>(room.world().frameNumber() - 1 - (press + 19));
+    EXPECT_EQ(room.world().first(controller)->timer[0], game::kInterAllowanceFrames - since);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ class App;
 // ("win_end") at the centre of the screen: the allowance
 // (show_inter_in_music) and ads (ad) are on, and the ads controller says an
 // interstitial may be shown now and is loaded. False otherwise, also while
-// the ads controller or the end-of-play entity does not exist.
+// the ads controller does not exist.
 bool inter_check_and_show(App& app);
 
 }  // namespace tt::game

@@ -1,12 +1,15 @@
 #include "game/app/app.h"
 #include "game/music/animal_note.h"
+#include "game/music/btn_home.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"
 #include "game/music/register_transport.h"
 #include "game/music/replay_routines.h"
 #include "game/music/sequencer.h"
 #include "game/music/sound_controller.h"
+#include "game/music/win_end.h"
 #include "game/register.h"
+#include "game/ui/btn.h"
 
 namespace tt::game {
 
@@ -22,6 +25,8 @@ void registerMusicTypes(App& app) {
   registerCatsTypes(app);
   registerAnimalsTypes(app);
   registerTransportTypes(app);
+  app.world.types().add<btnHome, btn>("btnHome");
+  app.world.types().add<win_end, void>("win_end");
 }
 
 }  // namespace tt::game

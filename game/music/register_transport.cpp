@@ -1,6 +1,7 @@
 #include "game/music/register_transport.h"
 
 #include "game/app/app.h"
+#include "game/music/btn_home.h"
 #include "game/music/note_button.h"
 #include "game/music/play_button.h"
 #include "game/music/record_button.h"
@@ -25,6 +26,10 @@ void placeTransportButtons(App& app, ScreenDef& screen) {
   screen.placed.push_back({types.idOf<recordButton>(), kX, kTopY, kDepth});
   screen.placed.push_back({types.idOf<playButton>(), kX, kTopY + kPitch, kDepth});
   screen.placed.push_back({types.idOf<noteButton>(), kX, kTopY + 2 * kPitch, kDepth});
+  // Above the transport column, clear of the banner at the top-left. At
+  // depth 0 it is nearer than the background (depth 1), so the back key
+  // reaches it.
+  screen.placed.push_back({types.idOf<btnHome>(), kX, kTopY - kPitch + 10, kDepth});
 }
 
 }  // namespace tt::game

@@ -12,8 +12,8 @@ class App;
 // Needs the interface types (mtObj) registered first.
 void registerTransportTypes(App& app);
 
-// Record, play and the tune switch, stacked at the right edge of the
-// reference area.
+// The home button over record, play and the tune switch, stacked at the
+// right edge of the reference area.
 void placeTransportButtons(App& app, ScreenDef& screen);
 
 }  // namespace tt::game

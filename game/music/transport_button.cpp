@@ -75,6 +75,7 @@ bool transportButton::growStep() {
 }
 
 bool transportButton::firstInputThisFrame() {
+  if (!mt_enable) return false;
   const uint64_t now = world().frameNumber();
   if (input_frame_ == now) return false;
   input_frame_ = now;

@@ -37,7 +37,9 @@ class transportButton : public mtObj {
   bool shrinkStep();
   bool growStep();
   // False for a repeated press or release in the same frame: pointer 0
-  // reaches the button through the dispatcher and the platform alike.
+  // reaches the button through the dispatcher and the platform alike. False
+  // as well while the interface is blocked (mt_enable off), which only the
+  // dispatcher heeds.
   bool firstInputThisFrame();
 
  private:

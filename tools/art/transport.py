@@ -11,6 +11,8 @@ and a shine, in the style of the menu buttons:
   green), 1 replay running (pause bars on orange).
 - UI/transport/btn_note.png, 2 frames: 0 tune off (a quiet note on pale
   blue), 1 tune on (a bright note on violet with sparkles).
+- UI/transport/btn_home.png, 1 frame: a house with a red roof on yellow (the
+  home button; it squeezes when pressed but never changes its look).
 
 The button is chosen by the output's name, as the asset build names it
 (e.g. .../UI/transport/btn_play.png.svg). The corners stay transparent: the
@@ -92,7 +94,20 @@ def note_frame(i):
             + sparkle(C + 26, C + 18, 6, "#FFE9A8"))
 
 
-BUTTONS = {"btn_record": (record_frame, 4), "btn_play": (play_frame, 2), "btn_note": (note_frame, 2)}
+def home_frame(_):
+    roof = (f'<path d="M{C - 26},{C - 2} L{C},{C - 26} L{C + 26},{C - 2} Z" fill="#FF5A5F" '
+            f'stroke="{BROWN}" stroke-width="{LINE - 1}" stroke-linejoin="round"/>')
+    chimney = (f'<rect x="{C + 10}" y="{C - 26}" width="9" height="16" rx="2" fill="#FF5A5F" '
+               f'stroke="{BROWN}" stroke-width="{LINE - 2}"/>')
+    walls = (f'<rect x="{C - 19}" y="{C - 4}" width="38" height="28" rx="4" fill="#FFFFFF" '
+             f'stroke="{BROWN}" stroke-width="{LINE - 1}" stroke-linejoin="round"/>')
+    door = (f'<rect x="{C - 6}" y="{C + 6}" width="12" height="18" rx="5" fill="#7BC950" '
+            f'stroke="{BROWN}" stroke-width="{LINE - 2}"/>')
+    return tile("#FFD23F") + chimney + walls + roof + door
+
+
+BUTTONS = {"btn_record": (record_frame, 4), "btn_play": (play_frame, 2), "btn_note": (note_frame, 2),
+           "btn_home": (home_frame, 1)}
 
 
 def main():
