@@ -5,7 +5,7 @@
 #include "game/music/third_room_button.h"
 #include "platform/headless/session.h"
 #include "tests/support/boot.h"
-#include "tests/support/fingers.h"
+#include "tests/support/music_screen.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -29,26 +29,9 @@ constexpr std::array<const char*, 8> kCalls = {
 
 using Call = testing::Play;
 
-class AnimalsTest : public ::testing::Test {
+class AnimalsTest : public testing::MusicScreenTest {
  protected:
-  AnimalsTest() : session_(config(dir_.path())) {
-    session_.platform().trace().setKeep(true);
-    testing::bootToMenu(session_);
-    testing::moveTo(session_, app().ids.thirdRoom);
-    session_.platform().trace().clearLines();
-  }
-
-  static headless::HeadlessConfig config(const std::filesystem::path& dir) {
-    headless::HeadlessConfig c;
-    c.system = SystemKind::kWindows;
-    c.data_dir = dir;
-    return c;
-  }
-
-  game::App& app() { return session_.app(); }
-  World& world() { return session_.world(); }
-  game::Globals& g() { return app().g; }
-  uint64_t frame() const { return session_.nextFrame(); }  // of the next step
+  AnimalsTest() : MusicScreenTest("tt-animals", &game::Ids::thirdRoom, "snd_third_room_") {}
 
   Entity& button(int k) { return entityOf(kAnimalKeys[static_cast<size_t>(k)].button); }
   game::thirdRoomAnimal& animal(int k) {
@@ -56,11 +39,6 @@ class AnimalsTest : public ::testing::Test {
         dynamic_cast<game::thirdRoomAnimal*>(&entityOf(kAnimalKeys[static_cast<size_t>(k)].animal));
     EXPECT_NE(a, nullptr) << k;
     return a ? *a : dummy_animal_;
-  }
-  Entity& entityOf(std::string_view type) {
-    Entity* e = world().first(world().types().find(type));
-    EXPECT_NE(e, nullptr) << type << " is not on thirdRoom";
-    return e ? *e : dummy_;
   }
   float height(int k) { return animal(k).ystart - animal(k).y; }
   // As the play button starts a replay: it shows its running frame, to
@@ -70,29 +48,19 @@ class AnimalsTest : public ::testing::Test {
     game::playReplay(app());
   }
 
-  // Finger `f` goes down on (or slides onto) the middle of `e`.
-  void touch(int f, const Entity& e) { fingers_.touchAt(f, e.x, e.y); }
-  void lift(int f) { fingers_.lift(f); }
   // A finger down on `e` for one frame.
   void tap(const Entity& e) {
     touch(0, e);
     step();
     lift(0);
   }
-  // One frame, with the touches asked for since the last one.
-  void step() { fingers_.step(); }
-  void steps(int n) { fingers_.steps(n); }
   void stepTo(uint64_t f) {
     while (frame() < f) step();
   }
 
   // Calls sounded since the last take, in order.
-  std::vector<Call> takeCalls() { return testing::takePlays(session_, "snd_third_room_"); }
+  std::vector<Call> takeCalls() { return takePlays(); }
 
-  testing::TempDir dir_{"tt-animals"};
-  headless::Session session_;
-  testing::Fingers fingers_{session_};
-  Entity dummy_;
   game::thirdRoomAnimal dummy_animal_;
 };
 

@@ -5,7 +5,7 @@
 #include "game/music/sequencer.h"
 #include "platform/headless/session.h"
 #include "tests/support/boot.h"
-#include "tests/support/fingers.h"
+#include "tests/support/music_screen.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -28,51 +28,13 @@ std::string soundOf(int key) {
   return std::string(kCatKeys[static_cast<size_t>(key)].sound);
 }
 
-class CatsTest : public ::testing::Test {
+// Finger 0 also reaches the cats' press handler.
+class CatsTest : public testing::MusicScreenTest {
  protected:
-  CatsTest() : session_(config(dir_.path())) {
-    session_.platform().trace().setKeep(true);
-    testing::bootToMenu(session_);
-    testing::moveTo(session_, app().ids.secondRoom);
-    session_.platform().trace().clearLines();
-  }
-
-  static headless::HeadlessConfig config(const std::filesystem::path& dir) {
-    headless::HeadlessConfig c;
-    c.system = SystemKind::kWindows;
-    c.data_dir = dir;
-    return c;
-  }
-
-  game::App& app() { return session_.app(); }
-  World& world() { return session_.world(); }
-  game::Globals& g() { return app().g; }
-  uint64_t frame() const { return session_.nextFrame(); }  // of the next step
+  CatsTest() : MusicScreenTest("tt-cats", &game::Ids::secondRoom, "snd_second_room_") {}
 
   Entity& board(int k) { return entityOf(kCatKeys[static_cast<size_t>(k)].board); }
   Entity& cat(int k) { return entityOf(kCatKeys[static_cast<size_t>(k)].cat); }
-  Entity& entityOf(std::string_view type) {
-    Entity* e = world().first(world().types().find(type));
-    EXPECT_NE(e, nullptr) << type << " is not on secondRoom";
-    return e ? *e : dummy_;
-  }
-
-  // Puts finger `f` down on (or slides it onto) the middle of `e` as it
-  // stands now. Finger 0 also reaches the cats' press handler.
-  void touch(int f, const Entity& e) { touchAt(f, e.x, e.y); }
-  void touchAt(int f, float lx, float ly) { fingers_.touchAt(f, lx, ly); }
-  void lift(int f) { fingers_.lift(f); }
-  // One frame, with the touches asked for since the last one.
-  void step() { fingers_.step(); }
-  void steps(int n) { fingers_.steps(n); }
-
-  // Cat notes sounded since the last call, in order.
-  std::vector<Play> takePlays() { return testing::takePlays(session_, "snd_second_room_"); }
-
-  testing::TempDir dir_{"tt-cats"};
-  headless::Session session_;
-  testing::Fingers fingers_{session_};
-  Entity dummy_;
 };
 
 TEST_F(CatsTest, ScreenHoldsEachBoardWithItsCatOnItClearOfTheRightEdge) {

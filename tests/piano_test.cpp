@@ -5,7 +5,7 @@
 #include "game/music/sequencer.h"
 #include "platform/headless/session.h"
 #include "tests/support/boot.h"
-#include "tests/support/fingers.h"
+#include "tests/support/music_screen.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -25,53 +25,14 @@ std::string soundOf(int key) {
   return std::string(kPianoKeys[static_cast<size_t>(key)].sound);
 }
 
-class PianoTest : public ::testing::Test {
+class PianoTest : public testing::MusicScreenTest {
  protected:
-  PianoTest() : session_(config(dir_.path())) {
-    session_.platform().trace().setKeep(true);
-    testing::bootToMenu(session_);
-    testing::moveTo(session_, app().ids.firstRoom);
-    session_.platform().trace().clearLines();
-  }
-
-  static headless::HeadlessConfig config(const std::filesystem::path& dir) {
-    headless::HeadlessConfig c;
-    c.system = SystemKind::kWindows;
-    c.data_dir = dir;
-    return c;
-  }
-
-  game::App& app() { return session_.app(); }
-  World& world() { return session_.world(); }
-  game::Globals& g() { return app().g; }
-  uint64_t frame() const { return session_.nextFrame(); }  // of the next step
+  PianoTest() : MusicScreenTest("tt-piano", &game::Ids::firstRoom, "snd_first_room_piano_") {}
 
   Entity& key(int k) { return entityOf(kPianoKeys[static_cast<size_t>(k)].button); }
   Entity& title(int k) { return entityOf(kPianoKeys[static_cast<size_t>(k)].title); }
-  Entity& entityOf(std::string_view type) {
-    Entity* e = world().first(world().types().find(type));
-    EXPECT_NE(e, nullptr) << type << " is not on firstRoom";
-    return e ? *e : dummy_;
-  }
-
   // Puts finger `f` down on (or slides it onto) the middle of key `k`.
-  void touchKey(int f, int k) {
-    const Entity& e = key(k);
-    touchAt(f, e.x, e.y);
-  }
-  void touchAt(int f, float lx, float ly) { fingers_.touchAt(f, lx, ly); }
-  void lift(int f) { fingers_.lift(f); }
-  // One frame, with the touches asked for since the last one.
-  void step() { fingers_.step(); }
-  void steps(int n) { fingers_.steps(n); }
-
-  // Notes sounded since the last call, in order.
-  std::vector<Play> takePlays() { return testing::takePlays(session_, "snd_first_room_piano_"); }
-
-  testing::TempDir dir_{"tt-piano"};
-  headless::Session session_;
-  testing::Fingers fingers_{session_};
-  Entity dummy_;
+  void touchKey(int f, int k) { touch(f, key(k)); }
 };
 
 TEST_F(PianoTest, ScreenHoldsEachKeyAndTitleClearOfTheRightEdge) {
