@@ -21,7 +21,11 @@ Usage: animals.py OUT.svg FRAMES   (FRAMES is 6 for buttons, 2 for animals)
 import os
 import sys
 
-BROWN = "#784829"
+sys.dont_write_bytecode = True  # the tools folder is the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from look import BROWN  # noqa: E402
+import look  # noqa: E402
+
 LINE = 5  # outline width in pixels
 
 # animal -> (body colour, light colour, badge colour)
@@ -42,10 +46,7 @@ BUTTON_SCALE = [1.0, 0.9, 0.82, 1.06, 0.97, 1.0]  # badge size, by frame
 ANIMAL_W, ANIMAL_H, ANIMAL_FRAMES = 104, 120, 2
 
 
-def outlined(shape, fill, width=LINE):
-    """A shape with one thick brown outline: stroked wide, then filled."""
-    return (f'<g stroke="{BROWN}" stroke-width="{2 * width}" stroke-linejoin="round" '
-            f'stroke-linecap="round" fill="{BROWN}">{shape}</g>\n<g fill="{fill}">{shape}</g>')
+outlined = look.outliner(LINE, round_caps=True)
 
 
 def line(d, width=3):
@@ -235,24 +236,19 @@ def button_frame(animal, index):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: animals.py OUT.svg FRAMES")
-    out = sys.argv[1]
-    kind, _, animal = os.path.basename(out).split(".")[0].partition("_")
+    out, given = look.arguments()
+    kind, _, animal = look.image_name(out).partition("_")
     if animal not in ANIMALS or kind not in ("button", "animal"):
-        sys.exit(f"animals.py: no animals image named {os.path.basename(out)!r}")
+        look.fail(f"no animals image named {os.path.basename(out)!r}")
     frames = BUTTON_FRAMES if kind == "button" else ANIMAL_FRAMES
-    if int(sys.argv[2]) != frames:
-        sys.exit(f"animals.py: {kind} images have {frames} frames, not {sys.argv[2]}")
+    look.need_frames(f"a {kind} image", frames, given)
     if kind == "button":
         w, h = BUTTON_W, BUTTON_W
         strip = [button_frame(animal, i) for i in range(frames)]
     else:
         w, h = ANIMAL_W, ANIMAL_H
         strip = [animal_frame(animal, i) for i in range(frames)]
-    with open(out, "w", encoding="utf-8") as file:
-        file.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * frames}" height="{h}" '
-                   f'viewBox="0 0 {w * frames} {h}">\n' + "\n".join(strip) + "\n</svg>\n")
+    look.write_strip(out, w, h, frames, strip)
 
 
 if __name__ == "__main__":

@@ -23,15 +23,15 @@ import os
 import random
 import sys
 
+sys.dont_write_bytecode = True  # the tools folder is the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from look import BROWN  # noqa: E402
+import look  # noqa: E402
+
 W, H = 1440, 800
-BROWN = "#784829"
 LINE = 8  # outline width in pixels
 
-
-def outlined(shape, fill, width=LINE, extra=""):
-    """A shape with one thick brown outline: stroked wide, then filled."""
-    return (f'<g stroke="{BROWN}" stroke-width="{2 * width}" stroke-linejoin="round" '
-            f'fill="{BROWN}" {extra}>{shape}</g>\n<g fill="{fill}" {extra}>{shape}</g>')
+outlined = look.outliner(LINE)
 
 
 def sky(top, bottom, ident="sky"):
@@ -229,16 +229,12 @@ KINDS = {
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: backgrounds.py OUT.svg FRAMES")
-    out = sys.argv[1]
-    name = os.path.basename(out).split(".")[0]
+    out, given = look.arguments()
+    name = look.image_name(out)
     if name not in KINDS:
-        sys.exit(f"backgrounds.py: no background named {name!r}")
-    body = KINDS[name]()
-    with open(out, "w", encoding="utf-8") as file:
-        file.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" '
-                   f'viewBox="0 0 {W} {H}">\n' + "\n".join(body) + "\n</svg>\n")
+        look.fail(f"no background named {name!r}")
+    look.need_frames("a background", 1, given)
+    look.write_strip(out, W, H, 1, KINDS[name]())
 
 
 if __name__ == "__main__":

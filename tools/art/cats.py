@@ -22,7 +22,11 @@ Usage: cats.py OUT.svg FRAMES   (FRAMES is 2)
 import os
 import sys
 
-BROWN = "#784829"
+sys.dont_write_bytecode = True  # the tools folder is the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from look import BROWN  # noqa: E402
+import look  # noqa: E402
+
 LINE = 6  # outline width in pixels
 FRAMES = 2
 
@@ -43,10 +47,7 @@ BOARD_PRESS = [0, 8]  # pixels the top comes down, by frame
 CAT_W, CAT_H = 112, 112
 
 
-def outlined(shape, fill, width=LINE):
-    """A shape with one thick brown outline: stroked wide, then filled."""
-    return (f'<g stroke="{BROWN}" stroke-width="{2 * width}" stroke-linejoin="round" '
-            f'fill="{BROWN}">{shape}</g>\n<g fill="{fill}">{shape}</g>')
+outlined = look.outliner(LINE)
 
 
 def board_frame(index, fur, light):
@@ -127,14 +128,11 @@ def cat_frame(index, fur, light):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: cats.py OUT.svg FRAMES")
-    out = sys.argv[1]
-    kind, _, n = os.path.basename(out).split(".")[0].partition("_")
+    out, given = look.arguments()
+    kind, _, n = look.image_name(out).partition("_")
     if n not in CATS or kind not in ("board", "cat"):
-        sys.exit(f"cats.py: no cats image named {os.path.basename(out)!r}")
-    if int(sys.argv[2]) != FRAMES:
-        sys.exit(f"cats.py: {kind} images have {FRAMES} frames, not {sys.argv[2]}")
+        look.fail(f"no cats image named {os.path.basename(out)!r}")
+    look.need_frames(f"a {kind} image", FRAMES, given)
     fur, light = CATS[n]
     if kind == "board":
         w, h = BOARD_W, BOARD_H
@@ -142,9 +140,7 @@ def main():
     else:
         w, h = CAT_W, CAT_H
         body = [cat_frame(i, fur, light) for i in range(FRAMES)]
-    with open(out, "w", encoding="utf-8") as file:
-        file.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * FRAMES}" height="{h}" '
-                   f'viewBox="0 0 {w * FRAMES} {h}">\n' + "\n".join(body) + "\n</svg>\n")
+    look.write_strip(out, w, h, FRAMES, body)
 
 
 if __name__ == "__main__":

@@ -13,9 +13,13 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True  # the tools folder is the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from look import BROWN  # noqa: E402
+import look  # noqa: E402
+
 W, H = 128, 96
 PAD = 5  # the outline stays inside the tile
-BROWN = "#784829"
 
 RED, WHITE, BLUE, GREEN, YELLOW, BLACK = "#E8404A", "#FFFFFF", "#2F6FD6", "#2EA052", "#FFCE3A", "#3A2F2A"
 
@@ -106,23 +110,19 @@ def tile(code):
              f'height="{H - 2 * PAD}" rx="20"/></clipPath>')
     shine = (f'<path d="M{PAD + 12},{PAD + 16} Q{W / 2},{PAD + 2} {W - PAD - 12},{PAD + 16}" '
              f'fill="none" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" opacity="0.45"/>')
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">\n'
-            f'<defs>{inner}</defs>\n'
-            f'<g clip-path="url(#tile)">{FLAGS[code]()}</g>\n{shine}\n'
+    return [f'<defs>{inner}</defs>', f'<g clip-path="url(#tile)">{FLAGS[code]()}</g>', shine,
             f'<rect x="{PAD}" y="{PAD}" width="{W - 2 * PAD}" height="{H - 2 * PAD}" rx="20" '
-            f'fill="none" stroke="{BROWN}" stroke-width="6"/>\n</svg>\n')
+            f'fill="none" stroke="{BROWN}" stroke-width="6"/>']
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: flags.py OUT.svg FRAMES")
-    out = sys.argv[1]
-    name = os.path.basename(out).split(".")[0]
+    out, given = look.arguments()
+    name = look.image_name(out)
     code = name.removeprefix("spr_lang_")
     if code == name or code not in FLAGS:
-        sys.exit(f"flags.py: no flag for {name!r}")
-    with open(out, "w", encoding="utf-8") as file:
-        file.write(tile(code))
+        look.fail(f"no flag for {name!r}")
+    look.need_frames("a flag", 1, given)
+    look.write_strip(out, W, H, 1, tile(code))
 
 
 if __name__ == "__main__":

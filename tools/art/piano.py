@@ -21,7 +21,11 @@ Usage: piano.py OUT.svg FRAMES   (FRAMES is 5 for keys, 2 for titles)
 import os
 import sys
 
-BROWN = "#784829"
+sys.dont_write_bytecode = True  # the tools folder is the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from look import BROWN  # noqa: E402
+import look  # noqa: E402
+
 LINE = 8  # outline width in pixels
 
 # note -> (label, key colour, light colour); do to the upper do
@@ -41,10 +45,7 @@ KEY_PRESS = [0, 12, 18, 7, 2]  # pixels the top comes down, by frame
 TITLE_W, TITLE_H, TITLE_FRAMES = 120, 76, 2
 
 
-def outlined(shape, fill, width=LINE):
-    """A shape with one thick brown outline: stroked wide, then filled."""
-    return (f'<g stroke="{BROWN}" stroke-width="{2 * width}" stroke-linejoin="round" '
-            f'fill="{BROWN}">{shape}</g>\n<g fill="{fill}">{shape}</g>')
+outlined = look.outliner(LINE)
 
 
 def key_frame(index, colour, light):
@@ -80,12 +81,10 @@ def title_frame(index, label, colour, light):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: piano.py OUT.svg FRAMES")
-    out = sys.argv[1]
-    kind, _, note = os.path.basename(out).split(".")[0].partition("_")
+    out, given = look.arguments()
+    kind, _, note = look.image_name(out).partition("_")
     if note not in NOTES or kind not in ("key", "title"):
-        sys.exit(f"piano.py: no piano image named {os.path.basename(out)!r}")
+        look.fail(f"no piano image named {os.path.basename(out)!r}")
     label, colour, light = NOTES[note]
     if kind == "key":
         w, h, frames = KEY_W, KEY_H, KEY_FRAMES
@@ -93,11 +92,8 @@ def main():
     else:
         w, h, frames = TITLE_W, TITLE_H, TITLE_FRAMES
         body = [title_frame(i, label, colour, light) for i in range(frames)]
-    if int(sys.argv[2]) != frames:
-        sys.exit(f"piano.py: {kind} images have {frames} frames, not {sys.argv[2]}")
-    with open(out, "w", encoding="utf-8") as file:
-        file.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * frames}" height="{h}" '
-                   f'viewBox="0 0 {w * frames} {h}">\n' + "\n".join(body) + "\n</svg>\n")
+    look.need_frames(f"a {kind} image", frames, given)
+    look.write_strip(out, w, h, frames, body)
 
 
 if __name__ == "__main__":

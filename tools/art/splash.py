@@ -9,10 +9,15 @@ Usage: splash.py OUT.svg FRAMES   (FRAMES comes from assets/images.json)
 """
 
 import math
+import os
 import sys
 
+sys.dont_write_bytecode = True  # the tools folder is the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from look import BROWN  # noqa: E402
+import look  # noqa: E402
+
 W, H = 512, 256
-BROWN = "#784829"
 OUTLINE = 6  # pixels of brown around every shape
 
 # Comfortaa Bold advances, thousandths of an em, for the logo's letters:
@@ -155,25 +160,19 @@ def word(f, frames):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: splash.py OUT.svg FRAMES")
-    out, frames = sys.argv[1], int(sys.argv[2])
+    out, frames = look.arguments()
     if frames < 1:
-        sys.exit("splash.py: FRAMES must be at least 1")
+        look.fail("FRAMES must be at least 1")
     star_defs = "\n".join(
         f'  <path id="star{i}" d="{star_path(r)}" stroke="{BROWN}" stroke-width="{OUTLINE * 0.8}" '
         f'stroke-linejoin="round" paint-order="stroke"/>' for i, (_, _, r, _, _) in enumerate(STARS))
-    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W * frames}" height="{H}" '
-             f'viewBox="0 0 {W * frames} {H}">',
-             "<defs>", f'  <clipPath id="frame"><rect width="{W}" height="{H}"/></clipPath>',
+    parts = ["<defs>", f'  <clipPath id="frame"><rect width="{W}" height="{H}"/></clipPath>',
              NOTE, star_defs, "</defs>"]
     for f in range(frames):
         parts.append(f'<g transform="translate({W * f} 0)"><g clip-path="url(#frame)">')
         parts += [stars(f, frames), note(f, frames), word(f, frames)]
         parts.append("</g></g>")
-    parts.append("</svg>")
-    with open(out, "w", encoding="utf-8") as file:
-        file.write("\n".join(p for p in parts if p) + "\n")
+    look.write_strip(out, W, H, frames, [p for p in parts if p])
 
 
 if __name__ == "__main__":

@@ -24,7 +24,11 @@ Usage: transport.py OUT.svg FRAMES   (FRAMES comes from assets/images.json)
 import os
 import sys
 
-BROWN = "#784829"
+sys.dont_write_bytecode = True  # the tools folder is the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from look import BROWN  # noqa: E402
+import look  # noqa: E402
+
 LINE = 6  # outline width in pixels
 SIZE = 100
 C = SIZE / 2
@@ -111,20 +115,14 @@ BUTTONS = {"btn_record": (record_frame, 4), "btn_play": (play_frame, 2), "btn_no
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: transport.py OUT.svg FRAMES")
-    out = sys.argv[1]
-    name = os.path.basename(out).split(".")[0]
+    out, given = look.arguments()
+    name = look.image_name(out)
     if name not in BUTTONS:
-        sys.exit(f"transport.py: no transport button named {os.path.basename(out)!r}")
+        look.fail(f"no transport button named {os.path.basename(out)!r}")
     draw, frames = BUTTONS[name]
-    if int(sys.argv[2]) != frames:
-        sys.exit(f"transport.py: {name} has {frames} frames, not {sys.argv[2]}")
+    look.need_frames(name, frames, given)
     body = [f'<g transform="translate({i * SIZE} 0)">{draw(i)}</g>' for i in range(frames)]
-    with open(out, "w", encoding="utf-8") as file:
-        file.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE * frames}" '
-                   f'height="{SIZE}" viewBox="0 0 {SIZE * frames} {SIZE}">\n' + "\n".join(body)
-                   + "\n</svg>\n")
+    look.write_strip(out, SIZE, SIZE, frames, body)
 
 
 if __name__ == "__main__":

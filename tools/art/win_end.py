@@ -35,7 +35,11 @@ import math
 import os
 import sys
 
-BROWN = "#784829"
+sys.dont_write_bytecode = True  # the tools folder is the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from look import BROWN  # noqa: E402
+import look  # noqa: E402
+
 LINE = 6  # outline width in pixels
 
 CANVAS_W, CANVAS_H = 1440, 800
@@ -43,15 +47,7 @@ CX, CY = CANVAS_W / 2, CANVAS_H / 2
 FRAMES = 66
 
 
-def outlined(shape, fill, width=LINE, extra=""):
-    """A shape with one thick brown outline: stroked wide, then filled."""
-    return (f'<g stroke="{BROWN}" stroke-width="{2 * width}" stroke-linejoin="round" '
-            f'fill="{BROWN}" {extra}>{shape}</g>\n<g fill="{fill}" {extra}>{shape}</g>')
-
-
-def svg(w, h, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">\n{body}\n</svg>\n')
+outlined = look.outliner(LINE)
 
 
 # --- parts: (width, height, pivot, drawing) ---
@@ -299,15 +295,13 @@ def main():
         return
     if len(sys.argv) != 3:
         sys.exit("usage: win_end.py OUT.svg FRAMES | win_end.py --json OUT.json")
-    out = sys.argv[1]
-    name = os.path.basename(out).split(".")[0]
+    out, given = look.arguments()
+    name = look.image_name(out)
     if name not in PARTS:
-        sys.exit(f"win_end.py: no part named {os.path.basename(out)!r}")
-    if int(sys.argv[2]) != 1:
-        sys.exit(f"win_end.py: {name} has 1 frame, not {sys.argv[2]}")
+        look.fail(f"no part named {os.path.basename(out)!r}")
+    look.need_frames(name, 1, given)
     w, h, _pivot, draw = PARTS[name]
-    with open(out, "w", encoding="utf-8") as file:
-        file.write(svg(w, h, draw()))
+    look.write_strip(out, w, h, 1, [draw()])
 
 
 if __name__ == "__main__":
