@@ -50,7 +50,7 @@ uint64_t runScriptedSession() {
 TEST(DeterminismTest, ScriptedSessionHashIsStable) {
   const uint64_t first = runScriptedSession();
   EXPECT_EQ(first, runScriptedSession()) << "two identical sessions differ";
-  constexpr uint64_t kExpected = 0xf3e2d0067e7f1242;
+  constexpr uint64_t kExpected = 0x642d8de1101b5fd8;
   EXPECT_EQ(first, kExpected) << "session hash changed: 0x" << std::hex << first;
 }
 

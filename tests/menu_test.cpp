@@ -425,5 +425,31 @@ TEST(MenuTest, StretchedBackgroundCoversTheRectangleWhateverItsOrigin) {
   }
 }
 
+// The view rectangles are those setup_view makes for each window shape.
+TEST(MenuTest, BackgroundKeepsItsOwnSizeWhereverItCoversTheView) {
+  const struct {
+    const char* name;
+    int w, h;                    // image
+    float vx, vy, vw, vh;        // visible view
+    float x, y, xscale, yscale;  // expected, top-left origin
+  } cases[] = {
+      {"1024x575", 1440, 800, 0, 0, 1024, 575, -208, -112.5f, 1, 1},
+      {"2400x1080, widest", 1440, 800, -208, 0, 1440, 575, -208, -112.5f, 1, 1},
+      {"1024x768, tablet", 1440, 800, 0, -96.5f, 1024, 768, -208, -112.5f, 1, 1},
+      {"too small: stretched", 1024, 575, 0, -96.5f, 1024, 768, 0, -96.5f, 1, 768.f / 575},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImageDesc desc;
+    desc.width = c.w;
+    desc.height = c.h;
+    const ImageDraw d = background_draw(7, desc, 1024, 575, c.vx, c.vy, c.vw, c.vh);
+    EXPECT_NEAR(d.x, c.x, 0.01f);
+    EXPECT_NEAR(d.y, c.y, 0.01f);
+    EXPECT_NEAR(d.xscale, c.xscale, 1e-5f);
+    EXPECT_NEAR(d.yscale, c.yscale, 1e-5f);
+  }
+}
+
 }  // namespace
 }  // namespace tt::game

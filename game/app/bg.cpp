@@ -23,6 +23,18 @@ ImageDraw stretched_draw(ImageId image, const ImageDesc& desc, float x, float y,
   return d;
 }
 
+ImageDraw background_draw(ImageId image, const ImageDesc& desc, float ref_w, float ref_h, float x,
+                          float y, float w, float h) {
+  const auto iw = static_cast<float>(desc.width), ih = static_cast<float>(desc.height);
+  const float left = (ref_w - iw) / 2, top = (ref_h - ih) / 2;
+  // A hair of tolerance: the view's edges come from a division.
+  constexpr float kSlack = 0.01f;
+  const bool covers = left <= x + kSlack && top <= y + kSlack && left + iw >= x + w - kSlack &&
+                      top + ih >= y + h - kSlack;
+  if (!covers) return stretched_draw(image, desc, x, y, w, h);
+  return stretched_draw(image, desc, left, top, iw, ih);
+}
+
 bool any_button_frozen(World& world) {
   bool frozen = false;
   world.forEach(world.types().idOf<btn>(), [&](Entity& e) {
@@ -110,9 +122,10 @@ void bg::onDraw() {
   const ImageDesc* desc = world().images().get(image);
   if (!desc) return;
   const Globals& gl = g();
-  world().platform().renderer().drawImage(
-      stretched_draw(image, *desc, static_cast<float>(gl.view_x), static_cast<float>(gl.view_y),
-                     static_cast<float>(gl.game_width), static_cast<float>(gl.game_height)));
+  world().platform().renderer().drawImage(background_draw(
+      image, *desc, static_cast<float>(gl.ref_width), static_cast<float>(gl.ref_height),
+      static_cast<float>(gl.view_x), static_cast<float>(gl.view_y),
+      static_cast<float>(gl.game_width), static_cast<float>(gl.game_height)));
 }
 
 // Nearer entities (dialogs, gates, back buttons) take the key before this

@@ -41,6 +41,13 @@ class bg : public Obj {
 // (scales 0).
 ImageDraw stretched_draw(ImageId image, const ImageDesc& desc, float x, float y, float w, float h);
 
+// Where the background lands for the visible view (x, y, w, h): at its own
+// size, centred on the reference area (ref_w x ref_h from 0, 0), when it
+// covers the view there, so round art stays round at every window shape;
+// stretched over the view only when it would leave part of it bare.
+ImageDraw background_draw(ImageId image, const ImageDesc& desc, float ref_w, float ref_h, float x,
+                          float y, float w, float h);
+
 // Whether any button of the btn family is frozen in its press animation.
 bool any_button_frozen(World& world);
 

@@ -41,7 +41,8 @@ void placePiano(App& app, ScreenDef& def) {
 // the frame its board is pressed, so its jump starts in the next frame.
 void placeCats(App& app, ScreenDef& def) {
   constexpr float kFirstBoardX = 64, kBoardPitch = 110, kBoardY = 520, kCatY = 448;
-  constexpr int kCatDepth = 9, kBoardDepth = 10;
+  // Nearer than the background (bg, depth 1), each cat nearer than its board.
+  constexpr int kCatDepth = -1, kBoardDepth = 0;
   const TypeRegistry& types = app.world.types();
   for (const bool boards : {false, true}) {
     for (size_t k = 0; k < kCatKeys.size(); ++k) {
