@@ -1,6 +1,6 @@
 // The whole game, headless, idling on the main menu.
 // Target: at least 20,000 frames per second.
-#include "platform/headless/session.h"
+#include "app/headless_session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,10 +9,10 @@
 namespace {
 
 void BM_AppIdleOnMenu(benchmark::State& state) {
-  tt::headless::HeadlessConfig config;
+  tt::platform::RunConfig config;
   config.data_dir = std::filesystem::temp_directory_path() / "tt-bench-app";
   std::filesystem::remove_all(config.data_dir);
-  tt::headless::Session session(config);
+  tt::app::Session session(config);
   session.boot();
   // Past the start sequence and the device's start-up notifications.
   while (session.world().screen() != session.app().ids.rm_menu && session.nextFrame() < 1000)

@@ -9,7 +9,7 @@
 // When a change of behaviour is meant, regenerate the expected traces with
 //   TT_UPDATE_GOLDEN=1 ctest --preset debug -R GoldenTraces
 // and review the diff of tests/golden/*.trace before committing it.
-#include "platform/headless/command_line.h"
+#include "app/command_line.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ TEST_P(GoldenTraces, MatchTheCommittedTrace) {
       "--device-lang", "en"};
   args.insert(args.end(), g.args.begin(), g.args.end());
   std::ostringstream so, se;
-  ASSERT_EQ(headless::runCommandLine(args, so, se), 0) << se.str();
+  ASSERT_EQ(app::runCommandLine(args, so, se), 0) << se.str();
   const std::string got = readAll(trace);
   ASSERT_FALSE(got.empty());
 

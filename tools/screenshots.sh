@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/.."
 out="${1:-screenshots}"
 preset="${2:-release}"
-game="build/${preset}/platform/tinytunes"
+game="build/${preset}/app/tinytunes"
 [[ -x "$game" ]] || { echo "no $game: build the $preset preset first" >&2; exit 2; }
 mkdir -p "$out"
 run() {

@@ -1,7 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
-#include "platform/headless/device_events.h"
-#include "platform/headless/service_calls.h"
+#include "platform/common/device_events.h"
+#include "platform/common/service_calls.h"
 
 #include "platform/text/font_text_renderer.h"
 
@@ -14,7 +14,7 @@ constexpr double kFps = 30.0;
 constexpr size_t kCrashLogLines = 500;  // the crash log keeps the latest lines
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
+HeadlessPlatform::HeadlessPlatform(platform::RunConfig config)
     : config_(std::move(config)),
       mixer_(trace_, frame_),
       files_(config_.data_dir),

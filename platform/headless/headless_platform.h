@@ -9,12 +9,13 @@
 #include "engine/platform.h"
 #include "platform/assets/asset_folder.h"
 #include "platform/common/disk_files.h"
-#include "platform/headless/recording_mixer.h"
+#include "platform/common/notification_queue.h"
+#include "platform/common/recording_mixer.h"
+#include "platform/common/run_options.h"
+#include "platform/common/trace.h"
 #include "platform/headless/recording_renderer.h"
-#include "platform/headless/trace.h"
 #include "platform/services/ads_sdk.h"
 #include "platform/services/device_view.h"
-#include "platform/services/notification_queue.h"
 #include "platform/services/service.h"
 
 #include <filesystem>
@@ -24,31 +25,9 @@
 
 namespace tt::headless {
 
-// Defaults in one place; the command line overrides them.
-struct HeadlessConfig {
-  SystemKind system = SystemKind::kWindows;
-  int window_w = 1024;
-  int window_h = 575;
-  std::filesystem::path data_dir;
-  std::string device_lang = "en";
-  bool online = true;
-  DateTime start_time = DateTime::fromCivil(2026, 1, 1, 12, 0, 0);  // clock at frame 0
-  uint64_t seed = 1;
-  std::string project_dir = ".";
-  std::filesystem::path assets_dir;  // included files; empty: next to the program
-  // Device events, in frames from the start; -1: never (a script may send
-  // them instead). The service reports come after the splash (60 frames), as
-  // on a phone, where the services connect while the game starts up.
-  int assets_copied_frame = 45;     // Android: the included files are copied
-  int connection_ready_frame = 75;  // the service connection reports ready
-  int remote_config_frame = 90;     // the remote configuration fetch ends
-  int remote_config_result = 1;     // its fetch result (0 = failed)
-  services::AdsSdkSettings ads;     // the ads stand-in's fill and delays
-};
-
 class HeadlessPlatform final : public Platform, private services::Outbox {
  public:
-  explicit HeadlessPlatform(HeadlessConfig config);
+  explicit HeadlessPlatform(platform::RunConfig config);
   ~HeadlessPlatform() override;
 
   // --- driving (tests, runner) ---
@@ -66,12 +45,12 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
   // A notification delivered before the next frame's handlers.
   void notify(Json notification) { post(std::move(notification), 0); }
 
-  Trace& trace() { return trace_; }
-  RecordingMixer& mixer() { return mixer_; }
+  platform::Trace& trace() { return trace_; }
+  platform::RecordingMixer& mixer() { return mixer_; }
   RecordingRenderer& recordingRenderer() { return renderer_; }
   platform::DiskFiles& disk() { return files_; }
   const platform::AssetFolder& assets() const { return assets_; }
-  const HeadlessConfig& config() const { return config_; }
+  const platform::RunConfig& config() const { return config_; }
   const std::vector<std::string>& debugLines() const { return debug_lines_; }
   const std::vector<std::string>& crashLogLines() const { return crash_log_; }
   // Calls go to the latest service of a name; so does its view's drawing.
@@ -107,18 +86,18 @@ class HeadlessPlatform final : public Platform, private services::Outbox {
   void post(Json notification, int delay_frames) override;
   void postWhenDue(Producer make, int delay_frames) override;
 
-  HeadlessConfig config_;
+  platform::RunConfig config_;
   uint64_t frame_ = 0;
-  Trace trace_;
+  platform::Trace trace_;
   RecordingRenderer renderer_;
-  RecordingMixer mixer_;
+  platform::RecordingMixer mixer_;
   platform::DiskFiles files_;
   platform::AssetFolder assets_;
   std::unique_ptr<TextRenderer> text_;
   InputState input_;
   std::vector<std::unique_ptr<services::Service>> services_;
   services::DeviceViews views_;
-  services::NotificationQueue queue_;
+  platform::NotificationQueue queue_;
   std::vector<std::string> debug_lines_;
   std::vector<std::string> crash_log_;
 };

@@ -10,7 +10,7 @@
 #include "engine/audio.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
-#include "platform/headless/recording_mixer.h"
+#include "platform/common/recording_mixer.h"
 
 #include <memory>
 #include <optional>
@@ -21,7 +21,7 @@ namespace tt::sdl {
 
 class DesktopAudio final : public Audio {
  public:
-  DesktopAudio(audio::MixerConfig config, headless::Trace& trace, const uint64_t& frame);
+  DesktopAudio(audio::MixerConfig config, platform::Trace& trace, const uint64_t& frame);
   ~DesktopAudio() override;
 
   VoiceId play(SoundId id, const SoundAsset& sound, int priority, bool loop) override;
@@ -58,7 +58,7 @@ class DesktopAudio final : public Audio {
 
   audio::Mixer mixer_;
   std::unique_ptr<audio::AudioOutput> output_;  // destroyed before the mixer
-  headless::RecordingMixer shadow_;
+  platform::RecordingMixer shadow_;
   IdPairs<VoiceId> voices_;
   IdPairs<SoundId> streams_;
 };

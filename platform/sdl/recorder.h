@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/input.h"
-#include "platform/headless/script.h"
+#include "platform/common/script.h"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +24,7 @@ class Recorder {
   bool isOpen() const { return out_.is_open(); }
 
   // An action applied before `frame`'s handlers.
-  void add(uint64_t frame, const headless::ScriptAction& action);
+  void add(uint64_t frame, const platform::ScriptAction& action);
   // Writes the frame's lines.
   void endFrame();
   // The run ended after `last_frame`: the script ends with a quit there.
@@ -32,7 +32,7 @@ class Recorder {
 
  private:
   struct Line {
-    headless::ScriptStep step;
+    platform::ScriptStep step;
     bool merges = false;  // a move that neither pressed nor lifted
   };
   std::ofstream out_;

@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
-#include "platform/headless/device_events.h"
-#include "platform/headless/service_calls.h"
+#include "platform/common/device_events.h"
+#include "platform/common/service_calls.h"
 
 #include "platform/gl/gl_renderer.h"
 #include "platform/sdl/clear_renderer.h"
@@ -32,9 +32,9 @@ constexpr double kFps = 30.0;
 constexpr size_t kCrashLogLines = 500;  // the crash log keeps the latest lines
 
 std::unique_ptr<Audio> makeAudio(bool sound, const platform::AssetFolder& assets,
-                                 const std::filesystem::path& data_dir, headless::Trace& trace,
+                                 const std::filesystem::path& data_dir, platform::Trace& trace,
                                  const uint64_t& frame) {
-  if (!sound) return std::make_unique<headless::RecordingMixer>(trace, frame);
+  if (!sound) return std::make_unique<platform::RecordingMixer>(trace, frame);
   audio::MixerConfig config;
   config.read_asset = [&assets](std::string_view path) { return assets.readAsset(path); };
   // Streams are read on the mixer's feeder thread: a reader of its own.
@@ -58,7 +58,7 @@ SdlPlatform::SdlPlatform(DesktopOptions options, Window& window, std::ostream& e
       text_(std::make_unique<text::FontTextRenderer>((assets_.root() / "fonts").string())) {
   window_.drawableSize(drawable_w_, drawable_h_);
   files_.setWriteObserver([this](std::string_view path) { trace_.write(frame_, "file", path); });
-  headless::postDeviceEvents(config_, *this);
+  platform::postDeviceEvents(config_, *this);
 }
 
 SdlPlatform::~SdlPlatform() = default;
@@ -75,7 +75,7 @@ void SdlPlatform::beginFrame(uint64_t frame) {
   views_.beginFrame(input_);
 }
 
-void SdlPlatform::apply(const headless::TouchAction& touch) {
+void SdlPlatform::apply(const platform::TouchAction& touch) {
   if (touch.x && touch.y) {
     const float x = std::clamp(*touch.x, 0.0f, static_cast<float>(std::max(drawable_w_ - 1, 0)));
     const float y = std::clamp(*touch.y, 0.0f, static_cast<float>(std::max(drawable_h_ - 1, 0)));
@@ -86,12 +86,12 @@ void SdlPlatform::apply(const headless::TouchAction& touch) {
   applyTouch(input_, touch, drawable_w_, drawable_h_);
 }
 
-void SdlPlatform::apply(const headless::KeyAction& key) {
+void SdlPlatform::apply(const platform::KeyAction& key) {
   if (key.key == "back" && views_.back(*this)) return;
   applyKey(input_, key);
 }
 
-void SdlPlatform::apply(const headless::SetAction& set) {
+void SdlPlatform::apply(const platform::SetAction& set) {
   if (set.online) config_.online = *set.online;
   if (set.device_lang) config_.device_lang = *set.device_lang;
 }
@@ -159,7 +159,7 @@ void SdlPlatform::openUrl(std::string_view url) {
 }
 
 Json SdlPlatform::callService(std::string_view service, std::string_view call, const Json& args) {
-  return headless::routeServiceCall(services_, trace_, frame_, service, call, args, *this);
+  return platform::routeServiceCall(services_, trace_, frame_, service, call, args, *this);
 }
 
 uint64_t SdlPlatform::dueIn(int delay_frames) const {

@@ -9,12 +9,12 @@
 #include "engine/platform.h"
 #include "platform/assets/asset_folder.h"
 #include "platform/common/disk_files.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/recording_mixer.h"
-#include "platform/headless/script.h"
-#include "platform/headless/trace.h"
+#include "platform/common/notification_queue.h"
+#include "platform/common/recording_mixer.h"
+#include "platform/common/run_options.h"
+#include "platform/common/script.h"
+#include "platform/common/trace.h"
 #include "platform/services/device_view.h"
-#include "platform/services/notification_queue.h"
 #include "platform/services/service.h"
 
 #include <memory>
@@ -27,7 +27,7 @@ namespace tt::sdl {
 class Window;
 
 struct DesktopOptions {
-  headless::HeadlessConfig config;
+  platform::RunConfig config;
   bool scripted = false;  // a script drives the run: nothing may wait for a person
   bool debug_to_stderr = false;
   // Off: the headless mixer alone, silent and on the frame clock (tests step
@@ -47,14 +47,14 @@ class SdlPlatform final : public Platform, private services::Outbox {
   // Input and device changes, applied in the order they come. While a
   // service's view covers the game (an interstitial advert), pointers and
   // the back key go there.
-  void apply(const headless::TouchAction& touch);
-  void apply(const headless::KeyAction& key);
-  void apply(const headless::SetAction& set);
+  void apply(const platform::TouchAction& touch);
+  void apply(const platform::KeyAction& key);
+  void apply(const platform::SetAction& set);
   void notify(Json notification) { queue_.post(frame_, std::move(notification)); }
   void pauseAudio();
   void resumeAudio();
 
-  headless::Trace& trace() { return trace_; }
+  platform::Trace& trace() { return trace_; }
   Window& window() { return window_; }
   const std::vector<std::string>& crashLogLines() const { return crash_log_; }
   void addService(std::unique_ptr<services::Service> service);
@@ -90,14 +90,14 @@ class SdlPlatform final : public Platform, private services::Outbox {
   void postWhenDue(Producer make, int delay_frames) override;
   uint64_t dueIn(int delay_frames) const;
 
-  headless::HeadlessConfig config_;
+  platform::RunConfig config_;
   bool scripted_;
   bool debug_to_stderr_;
   Window& window_;
   std::ostream& err_;
   uint64_t frame_ = 0;
   int drawable_w_ = 0, drawable_h_ = 0;  // as of the frame's start
-  headless::Trace trace_;
+  platform::Trace trace_;
   platform::DiskFiles files_;
   platform::AssetFolder assets_;
   std::unique_ptr<Renderer> renderer_;
@@ -106,7 +106,7 @@ class SdlPlatform final : public Platform, private services::Outbox {
   InputState input_;
   std::vector<std::unique_ptr<services::Service>> services_;
   services::DeviceViews views_;
-  services::NotificationQueue queue_;
+  platform::NotificationQueue queue_;
   std::vector<std::string> crash_log_;
 };
 

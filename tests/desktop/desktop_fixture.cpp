@@ -2,8 +2,8 @@
 
 namespace tt::sdl {
 
-headless::RunOptions pinnedOptions(const std::filesystem::path& data_dir) {
-  headless::RunOptions o;
+platform::RunOptions pinnedOptions(const std::filesystem::path& data_dir) {
+  platform::RunOptions o;
   o.headless = false;
   o.config.data_dir = data_dir;
   o.config.device_lang = "en";
@@ -32,7 +32,7 @@ void DesktopTest::open(int w, int h, Recorder* recorder) {
   wo.hidden = true;
   window_ = Window::open(wo, error);
   if (!window_) GTEST_SKIP() << "no display: " << error;
-  session_ = std::make_unique<DesktopSession>(options_, *window_, err_, recorder, false);
+  session_ = std::make_unique<app::DesktopSession>(options_, *window_, err_, recorder, false);
   session_->platform().trace().setKeep(true);
   session_->boot();
   // Whatever the window system queued at the start is not the test's input.

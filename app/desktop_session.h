@@ -3,8 +3,8 @@
 // step it by hand.
 #pragma once
 
+#include "app/runner.h"
 #include "game/app/app.h"
-#include "platform/headless/runner.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/recorder.h"
 #include "platform/sdl/sdl_platform.h"
@@ -13,14 +13,14 @@
 #include <ostream>
 #include <vector>
 
-namespace tt::sdl {
+namespace tt::app {
 
 class DesktopSession {
  public:
   // `recorder` may be null; it must outlive the session. Without `sound`
   // the session is silent and its sounds run on the frame clock.
-  DesktopSession(const headless::RunOptions& options, Window& window, std::ostream& err,
-                 Recorder* recorder = nullptr, bool sound = true);
+  DesktopSession(const platform::RunOptions& options, sdl::Window& window, std::ostream& err,
+                 sdl::Recorder* recorder = nullptr, bool sound = true);
 
   void boot();
   // Drains SDL's event queue: input waits for the next frame, controls
@@ -37,28 +37,28 @@ class DesktopSession {
   void finish();
 
   uint64_t nextFrame() const { return next_frame_; }
-  SdlPlatform& platform() { return platform_; }
+  sdl::SdlPlatform& platform() { return platform_; }
   game::App& app() { return *app_; }
   World& world() { return app_->world; }
 
  private:
-  void apply(const headless::ScriptAction& action);
-  void takeScreenshot(const headless::ScreenshotAction& shot);
+  void apply(const platform::ScriptAction& action);
+  void takeScreenshot(const platform::ScreenshotAction& shot);
   void localeChanged();
-  Geometry geometry();
+  sdl::Geometry geometry();
 
-  const headless::RunOptions& options_;
+  const platform::RunOptions& options_;
   std::ostream& err_;
-  Recorder* recorder_;
-  SdlPlatform platform_;
+  sdl::Recorder* recorder_;
+  sdl::SdlPlatform platform_;
   std::unique_ptr<game::App> app_;
-  InputMapper mapper_;
-  std::vector<headless::ScriptAction> gathered_;  // input since the last frame
-  std::vector<headless::ScreenshotAction> shots_;
+  sdl::InputMapper mapper_;
+  std::vector<platform::ScriptAction> gathered_;  // input since the last frame
+  std::vector<platform::ScreenshotAction> shots_;
   size_t next_step_ = 0;
   uint64_t next_frame_ = 0;
   bool quit_ = false;
   bool background_ = false;
 };
 
-}  // namespace tt::sdl
+}  // namespace tt::app

@@ -1,17 +1,16 @@
-#include "platform/sdl/run_window.h"
+#include "app/run_window.h"
 
-#include "platform/headless/command_line.h"
-#include "platform/sdl/desktop_session.h"
-#include "platform/sdl/replay_command.h"
+#include "app/command_line.h"
+#include "app/desktop_session.h"
+#include "app/replay_command.h"
 #include "platform/sdl/window.h"
 
-#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <fstream>
 #include <memory>
 
-namespace tt::sdl {
+namespace tt::app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -33,14 +32,14 @@ void waitUntil(DesktopSession& session, Clock::time_point until) {
   if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()))) session.handle(event);
 }
 
-void reportFirstFrame(std::ostream& out, Clock::time_point started) {
-  glFinish();  // the picture is really there, not only queued
+void reportFirstFrame(sdl::Window& window, std::ostream& out, Clock::time_point started) {
+  window.finish();
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   out << "first frame after " << ms << " ms\n";
   out.flush();
 }
 
-void loop(DesktopSession& session, const headless::RunOptions& options, std::ostream& out,
+void loop(DesktopSession& session, const platform::RunOptions& options, std::ostream& out,
           Clock::time_point started) {
   Clock::time_point due = Clock::now();
   while (true) {
@@ -63,7 +62,7 @@ void loop(DesktopSession& session, const headless::RunOptions& options, std::ost
     session.step();
     due += kFrame;
     if (options.exit_after_first_frame) {
-      reportFirstFrame(out, started);
+      reportFirstFrame(session.platform().window(), out, started);
       return;
     }
   }
@@ -71,7 +70,7 @@ void loop(DesktopSession& session, const headless::RunOptions& options, std::ost
 
 }  // namespace
 
-int runWindow(const headless::RunOptions& options, std::ostream& out, std::ostream& err,
+int runWindow(const platform::RunOptions& options, std::ostream& out, std::ostream& err,
               Clock::time_point started) {
   std::ofstream trace_file;
   std::ostream* trace = nullptr;
@@ -85,7 +84,7 @@ int runWindow(const headless::RunOptions& options, std::ostream& out, std::ostre
     }
     trace = &trace_file;
   }
-  Recorder recorder;
+  sdl::Recorder recorder;
   if (!options.record.empty() && !recorder.open(options.record)) {
     err << "tinytunes: cannot create the recording " << options.record << "\n";
     return 2;
@@ -93,10 +92,10 @@ int runWindow(const headless::RunOptions& options, std::ostream& out, std::ostre
 
   SdlRun sdl;
   std::string error;
-  WindowOptions window_options;
+  sdl::WindowOptions window_options;
   window_options.width = options.config.window_w;
   window_options.height = options.config.window_h;
-  const std::unique_ptr<Window> window = Window::open(window_options, error);
+  const std::unique_ptr<sdl::Window> window = sdl::Window::open(window_options, error);
   if (!window) {
     err << "tinytunes: cannot open the game window (" << error
         << ").\nRun it with --headless (with --frames N or a script), or give it a virtual "
@@ -121,10 +120,10 @@ int runWindow(const headless::RunOptions& options, std::ostream& out, std::ostre
 
 int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                Clock::time_point started) {
-  return headless::runCommandLine(
-      args, out, err, [started](const headless::RunOptions& o, std::ostream& so, std::ostream& se) {
+  return app::runCommandLine(
+      args, out, err, [started](const platform::RunOptions& o, std::ostream& so, std::ostream& se) {
         return runWindow(o, so, se, started);
       });
 }
 
-}  // namespace tt::sdl
+}  // namespace tt::app

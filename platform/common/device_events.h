@@ -5,8 +5,8 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/services/service.h"
 
-namespace tt::headless {
+namespace tt::platform {
 
-void postDeviceEvents(const HeadlessConfig& config, services::Outbox& out);
+void postDeviceEvents(const platform::RunConfig& config, services::Outbox& out);
 
-}  // namespace tt::headless
+}  // namespace tt::platform

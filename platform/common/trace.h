@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace tt::headless {
+namespace tt::platform {
 
 using TraceLine = nlohmann::ordered_json;
 
@@ -37,4 +37,4 @@ class Trace {
   std::vector<std::string> lines_;
 };
 
-}  // namespace tt::headless
+}  // namespace tt::platform

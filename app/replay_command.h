@@ -2,13 +2,13 @@
 // recording holds the input; the rest of the session is these options.
 #pragma once
 
-#include "platform/headless/runner.h"
+#include "app/runner.h"
 
 #include <string>
 
-namespace tt::sdl {
+namespace tt::app {
 
 // Every option that shapes a session, as the recorded run had it.
-std::string replayCommand(const headless::RunOptions& options);
+std::string replayCommand(const platform::RunOptions& options);
 
-}  // namespace tt::sdl
+}  // namespace tt::app

@@ -1,14 +1,14 @@
 // The game in its window: the desktop program's run.
 #pragma once
 
-#include "platform/headless/runner.h"
+#include "app/runner.h"
 
 #include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace tt::sdl {
+namespace tt::app {
 
 inline constexpr int kNoDisplay = 2;  // exit code: no window could be opened
 
@@ -17,7 +17,7 @@ inline constexpr int kNoDisplay = 2;  // exit code: no window could be opened
 // code 0; 2 with a message on `err` when there is no display, or the trace
 // or recording file cannot be created. `started` is when the process began
 // (the start-up figure of --exit-after-first-frame).
-int runWindow(const headless::RunOptions& options, std::ostream& out, std::ostream& err,
+int runWindow(const platform::RunOptions& options, std::ostream& out, std::ostream& err,
               std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
 
 // The whole program: parses `args` (the program name excluded), then runs
@@ -25,4 +25,4 @@ int runWindow(const headless::RunOptions& options, std::ostream& out, std::ostre
 int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
 
-}  // namespace tt::sdl
+}  // namespace tt::app

@@ -1,9 +1,9 @@
-#include "platform/headless/recording_mixer.h"
+#include "platform/common/recording_mixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace tt::headless {
+namespace tt::platform {
 
 namespace {
 constexpr double kFps = 30.0;
@@ -145,4 +145,4 @@ std::vector<RecordingMixer::Voice> RecordingMixer::playing() const {
   return out;
 }
 
-}  // namespace tt::headless
+}  // namespace tt::platform

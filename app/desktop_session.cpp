@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_session.h"
+#include "app/desktop_session.h"
 
 #include "game/app/state_dump.h"
 #include "platform/sdl/screenshot.h"
@@ -11,11 +11,11 @@
 #include <string>
 #include <type_traits>
 
-namespace tt::sdl {
+namespace tt::app {
 namespace {
 
-DesktopOptions desktopOptions(const headless::RunOptions& o, bool sound) {
-  DesktopOptions d;
+sdl::DesktopOptions desktopOptions(const platform::RunOptions& o, bool sound) {
+  sdl::DesktopOptions d;
   d.sound = sound;
   d.config = o.config;
   d.scripted = !o.script.steps.empty();
@@ -32,13 +32,13 @@ std::string preferredLanguage() {
   SDL_free(locales);
   if (code.size() != 2) return {};
   for (char& ch : code) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return headless::isLanguageCode(code) ? code : std::string();
+  return platform::isLanguageCode(code) ? code : std::string();
 }
 
 }  // namespace
 
-DesktopSession::DesktopSession(const headless::RunOptions& options, Window& window,
-                               std::ostream& err, Recorder* recorder, bool sound)
+DesktopSession::DesktopSession(const platform::RunOptions& options, sdl::Window& window,
+                               std::ostream& err, sdl::Recorder* recorder, bool sound)
     : options_(options),
       err_(err),
       recorder_(recorder),
@@ -56,9 +56,9 @@ void DesktopSession::boot() {
   app_->boot();
 }
 
-Geometry DesktopSession::geometry() {
-  Geometry g;
-  Window& w = platform_.window();
+sdl::Geometry DesktopSession::geometry() {
+  sdl::Geometry g;
+  sdl::Window& w = platform_.window();
   w.drawableSize(g.drawable_w, g.drawable_h);
   w.pointSize(g.window_w, g.window_h);
   return g;
@@ -70,27 +70,27 @@ void DesktopSession::pollEvents() {
 }
 
 void DesktopSession::handle(const SDL_Event& event) {
-  const Mapped m = mapper_.map(event, geometry());
+  const sdl::Mapped m = mapper_.map(event, geometry());
   if (m.action) gathered_.push_back(*m.action);
   switch (m.control) {
-    case Control::kQuit:
+    case sdl::Control::kQuit:
       quit_ = true;
       break;
-    case Control::kToggleFullscreen:
+    case sdl::Control::kToggleFullscreen:
       platform_.window().toggleFullscreen();
       break;
-    case Control::kBackground:
+    case sdl::Control::kBackground:
       if (!background_) platform_.pauseAudio();
       background_ = true;
       break;
-    case Control::kForeground:
+    case sdl::Control::kForeground:
       if (background_) platform_.resumeAudio();
       background_ = false;
       break;
-    case Control::kLocaleChanged:
+    case sdl::Control::kLocaleChanged:
       localeChanged();
       break;
-    case Control::kNone:
+    case sdl::Control::kNone:
       break;
   }
 }
@@ -98,25 +98,25 @@ void DesktopSession::handle(const SDL_Event& event) {
 void DesktopSession::localeChanged() {
   const std::string code = preferredLanguage();
   if (code.empty() || code == platform_.deviceLanguage()) return;
-  headless::SetAction set;
+  platform::SetAction set;
   set.device_lang = code;
   gathered_.push_back(set);
 }
 
-void DesktopSession::apply(const headless::ScriptAction& action) {
+void DesktopSession::apply(const platform::ScriptAction& action) {
   if (recorder_) recorder_->add(next_frame_, action);
   std::visit(
       [this](const auto& a) {
         using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, headless::TouchAction> ||
-                      std::is_same_v<A, headless::KeyAction> ||
-                      std::is_same_v<A, headless::SetAction>) {
+        if constexpr (std::is_same_v<A, platform::TouchAction> ||
+                      std::is_same_v<A, platform::KeyAction> ||
+                      std::is_same_v<A, platform::SetAction>) {
           platform_.apply(a);
-        } else if constexpr (std::is_same_v<A, headless::NotifyAction>) {
+        } else if constexpr (std::is_same_v<A, platform::NotifyAction>) {
           platform_.notify(a.notification);
-        } else if constexpr (std::is_same_v<A, headless::DumpAction>) {
+        } else if constexpr (std::is_same_v<A, platform::DumpAction>) {
           platform_.trace().write(next_frame_, "state", game::dumpState(*app_));
-        } else if constexpr (std::is_same_v<A, headless::QuitAction>) {
+        } else if constexpr (std::is_same_v<A, platform::QuitAction>) {
           quit_ = true;
         } else {
           shots_.push_back(a);
@@ -127,27 +127,27 @@ void DesktopSession::apply(const headless::ScriptAction& action) {
 
 void DesktopSession::step() {
   platform_.beginFrame(next_frame_);
-  for (const headless::ScriptAction& a : gathered_) apply(a);
+  for (const platform::ScriptAction& a : gathered_) apply(a);
   gathered_.clear();
-  const std::vector<headless::ScriptStep>& steps = options_.script.steps;
+  const std::vector<platform::ScriptStep>& steps = options_.script.steps;
   for (; next_step_ < steps.size() && steps[next_step_].frame == next_frame_; ++next_step_)
     apply(steps[next_step_].action);
 
   app_->world.step();
-  for (const headless::ScreenshotAction& shot : shots_) takeScreenshot(shot);
+  for (const platform::ScreenshotAction& shot : shots_) takeScreenshot(shot);
   shots_.clear();
   platform_.window().present();
   if (recorder_) recorder_->endFrame();
   ++next_frame_;
 }
 
-void DesktopSession::takeScreenshot(const headless::ScreenshotAction& shot) {
-  headless::traceScreenshot(platform_.trace(), next_frame_, shot);
+void DesktopSession::takeScreenshot(const platform::ScreenshotAction& shot) {
+  traceScreenshot(platform_.trace(), next_frame_, shot);
   PixelBuffer pixels;
   if (!platform_.renderer().readPixels(DrawTarget::kWindow, pixels))
     platform_.window().readPixels(pixels);
   std::string error;
-  if (!writePng(pixels, shot.file, error))
+  if (!sdl::writePng(pixels, shot.file, error))
     err_ << "tinytunes: screenshot " << shot.file << ": " << error << '\n';
 }
 
@@ -160,4 +160,4 @@ void DesktopSession::finish() {
   if (recorder_ && next_frame_ > 0) recorder_->finish(next_frame_ - 1);
 }
 
-}  // namespace tt::sdl
+}  // namespace tt::app

@@ -1,10 +1,10 @@
-#include "platform/headless/service_calls.h"
+#include "platform/common/service_calls.h"
 
 #include "platform/services/analytics_outbox.h"
 
 #include <optional>
 
-namespace tt::headless {
+namespace tt::platform {
 
 services::Json routeServiceCall(const std::vector<std::unique_ptr<services::Service>>& services,
                                 Trace& trace, uint64_t frame, std::string_view service,
@@ -26,4 +26,4 @@ services::Json routeServiceCall(const std::vector<std::unique_ptr<services::Serv
   return nullptr;
 }
 
-}  // namespace tt::headless
+}  // namespace tt::platform

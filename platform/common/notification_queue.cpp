@@ -1,21 +1,21 @@
-#include "platform/services/notification_queue.h"
+#include "platform/common/notification_queue.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace tt::services {
+namespace tt::platform {
 
-void NotificationQueue::post(uint64_t due, Json note) {
+void NotificationQueue::post(uint64_t due, services::Json note) {
   pending_.push_back({due, order_++, std::move(note), nullptr});
   sorted_ = false;
 }
 
-void NotificationQueue::postWhenDue(uint64_t due, Outbox::Producer make) {
+void NotificationQueue::postWhenDue(uint64_t due, services::Outbox::Producer make) {
   pending_.push_back({due, order_++, nullptr, std::move(make)});
   sorted_ = false;
 }
 
-void NotificationQueue::takeDue(uint64_t frame, std::vector<Json>& out) {
+void NotificationQueue::takeDue(uint64_t frame, std::vector<services::Json>& out) {
   if (pending_.empty()) return;
   if (!sorted_)
     std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
@@ -34,10 +34,10 @@ void NotificationQueue::takeDue(uint64_t frame, std::vector<Json>& out) {
       out.push_back(std::move(p.note));
       continue;
     }
-    Json note = p.make();
+    services::Json note = p.make();
     if (!note.is_null()) out.push_back(std::move(note));
   }
   due_.clear();
 }
 
-}  // namespace tt::services
+}  // namespace tt::platform

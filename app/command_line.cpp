@@ -1,4 +1,4 @@
-#include "platform/headless/command_line.h"
+#include "app/command_line.h"
 
 #include "platform/common/disk_files.h"
 
@@ -14,7 +14,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace tt::headless {
+namespace tt::app {
 namespace {
 
 constexpr int kMaxWindowSide = 16384;
@@ -101,7 +101,7 @@ struct Raw {
 };
 
 void declare(CLI::App& cli, Raw& raw) {
-  const HeadlessConfig device;  // the defaults the help shows
+  const platform::RunConfig device;  // the defaults the help shows
   const auto frames = [](int n) { return " (default " + std::to_string(n) + ")"; };
   cli.add_flag("--headless", raw.headless, "Run without a window, deterministic (seed 1)");
   cli.add_option("--platform", raw.platform, "The system the game runs as")
@@ -120,7 +120,7 @@ void declare(CLI::App& cli, Raw& raw) {
                  "Write the window session's input as a scenario script that replays it")
       ->type_name("FILE");
   cli.add_option("--frames", raw.frames, "Run frames 0 to N-1")->type_name("N");
-  cli.add_option("--trace", raw.trace, "Trace file, JSON lines; - for standard output")
+  cli.add_option("--trace", raw.trace, "platform::Trace file, JSON lines; - for standard output")
       ->type_name("FILE|-");
   cli.add_flag("--trace-debug", raw.trace_debug, "Also trace the game's debug lines");
   cli.add_option("--seed", raw.seed, "Random seed (default: 1 headless, else entropy)")
@@ -224,8 +224,8 @@ std::string checkAds(const Raw& raw, const CLI::App& cli, services::AdsSdkSettin
 
 // Turns the typed values into options; "" when all are valid, else the
 // reason.
-std::string check(const Raw& raw, const CLI::App& cli, RunOptions& o) {
-  HeadlessConfig& c = o.config;
+std::string check(const Raw& raw, const CLI::App& cli, platform::RunOptions& o) {
+  platform::RunConfig& c = o.config;
   const std::optional<SystemKind> system = parseSystem(raw.platform);
   if (!system) return "--platform must be android, ios or windows, not \"" + raw.platform + "\"";
   c.system = *system;
@@ -268,7 +268,7 @@ std::string check(const Raw& raw, const CLI::App& cli, RunOptions& o) {
     c.seed = raw.headless ? 1 : systemEntropy();
   }
 
-  if (cli.count("--device-lang") && !isLanguageCode(raw.device_lang))
+  if (cli.count("--device-lang") && !platform::isLanguageCode(raw.device_lang))
     return "--device-lang must be two lower-case letters, not \"" + raw.device_lang + "\"";
   c.device_lang =
       cli.count("--device-lang")
@@ -364,7 +364,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     return {std::nullopt, kUsageError};
   }
 
-  RunOptions options;
+  platform::RunOptions options;
   if (std::string reason = check(raw, cli, options); !reason.empty()) {
     err << "tinytunes: " << reason << "\n";
     return {std::nullopt, kUsageError};
@@ -375,7 +375,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
       err << "script " << raw.script << ": cannot be read\n";
       return {std::nullopt, kUsageError};
     }
-    ParsedScript parsed = parseScript(*text);
+    platform::ParsedScript parsed = platform::parseScript(*text);
     if (parsed.error) {
       err << "script " << raw.script << ":" << parsed.error->line << ": " << parsed.error->reason
           << "\n";
@@ -409,4 +409,4 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   return window(*line.options, out, err);
 }
 
-}  // namespace tt::headless
+}  // namespace tt::app

@@ -2,14 +2,14 @@
 // leaves. Shared by every backend, so a session traces the same either way.
 #pragma once
 
-#include "platform/headless/trace.h"
+#include "platform/common/trace.h"
 #include "platform/services/service.h"
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
-namespace tt::headless {
+namespace tt::platform {
 
 // Writes the call's trace line (an "analytics" line for a report to the
 // analytics service, a "service" line for any other call), then asks the latest stand-in
@@ -19,4 +19,4 @@ services::Json routeServiceCall(const std::vector<std::unique_ptr<services::Serv
                                 std::string_view call, const services::Json& args,
                                 services::Outbox& out);
 
-}  // namespace tt::headless
+}  // namespace tt::platform

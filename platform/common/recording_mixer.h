@@ -5,13 +5,13 @@
 #pragma once
 
 #include "engine/audio.h"
-#include "platform/headless/trace.h"
+#include "platform/common/trace.h"
 
 #include <cstdint>
 #include <deque>
 #include <vector>
 
-namespace tt::headless {
+namespace tt::platform {
 
 class RecordingMixer final : public Audio {
  public:
@@ -66,4 +66,4 @@ class RecordingMixer final : public Audio {
   std::vector<bool> stream_freed_;
 };
 
-}  // namespace tt::headless
+}  // namespace tt::platform

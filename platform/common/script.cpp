@@ -1,10 +1,10 @@
-#include "platform/headless/script.h"
+#include "platform/common/script.h"
 
 #include <algorithm>
 #include <array>
 #include <set>
 
-namespace tt::headless {
+namespace tt::platform {
 namespace {
 
 using Json = nlohmann::json;
@@ -263,4 +263,4 @@ ParsedScript parseScript(std::string_view text) {
   return result;
 }
 
-}  // namespace tt::headless
+}  // namespace tt::platform

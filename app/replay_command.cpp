@@ -1,12 +1,12 @@
-#include "platform/sdl/replay_command.h"
+#include "app/replay_command.h"
 
-#include "platform/headless/command_line.h"
+#include "app/command_line.h"
 
 #include <cmath>
 #include <ctime>
 #include <sstream>
 
-namespace tt::sdl {
+namespace tt::app {
 namespace {
 
 std::string isoDate(DateTime t) {
@@ -20,8 +20,8 @@ std::string isoDate(DateTime t) {
 
 }  // namespace
 
-std::string replayCommand(const headless::RunOptions& o) {
-  const headless::HeadlessConfig& c = o.config;
+std::string replayCommand(const platform::RunOptions& o) {
+  const platform::RunConfig& c = o.config;
   std::ostringstream line;
   line << "tinytunes --headless --script " << o.record << " --platform " << systemName(c.system)
        << " --window " << c.window_w << "x" << c.window_h << " --seed " << c.seed
@@ -33,9 +33,9 @@ std::string replayCommand(const headless::RunOptions& o) {
   const services::AdsSdkSettings defaults;
   const services::AdsSdkSettings& ads = c.ads;
   if (ads.banner_fill != defaults.banner_fill)
-    line << " --ads-banner-fill " << headless::adsFillText(ads.banner_fill);
+    line << " --ads-banner-fill " << app::adsFillText(ads.banner_fill);
   if (ads.interstitial_fill != defaults.interstitial_fill)
-    line << " --ads-interstitial-fill " << headless::adsFillText(ads.interstitial_fill);
+    line << " --ads-interstitial-fill " << app::adsFillText(ads.interstitial_fill);
   const struct {
     const char* option;
     int value, fallback;
@@ -51,4 +51,4 @@ std::string replayCommand(const headless::RunOptions& o) {
   return line.str();
 }
 
-}  // namespace tt::sdl
+}  // namespace tt::app

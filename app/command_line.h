@@ -5,7 +5,7 @@
 // code 2.
 #pragma once
 
-#include "platform/headless/runner.h"
+#include "app/runner.h"
 
 #include <functional>
 #include <optional>
@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-namespace tt::headless {
+namespace tt::app {
 
 inline constexpr int kUsageError = 2;
 
 struct CommandLine {
-  std::optional<RunOptions> options;  // none: do not run, exit with exit_code
+  std::optional<platform::RunOptions> options;  // none: do not run, exit with exit_code
   int exit_code = 0;
 };
 
@@ -30,7 +30,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
 
 // Runs a session in a window (the desktop backend); the exit code.
 using WindowRunner =
-    std::function<int(const RunOptions& options, std::ostream& out, std::ostream& err)>;
+    std::function<int(const platform::RunOptions& options, std::ostream& out, std::ostream& err)>;
 
 // Parses and runs: headless, or in the window through `window`. Without a
 // window runner a run that is not headless is refused (exit code 2).
@@ -48,4 +48,4 @@ std::string adsFillText(const services::AdsFill& fill);
 // locale or anything without two leading letters.
 std::string localeLanguage(const char* lc_all, const char* lc_messages, const char* lang);
 
-}  // namespace tt::headless
+}  // namespace tt::app

@@ -1,8 +1,8 @@
-#include "platform/headless/device_events.h"
+#include "platform/common/device_events.h"
 
-namespace tt::headless {
+namespace tt::platform {
 
-void postDeviceEvents(const HeadlessConfig& config, services::Outbox& out) {
+void postDeviceEvents(const platform::RunConfig& config, services::Outbox& out) {
   if (config.system == SystemKind::kAndroid && config.assets_copied_frame >= 0)
     out.post({{"service", "system"}, {"event", "assets_copied"}}, config.assets_copied_frame);
   if (config.connection_ready_frame >= 0)
@@ -14,4 +14,4 @@ void postDeviceEvents(const HeadlessConfig& config, services::Outbox& out) {
              config.remote_config_frame);
 }
 
-}  // namespace tt::headless
+}  // namespace tt::platform

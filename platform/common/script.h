@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace tt::headless {
+namespace tt::platform {
 
 // Pointer `pointer` (0-4) goes down at / moves to window pixel (x, y), or
 // lifts; a lift without a position lifts where the pointer is.
@@ -74,4 +74,4 @@ std::string formatStep(const ScriptStep& step);
 // Two lower-case ASCII letters, as device languages are given.
 bool isLanguageCode(std::string_view code);
 
-}  // namespace tt::headless
+}  // namespace tt::platform

@@ -7,12 +7,12 @@
 
 #include <memory>
 
-namespace tt::headless {
+namespace tt::app {
 
 class Session {
  public:
   // Adds the desktop service stand-ins to the platform, builds the game.
-  explicit Session(HeadlessConfig config);
+  explicit Session(platform::RunConfig config);
 
   // Enters the start screen (before frame 0).
   void boot() { app_->boot(); }
@@ -26,21 +26,21 @@ class Session {
     ++next_frame_;
   }
   void step() {
-    step([](HeadlessPlatform&) {});
+    step([](headless::HeadlessPlatform&) {});
   }
   void steps(int n) {
     for (int i = 0; i < n; ++i) step();
   }
 
   uint64_t nextFrame() const { return next_frame_; }
-  HeadlessPlatform& platform() { return platform_; }
+  headless::HeadlessPlatform& platform() { return platform_; }
   game::App& app() { return *app_; }
   World& world() { return app_->world; }
 
  private:
-  HeadlessPlatform platform_;
+  headless::HeadlessPlatform platform_;
   std::unique_ptr<game::App> app_;
   uint64_t next_frame_ = 0;
 };
 
-}  // namespace tt::headless
+}  // namespace tt::app

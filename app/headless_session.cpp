@@ -1,14 +1,14 @@
-#include "platform/headless/session.h"
+#include "app/headless_session.h"
 
 #include "platform/services/stand_ins.h"
 
-namespace tt::headless {
+namespace tt::app {
 
-Session::Session(HeadlessConfig config) : platform_(std::move(config)) {
+Session::Session(platform::RunConfig config) : platform_(std::move(config)) {
   for (auto& s : services::makeStandIns(platform_.files(), platform_.config().ads))
     platform_.addService(std::move(s));
   app_ = std::make_unique<game::App>(platform_);
   platform_.renderer().attachImages(&app_->world.images());
 }
 
-}  // namespace tt::headless
+}  // namespace tt::app

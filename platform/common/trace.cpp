@@ -1,6 +1,6 @@
-#include "platform/headless/trace.h"
+#include "platform/common/trace.h"
 
-namespace tt::headless {
+namespace tt::platform {
 
 void Trace::write(uint64_t frame, std::string_view key, TraceLine value, TraceLine more) {
   if (!active()) return;
@@ -15,4 +15,4 @@ void Trace::write(uint64_t frame, std::string_view key, TraceLine value, TraceLi
   if (keep_) lines_.push_back(std::move(text));
 }
 
-}  // namespace tt::headless
+}  // namespace tt::platform
