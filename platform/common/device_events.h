@@ -2,7 +2,7 @@
 // gives; shared by every backend so a window and a headless run see them alike.
 #pragma once
 
-#include "platform/headless/headless_platform.h"
+#include "platform/common/run_options.h"
 #include "platform/services/service.h"
 
 namespace tt::platform {
