@@ -1,15 +1,12 @@
 #include "app/desktop_session.h"
 
-#include "game/app/state_dump.h"
-#include "platform/sdl/screenshot.h"
+#include "app/game_on_platform.h"
 #include "platform/sdl/window.h"
-#include "platform/services/stand_ins.h"
 
 #include <SDL.h>
 
 #include <cctype>
 #include <string>
-#include <type_traits>
 
 namespace tt::app {
 namespace {
@@ -40,13 +37,12 @@ std::string preferredLanguage() {
 DesktopSession::DesktopSession(const platform::RunOptions& options, sdl::Window& window,
                                std::ostream& err, sdl::Recorder* recorder, bool sound)
     : options_(options),
-      err_(err),
       recorder_(recorder),
-      platform_(desktopOptions(options, sound), window, err) {
-  for (auto& s : services::makeStandIns(platform_.files(), options.config.ads))
-    platform_.addService(std::move(s));
-  app_ = std::make_unique<game::App>(platform_);
-  platform_.renderer().attachImages(&app_->world.images());
+      platform_(desktopOptions(options, sound), window, err),
+      app_(buildGame(platform_)),
+      driver_(platform_, app_->world, stateDumpOf(*app_)) {
+  driver_.setScript(&options.script);
+  driver_.setObserver(recorder);
 }
 
 void DesktopSession::boot() {
@@ -103,61 +99,20 @@ void DesktopSession::localeChanged() {
   gathered_.push_back(set);
 }
 
-void DesktopSession::apply(const platform::ScriptAction& action) {
-  if (recorder_) recorder_->add(next_frame_, action);
-  std::visit(
-      [this](const auto& a) {
-        using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, platform::TouchAction> ||
-                      std::is_same_v<A, platform::KeyAction> ||
-                      std::is_same_v<A, platform::SetAction>) {
-          platform_.apply(a);
-        } else if constexpr (std::is_same_v<A, platform::NotifyAction>) {
-          platform_.notify(a.notification);
-        } else if constexpr (std::is_same_v<A, platform::DumpAction>) {
-          platform_.trace().write(next_frame_, "state", game::dumpState(*app_));
-        } else if constexpr (std::is_same_v<A, platform::QuitAction>) {
-          quit_ = true;
-        } else {
-          shots_.push_back(a);
-        }
-      },
-      action);
-}
-
 void DesktopSession::step() {
-  platform_.beginFrame(next_frame_);
-  for (const platform::ScriptAction& a : gathered_) apply(a);
-  gathered_.clear();
-  const std::vector<platform::ScriptStep>& steps = options_.script.steps;
-  for (; next_step_ < steps.size() && steps[next_step_].frame == next_frame_; ++next_step_)
-    apply(steps[next_step_].action);
-
-  app_->world.step();
-  for (const platform::ScreenshotAction& shot : shots_) takeScreenshot(shot);
-  shots_.clear();
-  platform_.window().present();
-  if (recorder_) recorder_->endFrame();
-  ++next_frame_;
-}
-
-void DesktopSession::takeScreenshot(const platform::ScreenshotAction& shot) {
-  traceScreenshot(platform_.trace(), next_frame_, shot);
-  PixelBuffer pixels;
-  if (!platform_.renderer().readPixels(DrawTarget::kWindow, pixels))
-    platform_.window().readPixels(pixels);
-  std::string error;
-  if (!sdl::writePng(pixels, shot.file, error))
-    err_ << "tinytunes: screenshot " << shot.file << ": " << error << '\n';
+  driver_.step([this] {
+    for (const platform::ScriptAction& a : gathered_) driver_.apply(a);
+    gathered_.clear();
+  });
 }
 
 bool DesktopSession::ended() const {
-  if (quit_ || app_->world.quitRequested()) return true;
-  return options_.frames && next_frame_ >= *options_.frames;
+  if (quit_ || driver_.quitApplied() || app_->world.quitRequested()) return true;
+  return options_.frames && driver_.nextFrame() >= *options_.frames;
 }
 
 void DesktopSession::finish() {
-  if (recorder_ && next_frame_ > 0) recorder_->finish(next_frame_ - 1);
+  if (recorder_ && driver_.nextFrame() > 0) recorder_->finish(driver_.nextFrame() - 1);
 }
 
 }  // namespace tt::app

@@ -1,10 +1,11 @@
-// One game session in the window: the platform, the game, the frame clock,
+// One game session in the window: the platform, the game, the outer frame,
 // the script and the recording. The loop (run_window.h) paces it; tests
 // step it by hand.
 #pragma once
 
-#include "app/runner.h"
 #include "game/app/app.h"
+#include "platform/common/frame_driver.h"
+#include "platform/common/run_options.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/recorder.h"
 #include "platform/sdl/sdl_platform.h"
@@ -36,27 +37,22 @@ class DesktopSession {
   // Ends the recording at the last frame run.
   void finish();
 
-  uint64_t nextFrame() const { return next_frame_; }
+  uint64_t nextFrame() const { return driver_.nextFrame(); }
   sdl::SdlPlatform& platform() { return platform_; }
   game::App& app() { return *app_; }
   World& world() { return app_->world; }
 
  private:
-  void apply(const platform::ScriptAction& action);
-  void takeScreenshot(const platform::ScreenshotAction& shot);
   void localeChanged();
   sdl::Geometry geometry();
 
   const platform::RunOptions& options_;
-  std::ostream& err_;
   sdl::Recorder* recorder_;
   sdl::SdlPlatform platform_;
   std::unique_ptr<game::App> app_;
+  platform::FrameDriver driver_;
   sdl::InputMapper mapper_;
   std::vector<platform::ScriptAction> gathered_;  // input since the last frame
-  std::vector<platform::ScreenshotAction> shots_;
-  size_t next_step_ = 0;
-  uint64_t next_frame_ = 0;
   bool quit_ = false;
   bool background_ = false;
 };

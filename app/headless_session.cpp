@@ -1,14 +1,12 @@
 #include "app/headless_session.h"
 
-#include "platform/services/stand_ins.h"
+#include "app/game_on_platform.h"
 
 namespace tt::app {
 
-Session::Session(platform::RunConfig config) : platform_(std::move(config)) {
-  for (auto& s : services::makeStandIns(platform_.files(), platform_.config().ads))
-    platform_.addService(std::move(s));
-  app_ = std::make_unique<game::App>(platform_);
-  platform_.renderer().attachImages(&app_->world.images());
-}
+Session::Session(platform::RunConfig config)
+    : platform_(std::move(config)),
+      app_(buildGame(platform_)),
+      driver_(platform_, app_->world, stateDumpOf(*app_)) {}
 
 }  // namespace tt::app

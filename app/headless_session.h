@@ -1,8 +1,9 @@
-// One headless game session: the platform, the game on it, and the frame
-// clock. Tests and the scenario runner drive the game through this.
+// One headless game session: the platform, the game on it, and the outer
+// frame. Tests and the scenario runner drive the game through this.
 #pragma once
 
 #include "game/app/app.h"
+#include "platform/common/frame_driver.h"
 #include "platform/headless/headless_platform.h"
 
 #include <memory>
@@ -16,23 +17,22 @@ class Session {
 
   // Enters the start screen (before frame 0).
   void boot() { app_->boot(); }
-  // Runs one frame: input edges cleared, `before` (script actions of this
-  // frame) applied, then the world steps.
+  // Lines applied at their frames; the script must outlive the session.
+  void setScript(const platform::Script* script) { driver_.setScript(script); }
+  // Runs one frame: input edges cleared, `before` (this frame's input)
+  // applied, then the script's lines for the frame, then the world steps.
   template <class F>
   void step(F&& before) {
-    platform_.beginFrame(next_frame_);
-    before(platform_);
-    app_->world.step();
-    ++next_frame_;
+    driver_.step([&] { before(platform_); });
   }
-  void step() {
-    step([](headless::HeadlessPlatform&) {});
-  }
+  void step() { driver_.step(); }
   void steps(int n) {
     for (int i = 0; i < n; ++i) step();
   }
 
-  uint64_t nextFrame() const { return next_frame_; }
+  uint64_t nextFrame() const { return driver_.nextFrame(); }
+  // A script's quit was applied, or the game quit.
+  bool ended() const { return driver_.quitApplied() || app_->world.quitRequested(); }
   headless::HeadlessPlatform& platform() { return platform_; }
   game::App& app() { return *app_; }
   World& world() { return app_->world; }
@@ -40,7 +40,7 @@ class Session {
  private:
   headless::HeadlessPlatform platform_;
   std::unique_ptr<game::App> app_;
-  uint64_t next_frame_ = 0;
+  platform::FrameDriver driver_;
 };
 
 }  // namespace tt::app

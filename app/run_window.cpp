@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-#include <fstream>
 #include <memory>
 
 namespace tt::app {
@@ -72,18 +71,8 @@ void loop(DesktopSession& session, const platform::RunOptions& options, std::ost
 
 int runWindow(const platform::RunOptions& options, std::ostream& out, std::ostream& err,
               Clock::time_point started) {
-  std::ofstream trace_file;
-  std::ostream* trace = nullptr;
-  if (options.trace == "-") {
-    trace = &out;
-  } else if (!options.trace.empty()) {
-    trace_file.open(options.trace, std::ios::out | std::ios::trunc);
-    if (!trace_file) {
-      err << "tinytunes: cannot open the trace file " << options.trace << "\n";
-      return 2;
-    }
-    trace = &trace_file;
-  }
+  TraceOutput trace;
+  if (!trace.open(options.trace, out, err)) return 2;
   sdl::Recorder recorder;
   if (!options.record.empty() && !recorder.open(options.record)) {
     err << "tinytunes: cannot create the recording " << options.record << "\n";
@@ -104,13 +93,13 @@ int runWindow(const platform::RunOptions& options, std::ostream& out, std::ostre
   }
   {
     DesktopSession session(options, *window, err, recorder.isOpen() ? &recorder : nullptr);
-    session.platform().trace().setStream(trace);
+    session.platform().trace().setStream(trace.stream);
     session.platform().trace().setDebug(options.trace_debug);
     session.boot();
     loop(session, options, out, started);
     session.finish();
   }
-  if (trace) trace->flush();
+  if (trace.stream) trace.stream->flush();
   if (!options.record.empty())
     err << "tinytunes: recorded to " << options.record
         << "; to replay it, in a copy of the data folder as it was at the start:\n  "

@@ -9,20 +9,21 @@
 #pragma once
 
 #include "platform/common/run_options.h"
-#include "platform/common/script.h"
-#include "platform/headless/headless_platform.h"
 
-#include <cstdint>
-#include <optional>
+#include <fstream>
 #include <ostream>
 #include <string>
 
 namespace tt::app {
 
-// A script's screenshot line in a headless run: there is no picture, so the
-// trace says where it would have been written.
-void traceScreenshot(platform::Trace& trace, uint64_t frame,
-                     const platform::ScreenshotAction& shot);
+// Where a run's trace goes: nowhere for "", `out` for "-", else a file,
+// created or truncated.
+struct TraceOutput {
+  std::ofstream file;
+  std::ostream* stream = nullptr;  // null: no trace
+  // False, with a message on `err`, when the file cannot be created.
+  bool open(const std::string& trace, std::ostream& out, std::ostream& err);
+};
 
 // Exit code 0 when the run ends; 2, with a message on `err`, when the trace
 // file cannot be opened or nothing would end the run.

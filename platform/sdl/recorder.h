@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/input.h"
+#include "platform/common/frame_observer.h"
 #include "platform/common/script.h"
 
 #include <array>
@@ -17,7 +18,7 @@
 
 namespace tt::sdl {
 
-class Recorder {
+class Recorder final : public platform::FrameObserver {
  public:
   // False when the file cannot be created.
   bool open(const std::string& path);
@@ -29,6 +30,12 @@ class Recorder {
   void endFrame();
   // The run ended after `last_frame`: the script ends with a quit there.
   void finish(uint64_t last_frame);
+
+  // As the frame driver's observer: every action applied, each frame's end.
+  void applied(uint64_t frame, const platform::ScriptAction& action) override {
+    add(frame, action);
+  }
+  void frameEnded() override { endFrame(); }
 
  private:
   struct Line {
