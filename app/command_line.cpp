@@ -46,15 +46,6 @@ bool parseWindow(std::string_view text, int& w, int& h) {
   return true;
 }
 
-bool leapYear(int y) {
-  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int daysInMonth(int y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && leapYear(y) ? 29 : kDays[m - 1];
-}
-
 // "YYYY-MM-DDTHH:MM:SS", UTC.
 std::optional<DateTime> parseDate(std::string_view text) {
   if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
@@ -64,9 +55,10 @@ std::optional<DateTime> parseDate(std::string_view text) {
              d = parseDigits(text.substr(8, 2)), h = parseDigits(text.substr(11, 2)),
              min = parseDigits(text.substr(14, 2)), s = parseDigits(text.substr(17, 2));
   if (!y || !mon || !d || !h || !min || !s) return std::nullopt;
-  if (*y < 1 || *mon < 1 || *mon > 12 || *d < 1 || *d > daysInMonth(*y, *mon) || *h > 23 ||
-      *min > 59 || *s > 59)
-    return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year{*y},
+                                         std::chrono::month{static_cast<unsigned>(*mon)},
+                                         std::chrono::day{static_cast<unsigned>(*d)}};
+  if (*y < 1 || !date.ok() || *h > 23 || *min > 59 || *s > 59) return std::nullopt;
   return DateTime::fromCivil(*y, *mon, *d, *h, *min, *s);
 }
 
@@ -120,7 +112,7 @@ void declare(CLI::App& cli, Raw& raw) {
                  "Write the window session's input as a scenario script that replays it")
       ->type_name("FILE");
   cli.add_option("--frames", raw.frames, "Run frames 0 to N-1")->type_name("N");
-  cli.add_option("--trace", raw.trace, "platform::Trace file, JSON lines; - for standard output")
+  cli.add_option("--trace", raw.trace, "Trace file, JSON lines; - for standard output")
       ->type_name("FILE|-");
   cli.add_flag("--trace-debug", raw.trace_debug, "Also trace the game's debug lines");
   cli.add_option("--seed", raw.seed, "Random seed (default: 1 headless, else entropy)")

@@ -2,19 +2,25 @@
 
 #include "app/command_line.h"
 
+#include <chrono>
 #include <cmath>
-#include <ctime>
+#include <cstdio>
 #include <sstream>
 
 namespace tt::app {
 namespace {
 
 std::string isoDate(DateTime t) {
-  const auto seconds = static_cast<std::time_t>(std::floor(t.seconds));
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
+  using namespace std::chrono;
+  const sys_seconds at{seconds{static_cast<int64_t>(std::floor(t.seconds))}};
+  const sys_days date = floor<days>(at);
+  const year_month_day ymd{date};
+  const hh_mm_ss time{at - date};
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()));
   return text;
 }
 
