@@ -6,18 +6,20 @@
 // fails to load; the caller then starts from defaults.
 #pragma once
 
-#include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "engine/files.h"
+#include "engine/mac.h"
 #include "engine/value.h"
 
 namespace tt {
 
 class MapStorage {
  public:
-  // `files` must outlive the storage. The MAC key is derived from `secret`.
+  // `files` must outlive the storage; it provides the MAC, keyed by
+  // `secret`.
   MapStorage(Files& files, std::string_view secret);
 
   // Replaces the file `name` with `map`; false when the write failed (the old
@@ -28,8 +30,7 @@ class MapStorage {
 
  private:
   Files& files_;
-  std::array<unsigned char, 32> key_{};
-  bool ready_ = false;  // false if the crypto library failed to start
+  std::unique_ptr<Mac> mac_;  // null: the platform has none, nothing is saved
 };
 
 }  // namespace tt

@@ -1,5 +1,7 @@
 #include "game/app/helpers.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/app/app.h"
 
 #include <charconv>
@@ -9,6 +11,14 @@
 namespace tt::game {
 
 namespace detail {
+
+std::string jsonText(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string jsonText(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::string numberText(double value) {
   // Whole numbers within the exact range of a double print as integers.

@@ -4,6 +4,7 @@
 #include "game/app/helpers.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tt::game {

@@ -33,6 +33,7 @@ class DiskFiles final : public Files {
   bool append(std::string_view path, std::string_view bytes) override;
   bool exists(std::string_view path) override;
   bool remove(std::string_view path) override;
+  std::unique_ptr<Mac> mac(std::string_view secret) override;
 
   const std::filesystem::path& root() const { return root_; }
 
