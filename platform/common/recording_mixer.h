@@ -1,4 +1,5 @@
-// Mixer of the headless backend: no device; voices advance with the frame
+// The traced mixer: the headless backend's sound, and the window's shadow
+// of its real one (desktop_audio.h). No device; voices advance with the frame
 // clock (30 per second) and end when their length has played, unless they
 // loop. Plays, explicit stops, gain changes and streams are written to the
 // trace. Streams read no file: each lasts kStreamSeconds.

@@ -1,6 +1,7 @@
-// The desktop's sound: our mixer on the audio device, with the headless
-// mixer alongside as a shadow that writes the trace's sound lines, so a
-// window run traces its sounds as a headless run does.
+// The desktop's sound: our mixer on the audio device, with the traced
+// frame-clock mixer (the headless backend's) alongside as a shadow that
+// writes the trace's sound lines, so a window run traces its sounds as a
+// headless run does.
 //
 // The game's questions (playing? where? how long?) are answered by the
 // real mixer, which is what the child hears. Ids are the real mixer's; the
