@@ -19,7 +19,7 @@ length=0.7
 # and let it fall from 0.40 s.
 low="$(awk -v h="$hz" 'BEGIN { printf "%.4f", h * 2 ^ (-3 / 12) }')"
 # -R: repeatable dither, so a rebuild gives the same samples.
-"$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$work/tone.wav" synth "$length" sawtooth "$low" gain -18 \
+"$sox" -V1 -R -n -r 48000 -c 1 -b 16 "$work/tone.wav" synth "$length" sawtooth "$low" gain -18 \
   bend -f 50 0,300,0.18 0.22,-250,0.30 lowpass 5000
 # The three vowels overlap: "ee" fades out by 0.4 s, "ah" peaks from 0.2 to
 # 0.3 s, "ow" has grown in by 0.45 s.
