@@ -1,7 +1,6 @@
 // Resampling one second of a 44.1 kHz stereo file to the mixer's 48 kHz, in
 // the feeder's 2048-frame chunks, as a streamed sound at another rate is
-// decoded. Target: at most 5 ms (the feeder keeps many streams ahead on
-// one core with room to spare).
+// decoded. Target: at most 2 ms (0.2 % of a core for a playing stream).
 #include "platform/audio/resampler.h"
 
 #include <benchmark/benchmark.h>
