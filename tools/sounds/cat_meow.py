@@ -3,12 +3,13 @@
 0.7 s, written as a 24-bit mono WAV at 48 kHz.
 
 The voice is additive: each harmonic of a gliding fundamental (so nothing
-aliases and no edge is hard), its level falling 6 dB an octave and rolled
-off smoothly above 4.5 kHz (nothing above 7 kHz), shaped by three cascaded
-vocal-tract resonances (formants) whose frequencies move through the vowels.
-A cat's tract is short, so its formants sit above a person's. The pitch
-rises three semitones onto the note by 0.16 s, holds it with a vibrato that
-grows in (5.5 Hz, 12 cents), and sinks 2.5 semitones as the meow ends. A
+aliases and no edge is hard), its level falling 3 dB an octave and rolled
+off smoothly above 4.5 kHz (nothing above 7 kHz), shaped by three parallel
+vocal-tract resonances (formants) whose frequencies, widths and levels move
+through the vowels. A cat's tract is short, so its formants sit above a
+person's. The pitch rises three semitones onto the note by 0.16 s, holds it
+with a vibrato that grows in (5.5 Hz, 12 cents), and sinks 2.5 semitones as
+the meow ends. A
 breath of band-passed noise leads in and fades as the voice takes over; a
 little of it stays under the voice. Everything is seeded and computed in
 floats in a fixed order, so a rebuild writes the same samples. The build
