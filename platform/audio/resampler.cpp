@@ -3,6 +3,7 @@
 #include <soxr.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace tt::audio {
 
@@ -35,7 +36,11 @@ void Resampler::reset() {
 int64_t Resampler::outputFrames(int64_t frames, int from_rate, int to_rate) {
   if (frames <= 0 || from_rate <= 0 || to_rate <= 0) return 0;
   if (from_rate == to_rate) return frames;
-  return (frames * to_rate + from_rate / 2) / from_rate;
+  // Whole seconds and the rest apart: a file's header may claim any length.
+  const int64_t seconds = frames / from_rate, rest = frames % from_rate;
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  if (seconds >= kMax / to_rate - 1) return kMax;
+  return seconds * to_rate + (rest * to_rate + from_rate / 2) / from_rate;
 }
 
 void Resampler::process(const float* frames, size_t n, std::vector<float>& out) {

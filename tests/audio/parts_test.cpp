@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <numbers>
 #include <numeric>
 #include <thread>
@@ -89,6 +90,10 @@ TEST(ResamplerTest, AnySplitGivesTheSameOutputOfTheSourcesLength) {
   }
   const std::vector<float> in = sine(kFrames, 440, 48000);
   EXPECT_EQ(resampled(in, 48000, 48000, 7), in);  // the mixer's rate passes untouched
+  // A header claiming any length gives a length, not an overflow.
+  constexpr int64_t kHuge = std::numeric_limits<int64_t>::max();
+  EXPECT_EQ(Resampler::outputFrames(kHuge, 44100, 48000), kHuge);
+  EXPECT_EQ(Resampler::outputFrames(kHuge, 96000, 48000), int64_t{1} << 62);  // half, rounded
 }
 
 // The output less the tone it should be (a least-squares fit of a sine at
