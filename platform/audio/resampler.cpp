@@ -46,9 +46,7 @@ int64_t Resampler::outputFrames(int64_t frames, int from_rate, int to_rate) {
 void Resampler::process(const float* frames, size_t n, std::vector<float>& out) {
   const int64_t total = outputFrames(seen_, from_, to_);
   while (true) {
-    const size_t room =
-        static_cast<size_t>(n) * static_cast<size_t>(to_) / static_cast<size_t>(from_) +
-        kSlackFrames;
+    const size_t room = n * static_cast<size_t>(to_) / static_cast<size_t>(from_) + kSlackFrames;
     const size_t at = out.size();
     out.resize(at + kChannels * room);
     size_t used = 0, made = 0;
@@ -60,7 +58,7 @@ void Resampler::process(const float* frames, size_t n, std::vector<float>& out) 
         static_cast<size_t>(std::clamp<int64_t>(total - emitted_, 0, static_cast<int64_t>(made)));
     out.resize(at + kChannels * made);
     emitted_ += static_cast<int64_t>(made);
-    if (error) return;
+    if (error || (used == 0 && made == 0 && n > 0)) return;  // stuck: give up, never spin
     if (frames) {
       frames += kChannels * used;
       n -= used;
