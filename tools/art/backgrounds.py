@@ -100,7 +100,7 @@ def sun(x, y, r):
 def main_menu():
     rng = random.Random(3)
     # The corners hold the grown-up buttons: the sun shines between them.
-    out = [sky("#8FD8FF", "#E6F8FF"), sun(950, 125, 66)]
+    out = [sky("#8FD8FF", "#E6F8FF"), sun(950, 195, 66)]
     out += [cloud(470, 110, 1.0), cloud(760, 300, 0.55), cloud(120, 290, 0.6)]
     colours = ["#FF6FB5", "#FF9F1C", "#8F5CF7", "#3A86FF", "#2EC4B6"]
     for i, (x, y, a) in enumerate([(330, 300, -12), (1030, 360, 10), (640, 70, 8), (90, 440, 12)]):
@@ -164,12 +164,9 @@ def stage():
         out.append(f'<path d="M{fx},20 C{fx + 10},260 {fx - 10},420 {fx + 20},640" '
                    f'fill="none" stroke="#C23A4E" stroke-width="7" stroke-linecap="round"/>')
     out.append(outlined('<ellipse cx="150" cy="420" rx="26" ry="16"/>', "#FFC93C", 5))
-    ends = FREE_X - 50  # the valance's rounded end, with a tassel
+    ends = FREE_X - 50  # the valance's rounded end
     scallops = "".join(f'<circle cx="{x}" cy="70" r="52"/>' for x in range(0, ends - 40, 96))
     band = f'<rect x="-80" y="-60" width="{ends + 80}" height="150" rx="40"/>'
-    out.append(f'<path d="M{ends - 20},60 v44" stroke="{BROWN}" stroke-width="5"/>')
-    out.append(outlined(f'<path d="M{ends - 20},96 l-14,40 h28 z"/><circle cx="{ends - 20}" cy="96" '
-                        f'r="11"/>', "#FFC93C", 4))
     out.append(outlined(band + scallops, "#C23A4E"))
     colours = ["#FF9F1C", "#3A86FF", "#8F5CF7"]
     for i, (x, y, a) in enumerate([(330, 250, -10), (1010, 240, 12), (660, 190, 6)]):
@@ -182,15 +179,17 @@ def rooftop():
     rng = random.Random(5)
     out = [sky("#5B4B9A", "#FFB38A")]
     for _ in range(22):
-        x, y = rng.randint(20, FREE_X - 30), rng.randint(20, 400)
+        x, y = rng.randint(20, FREE_X - 30), rng.randint(20, 300)
         r = rng.choice([5, 6, 8])
         pts = " ".join(f"{x + (r if k % 2 == 0 else r * 0.45) * math.cos(-math.pi / 2 + k * math.pi / 5):.1f},"
                        f"{y + (r if k % 2 == 0 else r * 0.45) * math.sin(-math.pi / 2 + k * math.pi / 5):.1f}"
                        for k in range(10))
         out.append(f'<polygon points="{pts}" fill="#FFF3B0"/>')
     # A big smiling moon.
-    mx, my = 960, 200
-    out.append(outlined(f'<circle cx="{mx}" cy="{my}" r="95"/>', "#FFF1A8", 6))
+    # Whole at every window shape (the view shows y 112.5 down at least),
+    # above the houses' roofs.
+    mx, my = 930, 212
+    out.append(outlined(f'<circle cx="{mx}" cy="{my}" r="86"/>', "#FFF1A8", 6))
     out.append(f'<circle cx="{mx - 30}" cy="{my - 20}" r="9" fill="{BROWN}"/>'
                f'<circle cx="{mx + 35}" cy="{my - 20}" r="9" fill="{BROWN}"/>'
                f'<path d="M{mx - 30},{my + 25} Q{mx + 2},{my + 52} {mx + 34},{my + 25}" fill="none" '
@@ -199,17 +198,17 @@ def rooftop():
                f'<circle cx="{mx + 50}" cy="{my - 60}" r="8" fill="#F2D35E"/>')
     out += [cloud(330, 170, 0.7), cloud(640, 110, 0.55)]
     # Houses in the distance, ending before the transport column, with warm
-    # windows only above the cats' heads.
+    # windows above the cats' heads.
     x = -40
     while True:
-        w, h = rng.randint(130, 190), rng.randint(150, 260)
+        w, h = rng.randint(130, 190), rng.randint(150, 190)
         if x + w + 14 > FREE_X - 8:
             break
         top = 560 - h
         house = (f'<rect x="{x}" y="{top}" width="{w}" height="{h + 100}" rx="10"/>'
                  f'<path d="M{x - 14},{top + 8} L{x + w / 2:.0f},{top - 60} L{x + w + 14},{top + 8} Z"/>')
         out.append(outlined(house, rng.choice(["#8E6FC4", "#7A63B8", "#9C7BD0"]), 6))
-        for wy in range(top + 30, 400, 70):
+        for wy in range(top + 24, 451, 60):
             for wx in (x + 25, x + w - 55):
                 out.append(outlined(f'<rect x="{wx}" y="{wy}" width="30" height="36" rx="8"/>', "#FFD86B", 3))
         x += w + rng.randint(10, 40)
@@ -225,8 +224,8 @@ def rooftop():
 
 
 def farm():
-    out = [sky("#9EDCFF", "#E9F9FF"), sun(950, 150, 60)]
-    out += [cloud(560, 110, 0.9), cloud(760, 270, 0.55), cloud(150, 130, 0.6)]
+    out = [sky("#9EDCFF", "#E9F9FF"), sun(930, 230, 60)]
+    out += [cloud(560, 170, 0.9), cloud(700, 320, 0.5), cloud(150, 130, 0.6)]
     out.append(hill([(0, 560), (420, 500), (900, 560), (1440, 510)], "#B6E37A"))
     # A round tree beside the barn, its crown above the animals' heads.
     out.append(outlined('<rect x="318" y="330" width="30" height="190" rx="10"/>', "#B9783F", 6))

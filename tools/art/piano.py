@@ -14,7 +14,8 @@ over its top, its front edge thins), darkens towards the note's colour and
 its sticker moves down; the black halves stay still. The key's outline is
 half as thick as the art's: two neighbours' outlines make one line, and
 the case in the background draws the thick outline around them all. The
-key fills its frame (the alpha is the mask, so the whole key is hit).
+key's corners are rounded and stay transparent: the game hits the key
+where it is drawn (the alpha is the mask).
 
 Titles (UI/piano/title_<note>.png), 104 x 76 a frame, 2 frames: the note's
 name in a rounded bubble, one above each key; frame 0 at rest, frame 1
@@ -88,18 +89,21 @@ def key_frame(index, note, colour, light):
     press = KEY_PRESS[index]
     depth = press / KEY_DEEPEST
     half = LINE // 2
-    left, top, right, bottom = half, -20, KEY_W - half, KEY_H - half
+    # Rounded at both ends, so the corners stay out of the key's shape.
+    left, top, right, bottom = half, half, KEY_W - half, KEY_H - half
     face = mix("#FFFFFF", light, 0.25 + 0.75 * depth) if press else "#FFFFFF"
-    parts = [thin(f'<rect x="{left}" y="{top}" width="{right - left}" height="{bottom - top}" '
-                  f'rx="16"/>', face)]
+    shape = (f'<path d="M{left},{top + 10} q0,-10 10,-10 H{right - 10} q10,0 10,10 '
+             f'V{bottom - 16} q0,16 -16,16 H{left + 16} q-16,0 -16,-16 Z"/>')
+    parts = [thin(shape, face)]
     # The front edge: thick at rest, thinner as the key goes down.
     lip = 18 - press
     parts.append(f'<path d="M{left},{bottom - lip} H{right} V{bottom - 16} '
                  f'q0,16 -16,16 H{left + 16} q-16,0 -16,-16 Z" fill="{mix(light, colour, 0.35)}"/>')
     parts.append(f'<path d="M{left},{bottom - lip} H{right}" stroke="{BROWN}" stroke-width="3"/>')
     if press:
-        parts.append(f'<rect x="{left}" y="0" width="{right - left}" height="{press * 2}" '
-                     f'fill="{BROWN}" opacity="{0.12 + 0.18 * depth:.2f}"/>')
+        parts.append(f'<path d="M{left},{top + press * 2} V{top + 10} q0,-10 10,-10 H{right - 10} '
+                     f'q10,0 10,10 V{top + press * 2} Z" fill="{BROWN}" '
+                     f'opacity="{0.12 + 0.18 * depth:.2f}"/>')
     sticker_y = bottom - lip - 34 + press
     parts.append(outlined(f'<circle cx="{KEY_W / 2}" cy="{sticker_y}" r="15"/>', colour, 3))
     parts.append(f'<circle cx="{KEY_W / 2 - 5}" cy="{sticker_y - 5}" r="4.5" fill="#FFFFFF" '
