@@ -100,7 +100,7 @@ def sun(x, y, r):
 def main_menu():
     rng = random.Random(3)
     # The corners hold the grown-up buttons: the sun shines between them.
-    out = [sky("#8FD8FF", "#E6F8FF"), sun(950, 195, 66)]
+    out = [sky("#8FD8FF", "#E6F8FF"), sun(935, 192, 58)]
     out += [cloud(470, 110, 1.0), cloud(760, 300, 0.55), cloud(120, 290, 0.6)]
     colours = ["#FF6FB5", "#FF9F1C", "#8F5CF7", "#3A86FF", "#2EC4B6"]
     for i, (x, y, a) in enumerate([(330, 300, -12), (1030, 360, 10), (640, 70, 8), (90, 440, 12)]):
