@@ -259,8 +259,12 @@ void dialog_ok(App& app) {
   app.world.forEachOf<dlg>([](dlg& d) { d.runUser(kDialogClose); });
 }
 
+std::string_view support_mail() {
+  return TINYTUNES_SUPPORT_MAIL;
+}
+
 void send_feedback(App& app) {
-  app.platform().openUrl("mailto:" TINYTUNES_SUPPORT_MAIL);
+  app.platform().openUrl("mailto:" + std::string(support_mail()));
 }
 
 }  // namespace tt::game

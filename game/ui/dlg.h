@@ -106,7 +106,9 @@ dlg* open_dialog(App& app, std::string_view kind);
 // Runs custom handler kDialogClose of every open dialog.
 void dialog_ok(App& app);
 
-// Opens a mail to the maker's support (a build setting).
+// Opens a mail to the maker's support.
 void send_feedback(App& app);
+// The maker's support address (a build setting).
+std::string_view support_mail();
 
 }  // namespace tt::game
