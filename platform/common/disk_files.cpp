@@ -240,6 +240,8 @@ FileRead DiskFiles::readFile(std::string_view path) {
   if (!S_ISREG(info.st_mode)) return damaged("not a regular file");
   if (info.st_size > kMaxReadBytes) return damaged("too large");
   if (!blockingAgain(fd.get())) return unreadable(errno);
+  if (const auto fault = readErrors_.find(path); fault != readErrors_.end())
+    return unreadable(fault->second);
 
   FileRead result{ReadStatus::kOk, {}, {}};
   result.bytes.reserve(static_cast<size_t>(info.st_size));

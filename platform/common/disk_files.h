@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,6 +73,10 @@ class DiskFiles final : public Files {
   // with ENOSPC past it, after writing what fits; files shrunk, replaced or
   // removed give their bytes back. freeBytes() reports it.
   void setSimulatedFreeSpace(std::optional<uint64_t> bytes) { simulatedFree_ = bytes; }
+  // Fault injection for tests: reads of `path` fail with `error` (EIO,
+  // EACCES: the tests run as root, which no permission stops) once it is
+  // open, as a bad disk or another user's file would make them.
+  void setReadError(std::string_view path, int error) { readErrors_[std::string(path)] = error; }
 
  private:
   bool fail(const std::string& reason);
@@ -86,6 +91,7 @@ class DiskFiles final : public Files {
   WriteObserver observer_;
   std::set<std::string, std::less<>> held_;  // read failed: never replaced this run
   std::optional<uint64_t> simulatedFree_;
+  std::map<std::string, int, std::less<>> readErrors_;
   bool warned_ = false;
   bool failAfterTempWrite_ = false;
 };
