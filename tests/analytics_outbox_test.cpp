@@ -169,9 +169,9 @@ TEST(AnalyticsOutboxFile, AFolderInItsPlaceLeavesTheReportsInMemory) {
 TEST(AnalyticsOutboxFile, ALinkOrPipeInItsPlaceIsReplacedNotFollowed) {
   const struct {
     const char* what;
-    bool link;               // else a pipe
-    bool to_existing_file;   // the link's target is there
-    bool made_during_run;    // else left by an earlier run
+    bool link;              // else a pipe
+    bool to_existing_file;  // the link's target is there
+    bool made_during_run;   // else left by an earlier run
   } cases[] = {
       {"link to a file outside", true, true, false},
       {"link to nothing outside", true, false, false},
