@@ -221,16 +221,22 @@ TEST(AnalyticsOutboxFile, ANearlyFullDiskKeepsTheBoundAndTheRoomForSaves) {
   const struct {
     const char* what;
     uint64_t free;
+    int earlier_lines;       // left by an earlier run
     bool queues_to_the_end;  // the last report is in the file
   } cases[] = {
-      {"room for everything", 1 << 20, true},
-      {"no room for a copy of the outbox", kReserve + kBound + 256, true},
-      {"room for a few reports", kReserve + 300, false},
-      {"full already", 100, false},
+      {"room for everything", 1 << 20, 0, true},
+      {"no room for a copy of the outbox", kReserve + kBound + 256, 0, true},
+      {"an earlier run's outbox past the bound, no room for a copy", kReserve + 256, 300, true},
+      {"room for a few reports", kReserve + 300, 0, false},
+      {"full already", 100, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempDir dir("tt-outbox");
+    std::string earlier;
+    for (int i = 0; i < c.earlier_lines; ++i)
+      earlier += "{\"event\":\"old" + std::to_string(i) + "\"}\n";
+    if (!earlier.empty()) writeFile(dir, earlier);
     platform::DiskFiles files(dir.path());
     files.setSimulatedFreeSpace(c.free);
     AnalyticsOutbox outbox(&files, kBound, kReserve);

@@ -59,11 +59,12 @@ void AnalyticsOutbox::loadExisting() {
     const size_t end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (end == std::string_view::npos || !keptLine(line)) {
+    const bool kept = keptLine(line);
+    if (!kept || end == std::string_view::npos) {
       tidy = false;  // rewritten without it, or with its line break
       untidy_at.push_back(start);
-      if (end != std::string_view::npos || !keptLine(line)) continue;
     }
+    if (!kept) continue;
     starts.push_back(start);
     bytes_ += line.size() + 1;
     lines_.emplace_back(line).push_back('\n');
