@@ -1,5 +1,7 @@
 #include "game/app/start.h"
 
+#include "engine/json_depth.h"
+
 #include "game/app/app_controller.h"
 #include "game/app/bg.h"
 #include "game/app/helpers.h"
@@ -53,7 +55,7 @@ bool downloadStarted(App& app, const nlohmann::json& answer) {
   if (answer.is_string()) {
     const std::string& text = answer.get_ref<const std::string&>();
     dlog(app, text);
-    doc = nlohmann::json::parse(text, nullptr, false);
+    doc = parseBoundedJson(text);
   } else {
     dlog(app, answer);
     doc = answer;
