@@ -20,7 +20,7 @@ void registerTransportTypes(App& app) {
 }
 
 void placeTransportButtons(App& app, ScreenDef& screen) {
-  constexpr float kX = 950, kTopY = 150, kPitch = 110;
+  constexpr float kX = kTransportX, kTopY = kTransportTopY, kPitch = kTransportPitch;
   constexpr int kDepth = 0;  // in front of the background (bg, depth 1)
   const TypeRegistry& types = app.world.types();
   screen.placed.push_back({types.idOf<recordButton>(), kX, kTopY, kDepth});
@@ -29,7 +29,7 @@ void placeTransportButtons(App& app, ScreenDef& screen) {
   // Above the transport column, clear of the banner at the top-left. At
   // depth 0 it is nearer than the background (depth 1), so the back key
   // reaches it.
-  screen.placed.push_back({types.idOf<btnHome>(), kX, kTopY - kPitch + 10, kDepth});
+  screen.placed.push_back({types.idOf<btnHome>(), kX, kHomeY, kDepth});
 }
 
 }  // namespace tt::game
