@@ -1,9 +1,11 @@
-// What a child sees on the music screens, in the real window: a finger on a
-// key changes the picture of the key and of its figure above it (the
-// piano's title, the cat on its board, the animal over its button) in the
-// frames after the touch. Compared on the window's own screenshots, so an
-// entity drawn behind the background, or not at all, fails here.
+// What a child sees, in the real window, judged on the window's own
+// screenshots: the splash is white to every edge at any window shape, and
+// on the music screens a finger on a key changes the picture of the key and
+// of its figure above it (the piano's title, the cat on its board, the
+// animal over its button), so an entity drawn behind the background, or not
+// at all, fails here.
 #include "game/app/app.h"
+#include "game/app/start.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"
@@ -50,6 +52,51 @@ double changedShare(const PixelBuffer& a, const PixelBuffer& b, Region r) {
     }
   }
   return static_cast<double>(changed) / r.area();
+}
+
+// Pixels of `p` outside `inside` (window pixels) that are not white.
+int nonWhiteOutside(const PixelBuffer& p, Region inside) {
+  int found = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      if (x >= inside.left && x < inside.right && y >= inside.top && y < inside.bottom) continue;
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(p.width) + x) * 4;
+      found += p.rgba[i] < 250 || p.rgba[i + 1] < 250 || p.rgba[i + 2] < 250;
+    }
+  }
+  return found;
+}
+
+// Through the drop-in and the settled logo, everything around the logo's
+// own box is white, bars included: at the review shapes and beyond the
+// widest and squarest views the game fits.
+TEST_F(DesktopTest, TheSplashIsWhiteToEveryEdge) {
+  options_.config.system = SystemKind::kAndroid;
+  const struct {
+    int w, h;
+  } shapes[] = {{1024, 575}, {2400, 1080}, {1024, 768}, {3000, 1000}, {1000, 1000}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    if (session_) {
+      session_.reset();
+      window_.reset();
+    }
+    open(shape.w, shape.h);
+    if (IsSkipped()) return;
+    // The splash's box at the reference area's centre, in window pixels.
+    const SDL_FPoint tl =
+        windowPoint(512 - game::kSplashWidth / 2.f, 287.5f - game::kSplashHeight / 2.f);
+    const SDL_FPoint br =
+        windowPoint(512 + game::kSplashWidth / 2.f, 287.5f + game::kSplashHeight / 2.f);
+    const Region logo{static_cast<int>(tl.x) - 1, static_cast<int>(tl.y) - 1,
+                      static_cast<int>(br.x) + 2, static_cast<int>(br.y) + 2};
+    for (const int at : {2, 20, 40}) {
+      while (session_->nextFrame() < static_cast<uint64_t>(at)) frame();
+      const PixelBuffer shot = frameWithScreenshot();
+      ASSERT_EQ(shot.width, shape.w) << err_.str();
+      EXPECT_EQ(nonWhiteOutside(shot, logo), 0) << "frame " << at;
+    }
+  }
 }
 
 class MusicScreensWindowTest : public DesktopTest {
