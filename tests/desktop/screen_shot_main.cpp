@@ -76,8 +76,7 @@ int main(int argc, char** argv) {
       for (int i = 0; i < kSettleLimit && world.screen() != target; ++i) session.step();
       for (int i = 0; i < kRestFrames; ++i) session.step();
       // The session reads its script by reference: a line for the next frame.
-      options.script.steps.push_back(
-          {session.nextFrame(), 0, tt::headless::ScreenshotAction{out}});
+      options.script.steps.push_back({session.nextFrame(), 0, tt::headless::ScreenshotAction{out}});
       session.step();
       if (world.screen() != target) {
         std::cerr << "tinytunes_screen_shot: " << screen << " did not stay\n";

@@ -19,8 +19,10 @@
 namespace tt::sdl {
 namespace {
 
-constexpr int kRestFrames = 60;   // past the room's entrance and first animations
-constexpr int kWatchFrames = 10;  // after the touch
+constexpr int kRestFrames = 30;  // past the room's first frames
+// Frames after the touch whose pictures are compared: the key is down and
+// the figure moving in both, on every screen.
+constexpr int kLookAt[] = {3, 5};
 constexpr int kKey = 3;           // any key; the fourth is away from both edges
 constexpr int kChannelStep = 24;  // a pixel counts as changed past this in a channel
 // Of a region's pixels, the share that must change in some frame after the
@@ -162,7 +164,7 @@ TEST_F(MusicScreensWindowTest, ATouchedKeyAndItsFigureChangeOnScreen) {
       ASSERT_GT(around_figure.area(), 0) << "the figure stands above its key";
 
       const PixelBuffer rest = frameWithScreenshot();
-      for (int i = 0; i < kWatchFrames / 2; ++i) frame();
+      for (int i = 0; i < 4; ++i) frame();
       const PixelBuffer still = frameWithScreenshot();
       ASSERT_GT(rest.width, 0) << err_.str();
       EXPECT_LE(changedShare(rest, still, around_key), kRestShare) << "the key moves by itself";
@@ -172,8 +174,10 @@ TEST_F(MusicScreensWindowTest, ATouchedKeyAndItsFigureChangeOnScreen) {
       const SDL_FPoint at = windowPoint(key->x, key->y);
       const auto fx = at.x / static_cast<float>(shape.w), fy = at.y / static_cast<float>(shape.h);
       push(fingerEvent(SDL_FINGERDOWN, 1, fx, fy));
+      const uint64_t start = session_->nextFrame();  // the frame that sees the finger
       double key_moved = 0, figure_moved = 0;
-      for (int i = 0; i < kWatchFrames; ++i) {
+      for (const int look : kLookAt) {
+        while (session_->nextFrame() < start + static_cast<uint64_t>(look)) frame();
         const PixelBuffer after = frameWithScreenshot();
         key_moved = std::max(key_moved, changedShare(rest, after, around_key));
         figure_moved = std::max(figure_moved, changedShare(rest, after, around_figure));
