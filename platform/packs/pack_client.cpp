@@ -153,6 +153,7 @@ void PackClient::finish(const Job& job, PackEvent::Kind kind) {
   std::lock_guard lock(mutex_);
   if (running_cancelled_) return;
   done_ = PackEvent{kind, total_, downloaded_, job.path};
+  running_.reset();  // over for the caller: the next download may start at once
 }
 
 void PackClient::runDownload(const Job& job) {

@@ -107,6 +107,9 @@ TEST_F(PackClientTest, DownloadReportsProgressThenInstallsThePackFromEitherSourc
     auto client = makeClient(source);
     ASSERT_EQ(client->download("sound/de"), PackClient::Start::started);
     const std::vector<PackEvent> events = eventsToEnd(*client);
+    // Once it has ended, the next download starts at once (asked before the
+    // worker has wound down; it replaces the pack).
+    const PackClient::Start again = client->download("sound/de");
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events.back().kind, Kind::complete) << allLogs();
     EXPECT_EQ(events.back().path.text(), "sound/de");
@@ -124,6 +127,9 @@ TEST_F(PackClientTest, DownloadReportsProgressThenInstallsThePackFromEitherSourc
     EXPECT_EQ(packFiles(data_.path() / "sound/de"), expected);
     for (const std::string& f : filesUnder(data_.path()))
       EXPECT_TRUE(f.starts_with("sound/de/")) << f;
+    ASSERT_EQ(again, PackClient::Start::started);
+    EXPECT_EQ(eventsToEnd(*client).back().kind, Kind::complete) << allLogs();
+    EXPECT_EQ(packFiles(data_.path() / "sound/de"), expected);
   }
 }
 
