@@ -42,6 +42,7 @@ void PackClient::cancel() {
     running_cancelled_ = true;
     cancel_.store(true);
   }
+  progress_live_ = false;
   done_.reset();
 }
 
@@ -75,9 +76,10 @@ std::optional<PackEvent> PackClient::poll() {
   {
     std::lock_guard lock(mutex_);
     if (!logs_.empty()) std::swap(logs_, delivering_);
-    if (running_ && !running_cancelled_ && progress_seq_ != seen_seq_) {
+    // The latest progress goes before the end, so every download shows some.
+    if (progress_live_ && progress_seq_ != seen_seq_) {
       seen_seq_ = progress_seq_;
-      event = PackEvent{PackEvent::Kind::progress, total_, downloaded_, running_->path};
+      event = PackEvent{PackEvent::Kind::progress, total_, downloaded_, progress_path_};
     } else if (done_) {
       event = std::exchange(done_, std::nullopt);
     }
@@ -115,6 +117,8 @@ void PackClient::work() {
         running_cancelled_ = false;
         cancel_.store(false);
         total_ = downloaded_ = 0;
+        progress_live_ = true;
+        progress_path_ = job.path;
       } else {
         refresh = std::exchange(refresh_, false);
       }

@@ -9,7 +9,8 @@
 //
 // Events of one download: progress (total and downloaded bytes; the total
 // is the index's archive size) as bytes arrive, coalesced to at most one per
-// poll, then exactly one complete or error. A cancelled download sends
+// poll and at least one once the archive's transfer has begun, then exactly
+// one complete or error. A cancelled download sends
 // nothing more; its worker still removes its staging before the next starts.
 #pragma once
 
@@ -117,6 +118,8 @@ class PackClient {
   uint64_t total_ = 0;
   uint64_t downloaded_ = 0;
   uint64_t progress_seq_ = 0;
+  bool progress_live_ = false;  // the last download's progress may still be told
+  PackPath progress_path_;
   std::optional<PackEvent> done_;
   std::vector<std::string> logs_;
   std::shared_ptr<const PackIndex> index_;

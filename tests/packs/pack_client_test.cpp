@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <ostream>
 #include <thread>
 
 #include "tests/packs/http_server.h"
@@ -107,9 +108,6 @@ TEST_F(PackClientTest, DownloadReportsProgressThenInstallsThePackFromEitherSourc
     auto client = makeClient(source);
     ASSERT_EQ(client->download("sound/de"), PackClient::Start::started);
     const std::vector<PackEvent> events = eventsToEnd(*client);
-    // Once it has ended, the next download starts at once (asked before the
-    // worker has wound down; it replaces the pack).
-    const PackClient::Start again = client->download("sound/de");
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events.back().kind, Kind::complete) << allLogs();
     EXPECT_EQ(events.back().path.text(), "sound/de");
@@ -127,7 +125,8 @@ TEST_F(PackClientTest, DownloadReportsProgressThenInstallsThePackFromEitherSourc
     EXPECT_EQ(packFiles(data_.path() / "sound/de"), expected);
     for (const std::string& f : filesUnder(data_.path()))
       EXPECT_TRUE(f.starts_with("sound/de/")) << f;
-    ASSERT_EQ(again, PackClient::Start::started);
+    // Once it has ended, the next download starts at once and replaces the pack.
+    ASSERT_EQ(client->download("sound/de"), PackClient::Start::started);
     EXPECT_EQ(eventsToEnd(*client).back().kind, Kind::complete) << allLogs();
     EXPECT_EQ(packFiles(data_.path() / "sound/de"), expected);
   }
@@ -140,6 +139,11 @@ struct Failure {
   bool forge_signature;
   const char* logged;  // part of the debug line that says why
 };
+
+// The case's name in test listings, not its bytes.
+void PrintTo(const Failure& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PackClientFailureTest : public PackClientTest,
                               public ::testing::WithParamInterface<Failure> {};

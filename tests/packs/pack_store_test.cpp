@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <random>
 
 #include "tests/packs/pack_fixture.h"
@@ -34,6 +35,11 @@ std::vector<ArchiveEntry> tinyFiles(int count) {
   entries.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) entries.push_back({"f" + std::to_string(i), "x"});
   return entries;
+}
+
+// The case's name in test listings, not its bytes.
+void PrintTo(const Hostile& c, std::ostream* os) {
+  *os << c.name;
 }
 
 class HostileArchiveTest : public ::testing::TestWithParam<Hostile> {};
