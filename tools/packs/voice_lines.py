@@ -2,7 +2,9 @@
 """Speaks one language's voice lines with espeak-ng and levels them like every
 other game sound (level_sound.py: the shared loudness, 48 kHz OGG Vorbis).
 
-The lines and their file names are in lines.json next to this script. The
+The lines and their file names are in lines.json next to this script: per
+language, the espeak-ng voice, the lines in the names' order, and optionally
+"say", what to feed espeak-ng for a line its dictionary misreads. The
 folder gets NAME.ogg for each line and sounds.json (name -> path, relative to
 the folder, and length in seconds, as the game's own manifest). espeak-ng and
 sox -R are deterministic, so a rebuild writes the same files.
@@ -54,7 +56,10 @@ def lines_for(lang):
     entry = table["languages"].get(lang)
     if entry is None:
         sys.exit(f"voice_lines.py: no lines for language {lang!r}")
-    return entry["voice"], list(zip(table["names"], entry["lines"]))
+    # "say" gives, by name, what espeak-ng is fed instead of a line its
+    # dictionary misreads (pinyin for a Chinese word it doubles, say).
+    spoken = [entry.get("say", {}).get(name, line) for name, line in zip(table["names"], entry["lines"])]
+    return entry["voice"], list(zip(table["names"], spoken))
 
 
 def main():
