@@ -121,6 +121,7 @@ void PackClient::work() {
         progress_path_ = job.path;
       } else {
         refresh = std::exchange(refresh_, false);
+        cancel_.store(false);  // a cancel meant the download before
       }
     }
     if (refresh) {
