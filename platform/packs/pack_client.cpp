@@ -27,9 +27,9 @@ PackClient::Start PackClient::download(std::string_view path) {
   {
     std::lock_guard lock(mutex_);
     if (index_ && !index_->find(path)) return Start::unknown;
-    if (pending_ || (running_ && !running_cancelled_)) return Start::busy;
+    // A download whose end the caller has not yet polled still runs for it.
+    if (pending_ || (running_ && !running_cancelled_) || done_) return Start::busy;
     pending_ = Job{++jobs_, *parsed};
-    done_.reset();
   }
   wake_.notify_one();
   return Start::started;

@@ -65,7 +65,7 @@ class PackClient {
     started,
     invalid,  // not "sound/" + two lower-case letters
     unknown,  // the last verified index does not list it
-    busy,     // another download runs
+    busy,     // another download runs, or its end is not yet polled
   };
 
   // Recovers what an interrupted install left under root, then starts the

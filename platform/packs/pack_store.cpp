@@ -115,17 +115,6 @@ bool PackStore::isReady(std::string_view path) const {
   return fs::is_regular_file(folder_ / *code / kMarker, ec);
 }
 
-std::vector<std::string> PackStore::installed() const {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (const fs::directory_entry& d : fs::directory_iterator(folder_, ec)) {
-    const std::string path = std::string(kPackFolder) + d.path().filename().string();
-    if (isReady(path)) out.push_back(path);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 void PackStore::recover() {
   std::error_code ec;
   std::vector<fs::path> entries;

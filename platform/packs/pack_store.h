@@ -53,8 +53,6 @@ class PackStore {
   // Removes staging leftovers and restores or drops a replaced pack.
   void recover();
   bool isReady(std::string_view path) const;
-  // Ready packs, as paths, in name order.
-  std::vector<std::string> installed() const;
 
   // `cancel`, when set, is polled between entries. `detail` gets the reason
   // of a failure (for the debug log).

@@ -220,6 +220,19 @@ TEST_F(PackClientTest, CancelStopsTheTransferSilentlyAndLeavesNoFiles) {
   EXPECT_EQ(eventsToEnd(*client).back().kind, Kind::complete) << allLogs();
 }
 
+TEST_F(PackClientTest, ADownloadWhoseEndIsNotYetPolledStillCountsAsRunning) {
+  publish(makeArchive(voicePack("de")));
+  auto client = makeClient(server_.address());
+  ASSERT_EQ(client->download("sound/de"), PackClient::Start::started);
+  const auto until = std::chrono::steady_clock::now() + kDeadline;
+  while (client->busy() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  ASSERT_FALSE(client->busy());  // the worker is done; the caller has seen nothing yet
+  EXPECT_EQ(client->download("sound/de"), PackClient::Start::busy);
+  EXPECT_EQ(eventsToEnd(*client).back().kind, Kind::complete);
+  EXPECT_EQ(client->download("sound/de"), PackClient::Start::started);
+  EXPECT_EQ(eventsToEnd(*client).back().kind, Kind::complete);
+}
+
 TEST_F(PackClientTest, RefusesPathsOutsideThePacksAndPacksTheIndexLacks) {
   publish(makeArchive(voicePack("de")));
   auto client = makeClient(server_.address());
