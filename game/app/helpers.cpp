@@ -1,5 +1,7 @@
 #include "game/app/helpers.h"
 
+#include "engine/json_depth.h"
+
 #include <nlohmann/json.hpp>
 
 #include "game/app/app.h"
@@ -12,11 +14,15 @@ namespace tt::game {
 
 namespace detail {
 
+// Invalid UTF-8 is replaced so that logging never throws; printing recurses
+// per level, so a value too deep to have been read is not printed.
 std::string jsonText(const nlohmann::json& value) {
+  if (!jsonDepthWithin(value)) return "(JSON nested too deep)";
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string jsonText(const nlohmann::ordered_json& value) {
+  if (!jsonDepthWithin(value)) return "(JSON nested too deep)";
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -74,6 +80,12 @@ double f_real(std::string_view text) {
 
 void sprite_delete_safe(App& app, ImageId image) {
   if (app.world.images().exists(image)) app.world.images().free(image);
+}
+
+Point screen_centre(const App& app) {
+  if (const ScreenDef* screen = app.world.screenDef())
+    return {screen->width / 2, screen->height / 2};
+  return {static_cast<float>(app.g.ref_width / 2), static_cast<float>(app.g.ref_height / 2)};
 }
 
 Entity* create_entity(App& app, float x, float y, TypeId type) {

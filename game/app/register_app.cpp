@@ -1,3 +1,4 @@
+#include "engine/json_depth.h"
 #include "game/app/app_controller.h"
 #include "game/app/bg.h"
 #include "game/app/start.h"
@@ -58,7 +59,7 @@ ImageId addBuiltInImage(App& app, std::string_view path, ImageId fallback) {
 nlohmann::json readSoundManifest(Platform& platform) {
   const std::optional<std::string> text = platform.readAsset("sounds.json");
   if (!text) return nullptr;
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  nlohmann::json doc = parseBoundedJson(*text);
   return doc.is_object() ? doc : nlohmann::json();
 }
 
@@ -84,6 +85,9 @@ void registerAppTypes(App& app) {
   types.add<start, void>("start");
   types.add<appController, void>("appController", {.persistent = true});
   types.add<bg, void>("bg", {.persistent = true});
+  // Dialog button actions of the app controller (ui/dlg.h).
+  app.world.routines().add("yes_exit", [&app] { yes_exit(app); });
+  app.world.routines().add("rate_app", [&app] { rate_app(app); });
 
   // Built in, so they show before the included files are ready; never freed
   // except the splash, which the start screen frees when it leaves.

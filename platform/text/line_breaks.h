@@ -1,6 +1,7 @@
 // Where a paragraph may wrap: after spaces, between Chinese characters (not
-// before closing or after opening punctuation) and between Thai clusters
-// (never before a mark or after a leading vowel).
+// before closing or after opening punctuation) and between Thai words (found
+// by libthai's dictionary; between clusters, never before a mark or after a
+// leading vowel, when the dictionary is missing).
 #pragma once
 
 #include <string_view>

@@ -141,6 +141,18 @@ TEST_F(TextLayoutTest, ScriptsWithoutSpacesWrapWithinTheWidth) {
   }
 }
 
+// With room for two words and part of the third, the line ends after the
+// second word: no letters of the third are pulled up onto it.
+TEST_F(TextLayoutTest, ThaiWrapsBetweenWords) {
+  const Picture two_words = draw(text_, "แมวร้อง", kSize, kInterface);
+  const Picture third = draw(text_, "เพลง", kSize, kInterface);
+  const int limit = two_words.width + third.width * 3 / 4;
+  const Picture p = draw(text_, "แมวร้องเพลง", kSize, kInterface, limit);
+  EXPECT_GE(p.height, two_words.height * 18 / 10);
+  EXPECT_LE(p.height, two_words.height * 22 / 10);
+  EXPECT_EQ(p.width, two_words.width);
+}
+
 TEST_F(TextLayoutTest, TextsNoFaceCanShowDoNotBreakTheLayout) {
   struct Case {
     const char* name;

@@ -55,8 +55,12 @@ TEST(TextPartsTest, WrapPointsFollowEachScriptsRules) {
       {"between ideographs", U"你好世界", {1, 2, 3}},
       {"not before closing marks", U"你好，世界。", {1, 3, 4}},
       {"not after opening marks", U"说「你好」", {1, 3}},
-      {"thai clusters", U"กินข้าว", {2, 3, 6}},
-      {"not after a thai leading vowel", U"เกม", {2}},
+      // Thai: between words (libthai's dictionary), never inside one.
+      {"thai words", U"กินข้าว", {3}},
+      {"one thai word", U"เกม", {}},
+      {"a thai line of seven words", U"ยินดีต้อนรับสู่เกมดนตรีสำหรับเด็ก", {5, 12, 15, 18, 23, 29}},
+      {"a thai question", U"คุณแน่ใจหรือไม่ว่าต้องการออกจากเกม?", {3, 8, 12, 15, 18, 25, 28, 31}},
+      {"thai beside spaces and latin", U"เล่นเกม ok แมวร้องเพลง", {4, 8, 11, 14, 18}},
       {"not before a mark", U"e\u0301e", {}},
   };
   for (const Case& c : cases) {
