@@ -124,8 +124,8 @@ struct Fixture {
   void request(Caller& caller) {
     caller.timer[0] = 150;
     ads().runUser(mediation::kShowInterstitial);
-    ads().cb_obj = caller.id();
-    ads().cb_ev = 1;
+    ads().callback.target = caller.id();
+    ads().callback.handler = 1;
   }
   void notify(json note) {
     platform().notify(std::move(note));
@@ -244,7 +244,7 @@ TEST(Ads, InterstitialShownThenClosedRunsTheCallbackOnce) {
 
   ASSERT_TRUE(f.stepUntil([&] { return caller.called > 0; }, 60));
   EXPECT_EQ(caller.timer[0], -1) << "the fallback is disarmed";
-  EXPECT_TRUE(f.ads().cb_obj.isNone());
+  EXPECT_TRUE(f.ads().callback.target.isNone());
   EXPECT_TRUE(f.ads().time_inter) << "shown is not the end";
 
   ASSERT_TRUE(f.stepUntil([&] { return !f.ads().time_inter; }, 300));
@@ -325,8 +325,8 @@ TEST(Ads, CallbackOfAGoneEntityRunsNothing) {
   f.notify(adsNote("interstitial", "shown", 1));
   EXPECT_FALSE(f.world().exists(id));
   EXPECT_EQ(other.called, 0);
-  EXPECT_TRUE(f.ads().cb_obj.isNone());
-  EXPECT_EQ(f.ads().cb_ev, kNone);
+  EXPECT_TRUE(f.ads().callback.target.isNone());
+  EXPECT_EQ(f.ads().callback.handler, kNone);
 }
 
 TEST(Ads, LoadFailuresRetryAfter450Frames) {

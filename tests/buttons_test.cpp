@@ -241,8 +241,7 @@ TEST_F(ButtonsTest, CloseButtonRunsItsOwnersHandlerAndGoesWithTheOwner) {
     const EntityId owner_id = owner->id();
     auto* close = world().create<btn_close>(300, 300, -110);
     EXPECT_FALSE(close->btn_auto_align);
-    close->obj = c.owner ? owner->id() : kNoEntity;
-    close->ev = c.ev_in_range ? 3 : 16;
+    close->owner = {c.owner ? owner->id() : kNoEntity, c.ev_in_range ? 3 : 16};
     const EntityId close_id = close->id();
     tap(300 + kCloseHalfSize - 1, 300 - kCloseHalfSize);  // its square without an image
     s_->steps(8);
@@ -265,8 +264,7 @@ TEST_F(ButtonsTest, LockerCoversTheViewAndForwardsEveryTapToItsOwner) {
   auto* owner = world().create<Owner>(0, 0, 0);
   owner->seen = &seen;
   auto* locker = world().create<screen_locker>(123, 45, -97);
-  locker->obj = owner->id();
-  locker->ev = 1;
+  locker->owner = {owner->id(), 1};
   EXPECT_EQ(locker->x, -40);
   EXPECT_EQ(locker->y, 0);
   EXPECT_EQ(locker->xscale, 600);

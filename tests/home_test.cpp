@@ -300,8 +300,8 @@ TEST(Home, AnAllowedAdvertHoldsTheEndUntilItIsUp) {
     const ImageId animation = end.image;
     EXPECT_EQ(l.adsCalls("ads_interstitial_show"), std::vector<uint64_t>{held});
     EXPECT_FALSE(l.app().g.show_inter_in_music);
-    EXPECT_EQ(l.ads().cb_obj, end.id());
-    EXPECT_EQ(l.ads().cb_ev, win_end::kContinue);
+    EXPECT_EQ(l.ads().callback.target, end.id());
+    EXPECT_EQ(l.ads().callback.handler, win_end::kContinue);
     EXPECT_EQ(end.timer[0], kWinEndFallbackFrames);
     EXPECT_FALSE(l.interfaceEnabled());
 
@@ -310,8 +310,8 @@ TEST(Home, AnAllowedAdvertHoldsTheEndUntilItIsUp) {
     EXPECT_TRUE(l.framesOf("screen_end", "firstRoom").empty());
     l.session->step();
     EXPECT_EQ(l.framesOf("screen_end", "firstRoom"), std::vector<uint64_t>{held + c.continues});
-    EXPECT_TRUE(l.ads().cb_obj.isNone());
-    EXPECT_EQ(l.ads().cb_ev, kNone);
+    EXPECT_TRUE(l.ads().callback.target.isNone());
+    EXPECT_EQ(l.ads().callback.handler, kNone);
 
     ASSERT_TRUE(testing::stepUntilSettledOn(*l.session, l.app().ids.rm_menu, 20));
     EXPECT_FALSE(l.world().images().exists(animation)) << "freed as the screen ended";

@@ -9,11 +9,8 @@
 namespace tt::game {
 
 namespace {
-// The ads controller's timers this entity sets.
-constexpr int kAdsBannerTimer = 3;  // 1: show the banner again on an advert screen
-constexpr int kAdsLoadTimer = 5;    // 60: load an interstitial two seconds later
-constexpr int kAdsLoadDelay = 60;
-constexpr int kFallbackTimer = 0;
+static_assert(win_end::kFallbackTimer == mediation::kCallerFallbackTimer);
+constexpr int kAdsLoadDelay = 60;  // the ads controller loads two seconds later
 constexpr int kCrossFade = 0;
 
 void set_interface_enabled(World& world, bool enabled) {
@@ -67,14 +64,13 @@ void win_end::hold() {
   mediation* m = ads();
   if (g().ad == 0 || !m) return resume();
   if (!m->time_inter || !m->int_load) {
-    if (!m->int_load) m->timer[kAdsLoadTimer] = kAdsLoadDelay;
+    if (!m->int_load) m->timer[mediation::kLoadInterstitialTimer] = kAdsLoadDelay;
     return resume();
   }
   timer[kFallbackTimer] = kWinEndFallbackFrames;
   g().show_inter_in_music = false;
   m->runUser(mediation::kShowInterstitial);
-  m->cb_obj = id();
-  m->cb_ev = kContinue;
+  m->callback = {id(), kContinue};
 }
 
 void win_end::onTimer(int n) {
@@ -88,10 +84,7 @@ void win_end::onUser(int n) {
 // Runs once per entity: the ads controller idles the fallback timer before
 // it calls back, and the fallback clears the callback.
 void win_end::resume() {
-  if (mediation* m = ads()) {
-    m->cb_obj = kNoEntity;
-    m->cb_ev = kNone;
-  }
+  if (mediation* m = ads()) m->callback = kNoCallback;
   set_interface_enabled(world(), true);
   anim_speed = 1;
   if (inter_only) {
@@ -113,7 +106,7 @@ void win_end::onAnimationEnd() {
 void win_end::onDestroy() {
   sprite_delete_safe(app(), image);
   image = kNoImage;
-  if (mediation* m = ads()) m->timer[kAdsBannerTimer] = 1;
+  if (mediation* m = ads()) m->timer[mediation::kPlaceBannerTimer] = 1;
 }
 
 // Ending with the screen skips the destroy handler; the animation is ours

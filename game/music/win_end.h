@@ -22,11 +22,13 @@ inline constexpr int kWinEndDepth = -99999;
 class win_end : public Obj {
  public:
   static constexpr int kContinue = 1;  // custom handler: end the hold
+  // The ads controller idles it before it calls back.
+  static constexpr int kFallbackTimer = 0;
 
   void onCreate() override;
   void onDestroy() override;
   void onFrame() override;
-  void onTimer(int n) override;  // 0: the fallback
+  void onTimer(int n) override;  // kFallbackTimer
   void onUser(int n) override;
   void onAnimationEnd() override;
   void onScreenEnd() override;  // frees the animation

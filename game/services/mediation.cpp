@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace tt::game {
 
@@ -20,10 +21,6 @@ constexpr int kBannerAfterLoad = 10;
 constexpr int kBannerRemoval = 750;
 constexpr int kReloadSoon = 60;
 constexpr int kInterstitialPause = 900;
-
-// Timers.
-constexpr int kAddBanner = 1, kPlaceBanner = 3, kRemoveBanner = 4, kLoadInterstitial = 5,
-              kAllowInterstitial = 10;
 
 // Never a literal in the code: each build supplies its own keys.
 constexpr std::string_view kAppKeyIos = TINYTUNES_ADS_KEY_IOS;
@@ -55,10 +52,9 @@ void mediation::onCreate() {
   ini_banner = false;
   const std::string_view key = a.system() == SystemKind::kIos ? kAppKeyIos : kAppKey;
   sdk("ads_init", nlohmann::json::array({key, 0}));
-  timer[kAddBanner] = kFirstBannerAdd;
-  timer[kLoadInterstitial] = kFirstInterstitialLoad;
-  cb_obj = kNoEntity;
-  cb_ev = kNone;
+  timer[kAddBannerTimer] = kFirstBannerAdd;
+  timer[kLoadInterstitialTimer] = kFirstInterstitialLoad;
+  callback = kNoCallback;
   g().room_next_ = kNone;
   g().room_pre = kNone;
   xx_pad = 0;
@@ -93,10 +89,10 @@ bool mediation::bannerInPlace() {
 
 void mediation::onTimer(int n) {
   switch (n) {
-    case kAddBanner:
+    case kAddBannerTimer:
       sdk("ads_banner_add");
       return;
-    case kPlaceBanner:
+    case kPlaceBannerTimer:
       if (g().ad == 0) return;
       if (!bannerInPlace()) {
         addBannerWhenDue();
@@ -104,15 +100,15 @@ void mediation::onTimer(int n) {
       }
       set_banner_position(app().screen());
       return;
-    case kRemoveBanner:
+    case kRemoveBannerTimer:
       dlog(app(), "REMOVE BANNER");
       sdk("ads_banner_remove");
       ini_banner = false;
       return;
-    case kLoadInterstitial:
+    case kLoadInterstitialTimer:
       if (!int_load) sdk("ads_interstitial_load");
       return;
-    case kAllowInterstitial:
+    case kAllowInterstitialTimer:
       time_inter = true;
       return;
     default:
@@ -123,9 +119,9 @@ void mediation::onTimer(int n) {
 // A pending add (the first one, or a retry after a failed load) keeps its
 // own time.
 void mediation::addBannerWhenDue() {
-  if (timer[kAddBanner] != -1) return;
+  if (timer[kAddBannerTimer] != -1) return;
   ini_banner = false;
-  timer[kAddBanner] = 1;
+  timer[kAddBannerTimer] = 1;
 }
 
 void mediation::set_banner_position(ScreenId screen) {
@@ -147,7 +143,7 @@ void mediation::hideBanner() {
   const bool was_visible = truthy(sdk("ads_banner_visible"));
   sdk("ads_banner_set_visible", nlohmann::json::array({0}));
   asked_visible_ = false;
-  timer[kRemoveBanner] = kBannerRemoval;
+  timer[kRemoveBannerTimer] = kBannerRemoval;
   dlog(app(), "SET BANNER VIS 0");
   if (!was_visible) return;
   if (metrica_controller* m = metrics()) m->after_banner();
@@ -158,7 +154,7 @@ void mediation::showBanner() {
   if (ini_banner && m) m->before_banner();
   sdk("ads_banner_set_visible", nlohmann::json::array({1}));
   asked_visible_ = true;
-  timer[kRemoveBanner] = -1;
+  timer[kRemoveBannerTimer] = -1;
   dlog(app(), "SET BANNER VIS 1");
   if (bannerInPlace() && ini_banner && m) m->show_banner();
 }
@@ -166,7 +162,7 @@ void mediation::showBanner() {
 void mediation::showInterstitial() {
   if (g().ad == 0 || !time_inter) return;
   if (!int_load) {
-    timer[kLoadInterstitial] = kReloadSoon;
+    timer[kLoadInterstitialTimer] = kReloadSoon;
     return;
   }
   app().platform().audio().pauseAll();
@@ -180,7 +176,7 @@ void mediation::onScreenStart() {
   // Kept across the change by the end of the advert screen before.
   if (isAdScreen(g().room_pre)) return;
   if (!isAdScreen(here)) return;
-  timer[kPlaceBanner] = kBannerOnScreenStart;
+  timer[kPlaceBannerTimer] = kBannerOnScreenStart;
 }
 
 void mediation::onScreenEnd() {
@@ -222,7 +218,7 @@ bool mediation::onInterstitial(std::string_view action, double status) {
     int_load = status == 1;
     if (int_load) return true;
     if (metrica_controller* m = metrics()) m->no_fill("inter");
-    timer[kLoadInterstitial] = kRetryLoad;
+    timer[kLoadInterstitialTimer] = kRetryLoad;
     return true;
   }
   if (action == "closed") {
@@ -243,37 +239,34 @@ bool mediation::onBanner(std::string_view action, double status) {
   if (action == "loaded") {
     if (status == 1) {
       ini_banner = true;
-      timer[kPlaceBanner] = kBannerAfterLoad;
+      timer[kPlaceBannerTimer] = kBannerAfterLoad;
       return true;
     }
     ini_banner = false;
     if (metrica_controller* m = metrics()) m->no_fill("banner");
-    timer[kAddBanner] = kRetryLoad;
+    timer[kAddBannerTimer] = kRetryLoad;
     return true;
   }
   return action == "clicked";
 }
 
 void mediation::runCallback() {
-  const EntityId target = cb_obj;
-  const int handler = cb_ev;
-  cb_obj = kNoEntity;
-  cb_ev = kNone;
-  if (target.isNone()) {
+  const Callback waiting = std::exchange(callback, kNoCallback);
+  if (waiting.isNone()) {
     dlog(app(), "mediation: no interstitial callback waiting");
     return;
   }
-  Entity* caller = world().get(target);
-  if (!caller || handler < 0 || handler >= kUserCount) return;
-  caller->timer[0] = -1;
-  caller->runUser(handler);
+  Entity* caller = waiting.entity(world());
+  if (!caller) return;
+  caller->timer[kCallerFallbackTimer] = -1;
+  waiting.run(world());
 }
 
 void mediation::endInterstitial() {
   app().platform().audio().resumeAll();
   time_inter = false;
-  timer[kLoadInterstitial] = kReloadSoon;
-  timer[kAllowInterstitial] = kInterstitialPause;
+  timer[kLoadInterstitialTimer] = kReloadSoon;
+  timer[kAllowInterstitialTimer] = kInterstitialPause;
   int_load = false;
   if (metrica_controller* m = metrics()) m->after_inter();
 }

@@ -8,17 +8,15 @@
 // "action":"loaded"|"shown"|"closed"|"clicked","status":<number>}; kind
 // "consent" belongs to the age gate and is left alone.
 //
-// Custom handlers other code runs: 0 hides the banner, 1 shows it, 10 shows
-// an interstitial. Interstitial callers check `ad`, time_inter and int_load,
-// arm their own timer 0 as a fallback, run handler 10, then set cb_obj and
-// cb_ev: the first shown or closed notification idles the caller's timer 0
-// and runs its custom handler cb_ev, once, if the caller still exists.
-// Timer 3 set to 1 re-shows the banner on an advert screen; timer 5 set to
-// 60 loads an interstitial two seconds later.
+// Interstitial callers check `ad`, time_inter and int_load, arm their own
+// kCallerFallbackTimer, run kShowInterstitial, then set `callback`: the
+// first shown or closed notification idles the caller's fallback timer and
+// runs the callback, once, if the caller still exists.
 #pragma once
 
 #include "engine/render.h"
 #include "game/app/app.h"
+#include "game/app/callback.h"
 #include "game/services/banner_frame.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -32,13 +30,20 @@ class metrica_controller;
 
 class mediation : public Obj {
  public:
+  // Custom handlers other code runs.
   static constexpr int kHideBanner = 0, kShowBanner = 1, kShowInterstitial = 10;
+  // Timers. Other code sets kPlaceBannerTimer to 1 to show the banner again
+  // on an advert screen, kLoadInterstitialTimer to 60 to load an
+  // interstitial two seconds later.
+  static constexpr int kAddBannerTimer = 1, kPlaceBannerTimer = 3, kRemoveBannerTimer = 4,
+                       kLoadInterstitialTimer = 5, kAllowInterstitialTimer = 10;
+  // The interstitial caller's timer that the callback idles.
+  static constexpr int kCallerFallbackTimer = 0;
 
-  bool time_inter = true;   // false from the end of an interstitial until 900 frames later
-  bool int_load = false;    // an interstitial is loaded and ready to show
-  bool ini_banner = false;  // the SDK has a loaded banner
-  EntityId cb_obj = kNoEntity;
-  int cb_ev = kNone;                // custom handler of cb_obj, 0..15
+  bool time_inter = true;           // false from the end of an interstitial until 900 frames later
+  bool int_load = false;            // an interstitial is loaded and ready to show
+  bool ini_banner = false;          // the SDK has a loaded banner
+  Callback callback;                // the waiting interstitial caller
   float xx_pad = 0, yy_pad = 0;     // banner's top-left corner, overlay units
   float b_width = 0, b_height = 0;  // banner size from the SDK, overlay units
 

@@ -12,7 +12,7 @@ void btn_close::onCreate() {
 }
 
 void btn_close::onUser(int n) {
-  if (n == kActivate) forward_to_owner(*this, obj, ev);
+  if (n == kActivate) forward_to_owner(*this, owner);
 }
 
 bool btn_close::mtHit(float px, float py) const {

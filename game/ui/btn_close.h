@@ -1,7 +1,8 @@
 // The close button that dialogs and the parental gate put on their window:
-// activating it runs custom handler `ev` of the owner `obj`.
+// activating it runs the callback `owner`.
 #pragma once
 
+#include "game/app/callback.h"
 #include "game/ui/btn.h"
 
 namespace tt::game {
@@ -18,8 +19,7 @@ class btn_close : public btn {
   // Without an image: the square of kCloseHalfSize around the position.
   bool mtHit(float px, float py) const override;
 
-  EntityId obj = kNoEntity;
-  int ev = 0;
+  Callback owner;
 };
 
 }  // namespace tt::game

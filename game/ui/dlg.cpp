@@ -166,14 +166,12 @@ void dlg::onUser(int n) {
   }
   App& a = app();
   auto* locker = a.world.create<screen_locker>(0, 0, kDialogLockerDepth);
-  locker->obj = id();
-  locker->ev = kDialogClose;
+  locker->owner = {id(), kDialogClose};
   scr = locker->id();
   const Box box = bbox();
   auto* close =
       a.world.create<btn_close>(box.right - kCloseInset, box.top + kCloseDrop, kDialogCloseDepth);
-  close->obj = id();
-  close->ev = kDialogClose;
+  close->owner = {id(), kDialogClose};
   close->image = loadSprite(a, "UI/dlg/btn_close.png", "spr_btn_close");
   ist = close->id();
 }

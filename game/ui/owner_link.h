@@ -1,15 +1,15 @@
 // The link from a close button or a screen locker to the entity that made
-// it: a tap runs the owner's custom handler `ev`; once the owner is gone the
-// part removes itself on its next tap.
+// it: a tap runs the owner's callback; once the owner is gone the part
+// removes itself on its next tap.
 #pragma once
 
-#include "engine/world.h"
+#include "game/app/callback.h"
 
 namespace tt::game {
 
-inline void forward_to_owner(Entity& self, EntityId obj, int ev) {
-  if (Entity* owner = self.world().get(obj); owner && ev >= 0 && ev < 16) owner->runUser(ev);
-  if (!self.world().exists(obj)) self.destroy();
+inline void forward_to_owner(Entity& self, const Callback& owner) {
+  owner.run(self.world());
+  if (!self.world().exists(owner.target)) self.destroy();
 }
 
 }  // namespace tt::game

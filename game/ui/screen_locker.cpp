@@ -16,7 +16,7 @@ void screen_locker::onCreate() {
 }
 
 void screen_locker::onPress() {
-  forward_to_owner(*this, obj, ev);
+  forward_to_owner(*this, owner);
 }
 
 bool screen_locker::mtHit(float px, float py) const {

@@ -1,8 +1,9 @@
 // A dark blocker over the whole visible view, just behind a dialog or the
 // parental gate: it takes every touch that no part of the window takes and
-// forwards it to custom handler `ev` of its owner `obj`.
+// forwards it to its callback `owner`.
 #pragma once
 
+#include "game/app/callback.h"
 #include "game/ui/mt_obj.h"
 
 namespace tt::game {
@@ -19,8 +20,7 @@ class screen_locker : public mtObj {
   // From the position to position + scale: the view it covers.
   bool mtHit(float px, float py) const override;
 
-  EntityId obj = kNoEntity;
-  int ev = 0;
+  Callback owner;
 };
 
 }  // namespace tt::game
