@@ -32,11 +32,11 @@ void free_res::onScreenStart() {
   }
   FreeRes(a);  // the snapshot too: it is queued
   image = kNoImage;
-  timer[1] = 1;
+  timer[kGotoTimer] = 1;
 }
 
 void free_res::onTimer(int n) {
-  if (n == 1) room_goto_ext(app(), rmm, type, true);
+  if (n == kGotoTimer) room_goto_ext(app(), rmm, type, true);
 }
 
 void free_res_screen_created(App& app) {

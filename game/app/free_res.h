@@ -15,6 +15,9 @@ class free_res : public Obj {
 
   ScreenId rmm = kNone;  // target screen
   int type = kNone;      // transition type
+
+ private:
+  static constexpr int kGotoTimer = 1;  // the second stage, a frame after arriving
 };
 
 // The creation step of rm_free_res (after the view set-up): reports the

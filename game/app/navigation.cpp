@@ -50,7 +50,7 @@ void room_goto_ext(App& app, ScreenId target, int type, bool free) {
   auto* transition = app.world.create<swap_room>(0, 0, -1);
   if (!transition) return;
   transition->type = type;
-  transition->runUser(0);
+  transition->runUser(swap_room::kStart);
 }
 
 void registerNavigationTypes(App& app) {

@@ -81,9 +81,9 @@ void start::onCreate() {
   assets_init = a.system() != SystemKind::kAndroid;
   if (a.system() == SystemKind::kWindows) {
     // Developer builds: straight to the menu on the next frame.
-    runUser(1);
-    runUser(0);
-    timer[0] = 1;
+    runUser(kCreateControllers);
+    runUser(kArmTimeout);
+    timer[kLeaveTimer] = 1;
     return;
   }
   // Not through the sound switch: the settings are not loaded yet.
@@ -97,19 +97,19 @@ void start::onAnimationEnd() {
   frame = static_cast<float>(std::max(frameCount() - 1, 0));
   if (!assets_init) return;
   dlog(app(), "start: splash ended");
-  runUser(1);
+  runUser(kCreateControllers);
 }
 
 void start::onNotify(const nlohmann::json& note) {
   if (assets_init || !is_notification(note, "system", "assets_copied")) return;
   assets_init = true;
   dlog(app(), "start: included files ready");
-  if (anim_speed == 0) runUser(1);
+  if (anim_speed == 0) runUser(kCreateControllers);
 }
 
 void start::onUser(int n) {
-  if (n == 1) createControllers();
-  if (n == 0) armTimeout();
+  if (n == kCreateControllers) createControllers();
+  if (n == kArmTimeout) armTimeout();
 }
 
 void start::createControllers() {
@@ -124,21 +124,21 @@ void start::createControllers() {
   createController<bg>(a);
   createController<mediation>(a);
   createController<metrica_controller>(a);
-  timer[1] = kSettleFrames;
+  timer[kSettleTimer] = kSettleFrames;
 }
 
 void start::armTimeout() {
-  timer[0] = g().initialize && g().remote_init ? kWaitReady : kWaitNotReady;
-  dlog(app(), "start: time-out " + std::to_string(timer[0]));
+  timer[kLeaveTimer] = g().initialize && g().remote_init ? kWaitReady : kWaitNotReady;
+  dlog(app(), "start: time-out " + std::to_string(timer[kLeaveTimer]));
 }
 
 void start::onTimer(int n) {
-  if (n == 1) {
-    runUser(0);
+  if (n == kSettleTimer) {
+    runUser(kArmTimeout);
     dlog(app(), "start: waiting for services");
     return;
   }
-  if (n != 0) return;
+  if (n != kLeaveTimer) return;
   App& a = app();
   sprite_delete_safe(a, image);
   image = kNoImage;
@@ -158,7 +158,7 @@ void start::onDraw() {
     r.drawImage(d);
   }
   // Both services ready and the splash done: leave on the next frame.
-  if (g().initialize && g().remote_init && timer[0] > 2) timer[0] = 1;
+  if (g().initialize && g().remote_init && timer[kLeaveTimer] > 2) timer[kLeaveTimer] = 1;
 }
 
 void startupset(App& app) {

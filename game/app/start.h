@@ -24,8 +24,14 @@ class start : public Obj {
   bool assets_init = false;  // the included files can be read
 
  private:
-  void createControllers();  // custom handler 1
-  void armTimeout();         // custom handler 0
+  // Custom handlers.
+  static constexpr int kArmTimeout = 0, kCreateControllers = 1;
+  // Timers: the time-out leaves for the menu; the settle timer, once the
+  // controllers exist, arms the time-out.
+  static constexpr int kLeaveTimer = 0, kSettleTimer = 1;
+
+  void createControllers();
+  void armTimeout();
   bool controllers_made_ = false;
 };
 

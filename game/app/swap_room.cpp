@@ -34,8 +34,8 @@ void swap_room::onDestroy() {
 }
 
 void swap_room::onUser(int n) {
-  if (n == 0) start();
-  if (n == 1) finish();
+  if (n == kStart) start();
+  if (n == kFinish) finish();
 }
 
 void swap_room::start() {
@@ -106,7 +106,7 @@ void swap_room::onPostDraw() {
   }
 
   pos = std::clamp(pos + anim_sped, 0.0, 1.0);
-  if (std::abs(pos - 1) < kEndTolerance) runUser(1);
+  if (std::abs(pos - 1) < kEndTolerance) runUser(kFinish);
 }
 
 }  // namespace tt::game

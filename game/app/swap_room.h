@@ -11,11 +11,13 @@ class swap_room : public Obj {
  public:
   static constexpr int kNoTransition = -1;
   static constexpr int kSlide = 1;  // any other type cross-fades
+  // Custom handlers: the creator starts it; it ends itself.
+  static constexpr int kStart = 0, kFinish = 1;
 
   void onCreate() override;
   void onDestroy() override;
-  void onUser(int n) override;  // 0 starts, 1 ends
-  void onDraw() override {}     // nothing in the frame canvas
+  void onUser(int n) override;
+  void onDraw() override {}  // nothing in the frame canvas
   void onPostDraw() override;
 
   int type = 0;

@@ -3,7 +3,10 @@
 #include "game/app/settings.h"
 #include "game/services/analytics.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
+#include <utility>
 
 namespace tt::game {
 
@@ -38,19 +41,21 @@ int tens_of_seconds(int frames) {
   return (frames + kFramesPerTen - 1) / kFramesPerTen;
 }
 
-DiscoveredRooms::DiscoveredRooms() : data_(emptyRecord()) {}
+DiscoveredRooms::DiscoveredRooms() : data_(std::make_unique<nlohmann::json>(emptyRecord())) {}
+
+DiscoveredRooms::~DiscoveredRooms() = default;
 
 void DiscoveredRooms::load(App& app) {
-  data_ = emptyRecord();
+  *data_ = emptyRecord();
   std::optional<nlohmann::json> saved = load_struct(app, kDiscoveredRoomsFile);
   if (!saved || !isRecord(*saved)) return;
-  data_ = std::move(*saved);
+  *data_ = std::move(*saved);
   // Saves always go to our own file, whatever the stored record names.
-  data_["file_name"] = kDiscoveredRoomsFile;
+  (*data_)["file_name"] = kDiscoveredRoomsFile;
 }
 
 bool DiscoveredRooms::check_discover(std::string_view name) const {
-  const nlohmann::json& rooms = data_["rooms"];
+  const nlohmann::json& rooms = std::as_const(*data_)["rooms"];
   const auto it = rooms.find(name);
   if (it == rooms.end()) return false;
   if (it->is_boolean()) return it->get<bool>();
@@ -59,8 +64,8 @@ bool DiscoveredRooms::check_discover(std::string_view name) const {
 }
 
 void DiscoveredRooms::discover_room(App& app, std::string_view name) {
-  data_["rooms"][std::string(name)] = 1;
-  save_struct(app, data_, kDiscoveredRoomsFile);
+  (*data_)["rooms"][std::string(name)] = 1;
+  save_struct(app, *data_, kDiscoveredRoomsFile);
   send_event(app, {"discovered", name});
 }
 
@@ -69,7 +74,7 @@ void metrica_controller::onCreate() {
   time_banner = 0;
   banner_vis = false;
   g().visited_room_counter = 0;
-  timer[0] = kHeartbeatFrames;
+  timer[kHeartbeatTimer] = kHeartbeatFrames;
   App& a = app();
   send_event(a, {"new_session"});
   send_event(a, {"session_numb", g().run_count});
@@ -80,11 +85,11 @@ void metrica_controller::onCreate() {
 }
 
 void metrica_controller::onTimer(int n) {
-  if (n != 0) return;
+  if (n != kHeartbeatTimer) return;
   App& a = app();
   send_event(a, {"session"});
   send_event(a, {"10_counter", a.screenName(a.screen())});
-  timer[0] = kHeartbeatFrames;
+  timer[kHeartbeatTimer] = kHeartbeatFrames;
 }
 
 void metrica_controller::onFrame() {

@@ -9,9 +9,10 @@
 
 #include "game/app/app.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace tt::game {
@@ -23,6 +24,9 @@ inline constexpr std::string_view kDiscoveredRoomsFile = "misc/discovered_rooms.
 class DiscoveredRooms {
  public:
   DiscoveredRooms();
+  ~DiscoveredRooms();
+  DiscoveredRooms(const DiscoveredRooms&) = delete;
+  DiscoveredRooms& operator=(const DiscoveredRooms&) = delete;
 
   // Replaces the record with the saved one; a missing or damaged file (or a
   // document that is not a record) leaves it empty.
@@ -30,14 +34,15 @@ class DiscoveredRooms {
   bool check_discover(std::string_view name) const;
   // Marks the screen seen, saves the record and reports "discovered".
   void discover_room(App& app, std::string_view name);
-  const nlohmann::json& data() const { return data_; }
+  const nlohmann::json& data() const { return *data_; }
 
  private:
-  nlohmann::json data_;
+  std::unique_ptr<nlohmann::json> data_;  // never null
 };
 
 class metrica_controller : public Obj {
  public:
+  static constexpr int kHeartbeatTimer = 0;
   static constexpr int kHeartbeatFrames = 300;      // 10 seconds
   static constexpr int kBannerMinuteFrames = 1800;  // 60 seconds of visible banner
 
