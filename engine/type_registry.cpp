@@ -13,6 +13,7 @@ TypeId TypeRegistry::addInfo(std::string_view name, TypeId parent, HandlerMask h
   info->handlers = handlers;
   info->make = make;
   info->persistent = options.persistent;
+  info->variant = options.variant;
   if (parent != kNone) {
     info->ancestors = types_[static_cast<size_t>(parent)]->ancestors;
     info->persistent = info->persistent || types_[static_cast<size_t>(parent)]->persistent;

@@ -4,6 +4,11 @@
 // "is this a btn?" is one bit test and a lookup by name one map search. The
 // C++ class hierarchy mirrors the type hierarchy: a type's class derives from
 // its parent type's class, which registration checks.
+//
+// One class may be registered under several names, each with its own
+// variant: types that differ only in a row of a table (which key, which
+// sound) share the class, which reads its row from typeInfo().variant at
+// creation. idOf<T>, and so World::create<T>, then give the first of them.
 #pragma once
 
 #include "engine/entity.h"
@@ -32,6 +37,7 @@ struct TypeInfo {
   std::bitset<kMaxTypes> ancestors;  // includes the type itself
   HandlerMask handlers = 0;          // kinds the type (or an ancestor) defines
   bool persistent = false;
+  int variant = kNone;  // from TypeOptions; not inherited
   std::unique_ptr<Entity> (*make)() = nullptr;
 
   bool has(Handler h) const { return (handlers & bit(h)) != 0; }
@@ -39,6 +45,7 @@ struct TypeInfo {
 
 struct TypeOptions {
   bool persistent = false;
+  int variant = kNone;  // a number the type's instances read, e.g. a table row
 };
 
 namespace detail {

@@ -56,6 +56,28 @@ TEST_F(EntitiesTest, RegistryKnowsNamesAncestryAndHandlers) {
   EXPECT_FALSE(types.info(other).has(Handler::kTimer));
 }
 
+// A class registered from a table: each name is its own type, under the
+// same parent, and each instance reads its own row.
+TEST_F(EntitiesTest, OneClassUnderSeveralNamesKeepsEachVariant) {
+  struct Row : Child {
+    int row = kNone;
+    void onCreate() override { row = typeInfo().variant; }
+  };
+  TypeRegistry& types = w.world.types();
+  const TypeId first = types.add<Row, Child>("rowFirst", {.variant = 0});
+  const TypeId second = types.add<Row, Child>("rowSecond", {.variant = 1});
+  ASSERT_NE(first, kNone);
+  ASSERT_NE(second, kNone);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(types.isA(second, child));
+  EXPECT_FALSE(types.isA(second, first));
+  EXPECT_EQ(types.idOf<Row>(), first);
+  EXPECT_EQ(types.info(child).variant, kNone) << "a type without one has none";
+  EXPECT_EQ(static_cast<Row*>(w.world.create(second, 0, 0, 0))->row, 1);
+  EXPECT_EQ(static_cast<Row*>(w.world.create(first, 0, 0, 0))->row, 0);
+  EXPECT_EQ(w.world.count(second), 1);
+}
+
 TEST_F(EntitiesTest, ParentHandlerRunsFromChild) {
   std::vector<std::string> log;
   auto* e = static_cast<Base*>(w.world.create(grand, 0, 0, 0));

@@ -217,7 +217,7 @@ TEST_F(PianoTest, OnlyGameSoundsGatesNotes) {
 }
 
 TEST_F(PianoTest, MissingSoundPlaysNothingButTheNoteIsRecordedAndBounces) {
-  static_cast<game::firstRoomSolButton&>(key(4)).note.sound = kNone;
+  static_cast<game::firstRoomKey&>(key(4)).note.sound = kNone;
   game::startRecord(app());
   touchKey(0, 4);
   steps(2);

@@ -27,23 +27,9 @@ void playThirdRoomAnimal(App& app, const AnimalCall& call) {
 void registerAnimalsTypes(App& app) {
   TypeRegistry& types = app.world.types();
   types.add<thirdRoomButton>("thirdRoomButton");
-  types.add<thirdRoomButtonFirst, thirdRoomButton>("thirdRoomButtonFirst");
-  types.add<thirdRoomButtonSecond, thirdRoomButton>("thirdRoomButtonSecond");
-  types.add<thirdRoomButtonThird, thirdRoomButton>("thirdRoomButtonThird");
-  types.add<thirdRoomButtonFourth, thirdRoomButton>("thirdRoomButtonFourth");
-  types.add<thirdRoomButtonFifth, thirdRoomButton>("thirdRoomButtonFifth");
-  types.add<thirdRoomButtonSixth, thirdRoomButton>("thirdRoomButtonSixth");
-  types.add<thirdRoomButtonSeventh, thirdRoomButton>("thirdRoomButtonSeventh");
-  types.add<thirdRoomButtonEighth, thirdRoomButton>("thirdRoomButtonEighth");
+  addKeyTypes<thirdRoomKeyButton, thirdRoomButton>(types, kAnimalKeys, &AnimalKey::button);
   types.add<thirdRoomAnimal>("thirdRoomAnimal");
-  types.add<thirdRoomAnimalFirst, thirdRoomAnimal>("thirdRoomAnimalFirst");
-  types.add<thirdRoomAnimalSecond, thirdRoomAnimal>("thirdRoomAnimalSecond");
-  types.add<thirdRoomAnimalThird, thirdRoomAnimal>("thirdRoomAnimalThird");
-  types.add<thirdRoomAnimalFourth, thirdRoomAnimal>("thirdRoomAnimalFourth");
-  types.add<thirdRoomAnimalFifth, thirdRoomAnimal>("thirdRoomAnimalFifth");
-  types.add<thirdRoomAnimalSixth, thirdRoomAnimal>("thirdRoomAnimalSixth");
-  types.add<thirdRoomAnimalSeventh, thirdRoomAnimal>("thirdRoomAnimalSeventh");
-  types.add<thirdRoomAnimalEighth, thirdRoomAnimal>("thirdRoomAnimalEighth");
+  addKeyTypes<thirdRoomKeyAnimal, thirdRoomAnimal>(types, kAnimalKeys, &AnimalKey::animal);
 }
 
 }  // namespace tt::game

@@ -13,11 +13,11 @@ void firstRoomButton::onCreate() {
 }
 
 void firstRoomButton::onTimer(int n) {
-  if (n == 0) timer[2] = 1;
-  if (n != 2) return;
+  if (n == kTriggerTimer) timer[kAnimateTimer] = 1;
+  if (n != kAnimateTimer) return;
   frame = static_cast<float>(frameIndex() + 1);
   if (frameIndex() < frameCount()) {
-    timer[2] = 1;
+    timer[kAnimateTimer] = 1;
     return;
   }
   frame = 0;
@@ -31,10 +31,18 @@ void firstRoomButton::onPointerEnter() {
   multiTouchPressed(*this);
 }
 
-void loadPianoKeyImage(Obj& self, int key) {
-  const std::string note(kPianoKeys[static_cast<size_t>(key)].note);
-  self.image =
-      loadSprite(self.app(), "UI/piano/key_" + note + ".png", "spr_first_room_key_" + note);
+void firstRoomKey::onCreate() {
+  firstRoomButton::onCreate();
+  const PianoKey* row = rowOf(kPianoKeys, *this);
+  if (!row) return;
+  note = resolvePianoNote(app(), row->number);
+  const std::string name(row->note);
+  image = loadSprite(app(), "UI/piano/key_" + name + ".png", "spr_first_room_key_" + name);
+}
+
+void firstRoomKey::onTimer(int n) {
+  if (n == kTriggerTimer) playFirstRoomNote(app(), note);
+  firstRoomButton::onTimer(n);
 }
 
 }  // namespace tt::game

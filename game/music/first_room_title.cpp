@@ -21,19 +21,19 @@ void firstRoomTitle::onCreate() {
 }
 
 void firstRoomTitle::onTimer(int n) {
-  if (n == 0) shrink();
-  if (n == 1) grow();
+  if (n == kShrinkTimer) shrink();
+  if (n == kGrowTimer) grow();
 }
 
 // Also the start of a bounce; a bounce under way is not restarted.
 void firstRoomTitle::shrink() {
-  if (timer[0] > 0 || timer[1] > 0) return;
+  if (timer[kShrinkTimer] > 0 || timer[kGrowTimer] > 0) return;
   if (xscale > kNarrowest + kMargin) {
     xscale -= kScaleStep;
     y -= kRise;
-    timer[0] = 1;
+    timer[kShrinkTimer] = 1;
   } else {
-    timer[1] = 1;
+    timer[kGrowTimer] = 1;
   }
   frame = 1;
 }
@@ -42,7 +42,7 @@ void firstRoomTitle::grow() {
   if (xscale < 1 - kMargin) {
     xscale += kScaleStep;
     y += kRise;
-    timer[1] = 1;
+    timer[kGrowTimer] = 1;
     return;
   }
   xscale = 1;
@@ -50,10 +50,12 @@ void firstRoomTitle::grow() {
   y = ystart;
 }
 
-void loadPianoTitleImage(Obj& self, int key) {
-  const std::string note(kPianoKeys[static_cast<size_t>(key)].note);
-  self.image =
-      loadSprite(self.app(), "UI/piano/title_" + note + ".png", "spr_first_room_title_" + note);
+void firstRoomKeyTitle::onCreate() {
+  firstRoomTitle::onCreate();
+  const PianoKey* row = rowOf(kPianoKeys, *this);
+  if (!row) return;
+  const std::string note(row->note);
+  image = loadSprite(app(), "UI/piano/title_" + note + ".png", "spr_first_room_title_" + note);
 }
 
 }  // namespace tt::game

@@ -1,7 +1,7 @@
 // The note names above the piano keys. A note bounces its title: four
 // frames shrinking its width and rising, four growing back and sinking, then
-// at rest. firstRoomTitle holds the whole behaviour; each title type only
-// picks its image.
+// at rest. firstRoomTitle holds the whole behaviour; firstRoomKeyTitle,
+// registered once per row of kPianoKeys, only picks the row's image.
 #pragma once
 
 #include "game/app/app.h"
@@ -9,9 +9,12 @@
 
 namespace tt::game {
 
-// Timers: 0 shrinks, 1 grows. Frame 0 at rest, 1 while bouncing.
+// Frame 0 at rest, 1 while bouncing.
 class firstRoomTitle : public Obj {
  public:
+  // Timers. A key's note runs kShrinkTimer at once: that starts a bounce.
+  static constexpr int kShrinkTimer = 0, kGrowTimer = 1;
+
   void onCreate() override;
   void onTimer(int n) override;
 
@@ -20,27 +23,11 @@ class firstRoomTitle : public Obj {
   void grow();
 };
 
-// Loads the image of the title of key `key` for `self`.
-void loadPianoTitleImage(Obj& self, int key);
-
-template <int Key>
-class firstRoomNoteTitle : public firstRoomTitle {
+// The title types firstRoomDoTitle .. firstRoomDo2Title; the variant is the
+// key number.
+class firstRoomKeyTitle : public firstRoomTitle {
  public:
-  static_assert(Key >= 0 && Key < static_cast<int>(kPianoKeys.size()));
-
-  void onCreate() override {
-    firstRoomTitle::onCreate();
-    loadPianoTitleImage(*this, Key);
-  }
+  void onCreate() override;
 };
-
-using firstRoomDoTitle = firstRoomNoteTitle<0>;
-using firstRoomReTitle = firstRoomNoteTitle<1>;
-using firstRoomMiTitle = firstRoomNoteTitle<2>;
-using firstRoomFaTitle = firstRoomNoteTitle<3>;
-using firstRoomSolTitle = firstRoomNoteTitle<4>;
-using firstRoomLaTitle = firstRoomNoteTitle<5>;
-using firstRoomSiTitle = firstRoomNoteTitle<6>;
-using firstRoomDo2Title = firstRoomNoteTitle<7>;
 
 }  // namespace tt::game

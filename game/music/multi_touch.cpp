@@ -8,13 +8,13 @@ namespace tt::game {
 
 void multiTouchPressed(Obj& self) {
   if (isReplay(self.app()) && !self.g().pausedReplay) return;
-  if (self.timer[1] > -1) return;
+  if (self.timer[kRetriggerTimer] > -1) return;
   World& world = self.world();
   for (int k = 0; k < kPointerCount; ++k) {
     if (!world.pointer(k).held) continue;
     if (!self.hit(world.pointerX(k), world.pointerY(k), true)) continue;
-    if (self.timer[0] < 0) self.timer[0] = 1;
-    self.timer[1] = kRetriggerFrames;
+    if (self.timer[kTriggerTimer] < 0) self.timer[kTriggerTimer] = 1;
+    self.timer[kRetriggerTimer] = kRetriggerFrames;
     return;
   }
 }

@@ -7,14 +7,20 @@ namespace tt::game {
 
 class Obj;
 
-// Frames a trigger guards its entity (timer 1) before a finger that stays
-// on it triggers it again: three notes a second.
+// The timers every polled key (piano key, board, animal button) keeps: the
+// trigger's handler plays the key, and replays run it at once; the guard
+// only counts (no handler).
+inline constexpr int kTriggerTimer = 0;
+inline constexpr int kRetriggerTimer = 1;
+
+// Frames a trigger guards its entity before a finger that stays on it
+// triggers it again: three notes a second.
 inline constexpr int kRetriggerFrames = 10;
 
-// Arms `self`'s timer 0 for the next frame when a held pointer (0 to 4, the
-// first found) lies on its exact shape, and guards it for kRetriggerFrames
-// with timer 1. Does nothing while timer 1 counts or a replay runs
-// unpaused. Run from the overlay draw and pointer-enter handlers.
+// Arms `self`'s trigger for the next frame when a held pointer (0 to 4, the
+// first found) lies on its exact shape, and guards it for kRetriggerFrames.
+// Does nothing while the guard counts or a replay runs unpaused. Run from
+// the overlay draw and pointer-enter handlers.
 void multiTouchPressed(Obj& self);
 
 }  // namespace tt::game

@@ -23,22 +23,22 @@ void noteButton::onCreate() {
 void noteButton::onRelease() {
   if (!firstInputThisFrame()) return;
   snd(app(), g().fx_button);
-  setTimer(0, 1);
+  setTimer(kShrinkTimer, 1);
 }
 
 void noteButton::onUser(int n) {
-  if (n == kActivate) setTimer(0, 1);
+  if (n == kActivate) setTimer(kShrinkTimer, 1);
 }
 
 void noteButton::onTimer(int n) {
-  if (n == 0) {
-    if (counting(0) || counting(1)) return;
-    if (shrinkStep()) return setTimer(0, 1);
+  if (n == kShrinkTimer) {
+    if (counting(kShrinkTimer) || counting(kGrowTimer)) return;
+    if (shrinkStep()) return setTimer(kShrinkTimer, 1);
     frame = frameIndex() == kOff ? kOn : kOff;
-    return setTimer(1, 1);
+    return setTimer(kGrowTimer, 1);
   }
-  if (n != 1) return;
-  if (growStep()) return setTimer(1, 1);
+  if (n != kGrowTimer) return;
+  if (growStep()) return setTimer(kGrowTimer, 1);
   act();
 }
 
@@ -46,12 +46,12 @@ void noteButton::act() {
   App& a = app();
   if (frameIndex() != kOn) {
     stopBackgroundMusic(a);
-    return setTimer(0, -1);
+    return setTimer(kShrinkTimer, -1);
   }
   if (inter_check_and_show(a)) rearmScreenController(a);
   startBackgroundMusic(a);
   const double frames = std::round(backgroundMusicSeconds(a) * kFramesPerSecond);
-  setTimer(0, frames >= 1 && frames < 1e9 ? static_cast<int>(frames) : 1);
+  setTimer(kShrinkTimer, frames >= 1 && frames < 1e9 ? static_cast<int>(frames) : 1);
 }
 
 void noteButton::onScreenEnd() {

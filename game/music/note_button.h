@@ -1,10 +1,10 @@
 // The background tune switch. Frames: 0 tune off, 1 tune on. A release (or
-// custom handler 15, silently) squeezes it, switching the frame at the
-// bottom; at full size it starts or stops the tune. When the tune has
-// played out, timer 0 squeezes it back to off.
+// kActivate, silently) squeezes it, switching the frame at the bottom; at
+// full size it starts or stops the tune. When the tune has played out,
+// kShrinkTimer squeezes it back to off.
 //
-// Timers: 0 shrink (and, while the tune plays, the wait for its end), 1
-// grow and act. A release during a squeeze is absorbed; one while the tune
+// Timers: kShrinkTimer (and, while the tune plays, the wait for its end),
+// kGrowTimer grows and acts. A release during a squeeze is absorbed; one while the tune
 // plays cuts the wait short and switches it off.
 #pragma once
 

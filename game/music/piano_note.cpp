@@ -1,6 +1,7 @@
 #include "game/music/piano_note.h"
 
 #include "game/app/app.h"
+#include "game/music/first_room_title.h"
 #include "game/music/sequencer.h"
 
 namespace tt::game {
@@ -19,7 +20,8 @@ void playFirstRoomNote(App& app, const PianoNote& note) {
   if (isRecording(app)) recordNote(app, note.key);
   if (app.g.gameSounds && app.world.sounds().valid(note.sound))
     app.platform().audio().play(note.sound, app.world.sounds().get(note.sound), 0, false);
-  app.world.forEach(note.title, [](Entity& title) { title.runTimer(0); });
+  app.world.forEach(note.title,
+                    [](Entity& title) { title.runTimer(firstRoomTitle::kShrinkTimer); });
 }
 
 }  // namespace tt::game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/ids.h"
+#include "game/music/key_table.h"
 
 #include <array>
 #include <string_view>
@@ -11,24 +12,32 @@ namespace tt::game {
 
 class App;
 
+// One row per key: the key and title types registered from it, the replay
+// routine that plays it, its sound and the name its images carry
+// ("UI/piano/key_<note>.png", "UI/piano/title_<note>.png").
 struct PianoKey {
+  int number;               // the key number, its row
   std::string_view button;  // key type
+  std::string_view title;   // title type
+  std::string_view routine;
   std::string_view sound;
-  std::string_view title;  // title type
-  std::string_view note;   // the note's name, as its images are named
+  std::string_view note;
 };
 
 // By key number: do to the upper do, C4 to C5.
 inline constexpr std::array<PianoKey, 8> kPianoKeys = {{
-    {"firstRoomDoButton", "snd_first_room_piano_a", "firstRoomDoTitle", "do"},
-    {"firstRoomReButton", "snd_first_room_piano_b", "firstRoomReTitle", "re"},
-    {"firstRoomMiButton", "snd_first_room_piano_c", "firstRoomMiTitle", "mi"},
-    {"firstRoomFaButton", "snd_first_room_piano_d", "firstRoomFaTitle", "fa"},
-    {"firstRoomSolButton", "snd_first_room_piano_e", "firstRoomSolTitle", "sol"},
-    {"firstRoomLaButton", "snd_first_room_piano_f", "firstRoomLaTitle", "la"},
-    {"firstRoomSiButton", "snd_first_room_piano_g", "firstRoomSiTitle", "si"},
-    {"firstRoomDo2Button", "snd_first_room_piano_h", "firstRoomDo2Title", "do2"},
+    {0, "firstRoomDoButton", "firstRoomDoTitle", "playFirstRoomDo", "snd_first_room_piano_a", "do"},
+    {1, "firstRoomReButton", "firstRoomReTitle", "playFirstRoomRe", "snd_first_room_piano_b", "re"},
+    {2, "firstRoomMiButton", "firstRoomMiTitle", "playFirstRoomMi", "snd_first_room_piano_c", "mi"},
+    {3, "firstRoomFaButton", "firstRoomFaTitle", "playFirstRoomFa", "snd_first_room_piano_d", "fa"},
+    {4, "firstRoomSolButton", "firstRoomSolTitle", "playFirstRoomSol", "snd_first_room_piano_e",
+     "sol"},
+    {5, "firstRoomLaButton", "firstRoomLaTitle", "playFirstRoomLa", "snd_first_room_piano_f", "la"},
+    {6, "firstRoomSiButton", "firstRoomSiTitle", "playFirstRoomSi", "snd_first_room_piano_g", "si"},
+    {7, "firstRoomDo2Button", "firstRoomDo2Title", "playFirstRoomSecondDo",
+     "snd_first_room_piano_h", "do2"},
 }};
+static_assert(numberedInOrder(kPianoKeys));
 
 // One key's note with its ids resolved once, when the key is made; kNone
 // where the bank or the registry has no such name.

@@ -19,18 +19,18 @@ void playButton::onCreate() {
 void playButton::onRelease() {
   if (!firstInputThisFrame()) return;
   snd(app(), g().fx_button);
-  setTimer(0, 1);
+  setTimer(kShrinkTimer, 1);
 }
 
 void playButton::onTimer(int n) {
-  if (n == 0) {
-    if (counting(0) || counting(1)) return;
-    if (shrinkStep()) return setTimer(0, 1);
+  if (n == kShrinkTimer) {
+    if (counting(kShrinkTimer) || counting(kGrowTimer)) return;
+    if (shrinkStep()) return setTimer(kShrinkTimer, 1);
     frame = frameIndex() == kIdle ? kPlaying : kIdle;
-    return setTimer(1, 1);
+    return setTimer(kGrowTimer, 1);
   }
-  if (n != 1) return;
-  if (growStep()) return setTimer(1, 1);
+  if (n != kGrowTimer) return;
+  if (growStep()) return setTimer(kGrowTimer, 1);
   decide();
 }
 
@@ -41,7 +41,7 @@ void playButton::decide() {
     return;
   }
   if (isRecording(a)) stopRecord(a);
-  if (!isReplayExists(a) || !isReplayFromThisRoom(a)) return setTimer(0, 1);
+  if (!isReplayExists(a) || !isReplayFromThisRoom(a)) return setTimer(kShrinkTimer, 1);
   if (isReplay(a)) return continueReplay(a);
   if (inter_check_and_show(a)) rearmScreenController(a);
   playReplay(a);

@@ -3,9 +3,9 @@
 // it replays, continues, pauses, or springs back when there is nothing to
 // replay on this screen.
 //
-// Timers: 0 shrink (also run at once by stopReplay, which brings the button
-// back to frame 0), 1 grow and decide. A release is absorbed while either
-// is counting.
+// Timers: kShrinkTimer (also run at once by stopReplay, which brings the
+// button back to frame 0), kGrowTimer grows and decides. A release is
+// absorbed while either is counting.
 #pragma once
 
 #include "game/music/transport_button.h"

@@ -10,6 +10,9 @@ namespace tt::game {
 namespace {
 constexpr int kIdle = 0, kTurnOn = 1, kRecording = 2, kTurnOff = 3;
 constexpr int kSettleFrames = 5;  // at full size (start) or small (stop) before acting
+// Timers, in the order they run.
+constexpr int kShrinkOnTimer = 0, kGrowOnTimer = 1, kStartTimer = 2;
+constexpr int kShrinkOffTimer = 3, kGrowOffTimer = 4, kStopTimer = 5;
 }  // namespace
 
 void recordButton::onCreate() {
@@ -20,39 +23,40 @@ void recordButton::onCreate() {
 void recordButton::onPress() {
   if (!firstInputThisFrame()) return;
   snd(app(), g().fx_button);
-  setTimer(frameIndex() == kIdle ? 0 : 3, 1);
+  setTimer(frameIndex() == kIdle ? kShrinkOnTimer : kShrinkOffTimer, 1);
 }
 
 bool recordButton::squeezing() const {
-  return counting(1) || counting(2) || counting(3) || counting(4);
+  return counting(kGrowOnTimer) || counting(kStartTimer) || counting(kShrinkOffTimer) ||
+         counting(kGrowOffTimer);
 }
 
 void recordButton::onTimer(int n) {
   switch (n) {
-    case 0:
+    case kShrinkOnTimer:
       if (squeezing()) return;
-      if (shrinkStep()) return setTimer(0, 1);
+      if (shrinkStep()) return setTimer(kShrinkOnTimer, 1);
       frame = kTurnOn;
-      return setTimer(1, 1);
-    case 1:
-      if (growStep()) return setTimer(1, 1);
+      return setTimer(kGrowOnTimer, 1);
+    case kGrowOnTimer:
+      if (growStep()) return setTimer(kGrowOnTimer, 1);
       frame = kTurnOff;
-      return setTimer(2, kSettleFrames);
-    case 2:
+      return setTimer(kStartTimer, kSettleFrames);
+    case kStartTimer:
       frame = kRecording;
       if (isReplay(app())) stopReplay(app());
       if (inter_check_and_show(app())) rearmScreenController(app());
       return startRecord(app());
-    case 3:
+    case kShrinkOffTimer:
       if (squeezing()) return;
-      if (shrinkStep()) return setTimer(3, 1);
+      if (shrinkStep()) return setTimer(kShrinkOffTimer, 1);
       frame = kTurnOff;
-      return setTimer(4, kSettleFrames);
-    case 4:
-      if (growStep()) return setTimer(4, 1);
+      return setTimer(kGrowOffTimer, kSettleFrames);
+    case kGrowOffTimer:
+      if (growStep()) return setTimer(kGrowOffTimer, 1);
       frame = kTurnOn;
-      return setTimer(5, kSettleFrames);
-    case 5:
+      return setTimer(kStopTimer, kSettleFrames);
+    case kStopTimer:
       frame = kIdle;
       return stopRecord(app());
     default:

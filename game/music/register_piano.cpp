@@ -42,23 +42,9 @@ void addPianoSounds(App& app) {
 void registerPianoTypes(App& app) {
   TypeRegistry& types = app.world.types();
   types.add<firstRoomButton>("firstRoomButton");
-  types.add<firstRoomDoButton, firstRoomButton>("firstRoomDoButton");
-  types.add<firstRoomReButton, firstRoomButton>("firstRoomReButton");
-  types.add<firstRoomMiButton, firstRoomButton>("firstRoomMiButton");
-  types.add<firstRoomFaButton, firstRoomButton>("firstRoomFaButton");
-  types.add<firstRoomSolButton, firstRoomButton>("firstRoomSolButton");
-  types.add<firstRoomLaButton, firstRoomButton>("firstRoomLaButton");
-  types.add<firstRoomSiButton, firstRoomButton>("firstRoomSiButton");
-  types.add<firstRoomDo2Button, firstRoomButton>("firstRoomDo2Button");
+  addKeyTypes<firstRoomKey, firstRoomButton>(types, kPianoKeys, &PianoKey::button);
   types.add<firstRoomTitle>("firstRoomTitle");
-  types.add<firstRoomDoTitle, firstRoomTitle>("firstRoomDoTitle");
-  types.add<firstRoomReTitle, firstRoomTitle>("firstRoomReTitle");
-  types.add<firstRoomMiTitle, firstRoomTitle>("firstRoomMiTitle");
-  types.add<firstRoomFaTitle, firstRoomTitle>("firstRoomFaTitle");
-  types.add<firstRoomSolTitle, firstRoomTitle>("firstRoomSolTitle");
-  types.add<firstRoomLaTitle, firstRoomTitle>("firstRoomLaTitle");
-  types.add<firstRoomSiTitle, firstRoomTitle>("firstRoomSiTitle");
-  types.add<firstRoomDo2Title, firstRoomTitle>("firstRoomDo2Title");
+  addKeyTypes<firstRoomKeyTitle, firstRoomTitle>(types, kPianoKeys, &PianoKey::title);
   addPianoSounds(app);
 }
 

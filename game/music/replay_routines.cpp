@@ -1,50 +1,36 @@
 #include "game/music/replay_routines.h"
 
 #include "game/app/app.h"
+#include "game/music/animal_note.h"
+#include "game/music/cat_note.h"
+#include "game/music/multi_touch.h"
+#include "game/music/piano_note.h"
 
 #include <array>
 
 namespace tt::game {
 namespace {
 
+static_assert(kPianoKeys.size() == kKeyCount && kCatKeys.size() == kKeyCount &&
+              kAnimalKeys.size() == kKeyCount);
+
 struct Entry {
   std::string_view routine;
-  std::string_view target;  // entity type whose timer-0 handler the routine runs
+  std::string_view target;  // entity type whose trigger handler the routine runs
 };
 
-constexpr std::array<std::array<Entry, kKeyCount>, kColumnCount> kEntries = {{
-    {{
-        {"playFirstRoomDo", "firstRoomDoButton"},
-        {"playFirstRoomRe", "firstRoomReButton"},
-        {"playFirstRoomMi", "firstRoomMiButton"},
-        {"playFirstRoomFa", "firstRoomFaButton"},
-        {"playFirstRoomSol", "firstRoomSolButton"},
-        {"playFirstRoomLa", "firstRoomLaButton"},
-        {"playFirstRoomSi", "firstRoomSiButton"},
-        {"playFirstRoomSecondDo", "firstRoomDo2Button"},
-    }},
-    {{
-        {"playSecondRoomFirst", "secondRoomBoardFirst"},
-        {"playSecondRoomSecond", "secondRoomBoardSecond"},
-        {"playSecondRoomThird", "secondRoomBoardThird"},
-        {"playSecondRoomFourth", "secondRoomBoardFourth"},
-        {"playSecondRoomFifth", "secondRoomBoardFifth"},
-        {"playSecondRoomSixth", "secondRoomBoardSixth"},
-        {"playSecondRoomSeventh", "secondRoomBoardSeventh"},
-        {"playSecondRoomEighth", "secondRoomBoardEighth"},
-    }},
-    // By position: key k runs the (k+1)-th button; the animal words are labels.
-    {{
-        {"playThirdRoomCat", "thirdRoomButtonFirst"},
-        {"playThirdRoomDog", "thirdRoomButtonSecond"},
-        {"playThirdRoomHorse", "thirdRoomButtonThird"},
-        {"playThirdRoomCow", "thirdRoomButtonFourth"},
-        {"playThirdRoomDuck", "thirdRoomButtonFifth"},
-        {"playThirdRoomGoat", "thirdRoomButtonSixth"},
-        {"playThirdRoomParrot", "thirdRoomButtonSeventh"},
-        {"playThirdRoomWolf", "thirdRoomButtonEighth"},
-    }},
-}};
+// Key k of a column runs the k-th key type of its instrument's table.
+Entry entryOf(int column, int key) {
+  const auto k = static_cast<size_t>(key);
+  switch (column) {
+    case kPianoColumn:
+      return {kPianoKeys[k].routine, kPianoKeys[k].button};
+    case kCatsColumn:
+      return {kCatKeys[k].routine, kCatKeys[k].board};
+    default:
+      return {kAnimalKeys[k].routine, kAnimalKeys[k].button};
+  }
+}
 
 // The key types belong to the music screens, which may register after the
 // routines: the type is looked up until found, then kept.
@@ -55,7 +41,7 @@ class EntryRoutine {
   void operator()() {
     World& world = app_->world;
     if (type_ == kNone) type_ = world.types().find(target_);
-    world.forEach(type_, [](Entity& e) { e.runTimer(0); });
+    world.forEach(type_, [](Entity& e) { e.runTimer(kTriggerTimer); });
   }
 
  private:
@@ -68,12 +54,16 @@ class EntryRoutine {
 
 std::string_view replayRoutineName(int column, int key) {
   if (column < 0 || column >= kColumnCount || key < 0 || key >= kKeyCount) return {};
-  return kEntries[static_cast<size_t>(column)][static_cast<size_t>(key)].routine;
+  return entryOf(column, key).routine;
 }
 
 void addReplayRoutines(App& app) {
-  for (const auto& column : kEntries)
-    for (const Entry& e : column) app.world.routines().add(e.routine, EntryRoutine(app, e.target));
+  for (int column = 0; column < kColumnCount; ++column) {
+    for (int key = 0; key < kKeyCount; ++key) {
+      const Entry e = entryOf(column, key);
+      app.world.routines().add(e.routine, EntryRoutine(app, e.target));
+    }
+  }
 }
 
 }  // namespace tt::game

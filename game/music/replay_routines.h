@@ -1,5 +1,5 @@
 // The replay entry routines: one per key and music screen, each making that
-// key's entities react as if tapped (their timer-0 handler runs at once).
+// key's entities react as if tapped (their trigger handler, multi_touch.h, runs at once).
 #pragma once
 
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include "game/app/image_cache.h"
 #include "game/music/multi_touch.h"
+#include "game/music/second_room_cat.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@ void secondRoomBoard::onCreate() {
 }
 
 void secondRoomBoard::onTimer(int n) {
-  if (n == 0) press();
+  if (n == kTriggerTimer) press();
 }
 
 void secondRoomBoard::onOverlayDraw() {
@@ -27,10 +28,10 @@ void secondRoomBoard::onPointerEnter() {
 // Toggles: a press starts the hold, the hold's end releases. A run at once
 // during the hold (a replay moment) is ignored.
 void secondRoomBoard::press() {
-  if (timer[0] > 0 || key_ < 0) return;
+  if (timer[kTriggerTimer] > 0 || key_ < 0) return;
   if (frameIndex() == 0) {
     frame = 1;
-    timer[0] = kBoardHoldFrames;
+    timer[kTriggerTimer] = kBoardHoldFrames;
   } else {
     frame = 0;
   }
@@ -42,16 +43,21 @@ void secondRoomBoard::press() {
     }
     cat.frame = 1;
     playSecondRoomCat(app(), key_);
-    cat.timer[2] = jump_delay;
+    cat.timer[secondRoomCat::kRiseTimer] = jump_delay;
     // A fall still under way would undo every rise step: the new jump
     // starts from where the cat is.
-    cat.timer[3] = -1;
+    cat.timer[secondRoomCat::kFallTimer] = -1;
   });
 }
 
-void loadCatsBoardImage(Obj& self, int key) {
-  const std::string n = std::to_string(key + 1);
-  self.image = loadSprite(self.app(), "UI/cats/board_" + n + ".png", "spr_second_room_board_" + n);
+void secondRoomKeyBoard::onCreate() {
+  secondRoomBoard::onCreate();
+  const CatKey* row = rowOf(kCatKeys, *this);
+  if (!row) return;
+  key_ = row->number;
+  cat_ = world().types().find(row->cat);
+  const std::string n(row->image);
+  image = loadSprite(app(), "UI/cats/board_" + n + ".png", "spr_second_room_board_" + n);
 }
 
 }  // namespace tt::game

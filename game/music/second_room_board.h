@@ -1,11 +1,13 @@
 // The boards of the cats screen. A press holds the board down for
 // kBoardHoldFrames while its cat sings once and jumps; the hold's end lets
-// board and cat go quiet again. secondRoomBoard holds the behaviour; each
-// board type adds its key number and its cat type.
+// board and cat go quiet again. secondRoomBoard holds the behaviour;
+// secondRoomKeyBoard, registered once per row of kCatKeys, adds the row's
+// key number, cat type and image.
 #pragma once
 
 #include "game/app/app.h"
 #include "game/music/cat_note.h"
+#include "game/music/multi_touch.h"
 
 namespace tt::game {
 
@@ -13,8 +15,9 @@ inline constexpr int kBoardHoldFrames = 17;
 // The fourth cat starts its jump a frame after the others.
 inline constexpr int kFourthCatKey = 3;
 
-// Frame 0 up, 1 pressed. Timers: 0 presses and, after the hold, releases;
-// 1 guards the touch poll (a count, no handler).
+// Frame 0 up, 1 pressed. Timers (multi_touch.h): the trigger presses and,
+// set again for the hold, releases; the guard keeps the touch poll from
+// re-triggering.
 class secondRoomBoard : public Obj {
  public:
   void onCreate() override;
@@ -30,29 +33,11 @@ class secondRoomBoard : public Obj {
   void press();
 };
 
-// Loads the image of the board of key `key` for `self`.
-void loadCatsBoardImage(Obj& self, int key);
-
-template <int Key>
+// The board types secondRoomBoardFirst .. secondRoomBoardEighth; the
+// variant is the key number.
 class secondRoomKeyBoard : public secondRoomBoard {
  public:
-  static_assert(Key >= 0 && Key < static_cast<int>(kCatKeys.size()));
-
-  void onCreate() override {
-    secondRoomBoard::onCreate();
-    key_ = Key;
-    cat_ = world().types().find(kCatKeys[Key].cat);
-    loadCatsBoardImage(*this, Key);
-  }
+  void onCreate() override;
 };
-
-using secondRoomBoardFirst = secondRoomKeyBoard<0>;
-using secondRoomBoardSecond = secondRoomKeyBoard<1>;
-using secondRoomBoardThird = secondRoomKeyBoard<2>;
-using secondRoomBoardFourth = secondRoomKeyBoard<3>;
-using secondRoomBoardFifth = secondRoomKeyBoard<4>;
-using secondRoomBoardSixth = secondRoomKeyBoard<5>;
-using secondRoomBoardSeventh = secondRoomKeyBoard<6>;
-using secondRoomBoardEighth = secondRoomKeyBoard<7>;
 
 }  // namespace tt::game

@@ -1,6 +1,7 @@
 #include "game/music/second_room_cat.h"
 
 #include "game/app/image_cache.h"
+#include "game/music/multi_touch.h"
 #include "game/music/sequencer.h"
 
 #include <string>
@@ -27,39 +28,42 @@ void secondRoomCat::onCreate() {
 void secondRoomCat::onPress() {
   if (isReplay(app()) && !g().pausedReplay) return;
   world().forEach(target_obj, [](Entity& board) {
-    if (board.timer[0] > 0) return;
-    board.timer[0] = 1;
+    if (board.timer[kTriggerTimer] > 0) return;
+    board.timer[kTriggerTimer] = 1;
   });
 }
 
 void secondRoomCat::onTimer(int n) {
-  if (n == 2) rise();
-  if (n == 3) fall();
+  if (n == kRiseTimer) rise();
+  if (n == kFallTimer) fall();
 }
 
 void secondRoomCat::rise() {
-  if (timer[2] > 0) return;
+  if (timer[kRiseTimer] > 0) return;
   if (ystart - y < kCatJumpHeight) {
     y -= kCatRise;
-    timer[2] = 1;
+    timer[kRiseTimer] = 1;
     return;
   }
-  timer[3] = 1;
+  timer[kFallTimer] = 1;
 }
 
 void secondRoomCat::fall() {
   if (y < ystart) {
     y += kCatRise;
-    timer[3] = 1;
+    timer[kFallTimer] = 1;
     return;
   }
   x = xstart;
   y = ystart;
 }
 
-void loadCatImage(Obj& self, int key) {
-  const std::string n = std::to_string(key + 1);
-  self.image = loadSprite(self.app(), "UI/cats/cat_" + n + ".png", "spr_second_room_cat_" + n);
+void secondRoomKeyCat::onCreate() {
+  secondRoomCat::onCreate();
+  const CatKey* row = rowOf(kCatKeys, *this);
+  if (!row) return;
+  const std::string n(row->image);
+  image = loadSprite(app(), "UI/cats/cat_" + n + ".png", "spr_second_room_cat_" + n);
 }
 
 }  // namespace tt::game

@@ -3,6 +3,7 @@
 #include "game/app/app.h"
 #include "game/app/helpers.h"
 #include "game/music/sound_controller.h"
+#include "game/music/transport_button.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ void startRecord(App& app) {
   Schedule& s = app.world.attachSchedule(*sc);
   s.clear();
   s.add(kRecordSteps, sc->stop_record);
-  sc->runTimer(0);
+  sc->runTimer(soundController::kStartTimer);
   dlog(app, "Запись запущена");
 }
 
@@ -74,7 +75,7 @@ void recordNote(App& app, int key) {
 void stopRecord(App& app) {
   Globals& g = app.g;
   g.soundRecord = false;
-  if (soundController* sc = findSoundController(app)) sc->runTimer(1);
+  if (soundController* sc = findSoundController(app)) sc->runTimer(soundController::kStopTimer);
   // The recording may have ended by itself: the button shows idle again.
   app.world.forEach(app.world.types().find("recordButton"), [](Entity& e) { e.frame = 0; });
   for (const std::string& entry : g.notesList) g.soundSequence += entry;
@@ -106,7 +107,7 @@ void playReplay(App& app) {
   }
   dlog(app, "set_stop play on step = " + std::to_string(step));
   s.add(step + kReplayTail, sc->stop_replay);
-  sc->runTimer(0);
+  sc->runTimer(soundController::kStartTimer);
 }
 
 void stopReplay(App& app) {
@@ -114,13 +115,14 @@ void stopReplay(App& app) {
   Globals& g = app.g;
   g.soundReplay = false;
   soundController* sc = findSoundController(app);
-  if (sc) sc->runTimer(1);
+  if (sc) sc->runTimer(soundController::kStopTimer);
   if (g.pausedReplay) {
     // A paused play button already shows idle.
     if (Schedule* s = sc ? scheduleOf(app, *sc) : nullptr) s->speed = 1;
     g.pausedReplay = false;
   } else {
-    app.world.forEach(app.world.types().find("playButton"), [](Entity& e) { e.runTimer(0); });
+    app.world.forEach(app.world.types().find("playButton"),
+                      [](Entity& e) { e.runTimer(transportButton::kShrinkTimer); });
   }
   dlog(app, "stopReplay finished");
 }

@@ -32,7 +32,7 @@ void soundController::onDestroy() {
 }
 
 void soundController::onTimer(int n) {
-  if (n == 0) {
+  if (n == kStartTimer) {
     Schedule& s = world().attachSchedule(*this);
     s.position = 0;
     s.speed = 1;
@@ -40,7 +40,7 @@ void soundController::onTimer(int n) {
     s.loop = false;
     return;
   }
-  if (n == 1) {
+  if (n == kStopTimer) {
     if (Schedule* s = world().scheduleOf(id())) {
       s->position = 0;
       s->running = false;

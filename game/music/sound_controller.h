@@ -11,10 +11,12 @@ namespace tt::game {
 
 class soundController : public Obj {
  public:
+  // Timer handlers the sequencer routines run at once, never counted down.
+  static constexpr int kStartTimer = 0;  // the schedule from step 0 at full speed
+  static constexpr int kStopTimer = 1;   // stops and empties the schedule
+
   void onCreate() override;
   void onDestroy() override;
-  // Run at once by the sequencer routines, never counted down:
-  // 0 starts the schedule at step 0 and full speed, 1 stops and empties it.
   void onTimer(int n) override;
 
   // Routines the schedule invokes, resolved once at creation (kNone when

@@ -1,7 +1,9 @@
 #include "game/music/third_room_animal.h"
 
 #include "game/app/image_cache.h"
+#include "game/music/multi_touch.h"
 #include "game/music/sequencer.h"
+#include "game/music/third_room_button.h"
 
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@ namespace {
 constexpr std::string_view kAnimalPrefix = "thirdRoomAnimal";
 constexpr std::string_view kButtonPrefix = "thirdRoomButton";
 
+// Whether a timer of first..last is above `above`.
 bool anyCounting(const Entity& e, int first, int last, int above) {
   for (int t = first; t <= last; ++t)
     if (e.timer[static_cast<size_t>(t)] > above) return true;
@@ -32,50 +35,50 @@ void thirdRoomAnimal::onCreate() {
 
 // The button's rest guards it; its touch-poll guard does not count here.
 void thirdRoomAnimal::onPress() {
-  if (anyCounting(*this, 0, 5, -1)) return;
+  if (anyCounting(*this, kCallTimer, kCooldownTimer, -1)) return;
   if (isReplay(app()) && !g().pausedReplay) return;
   world().forEach(target_obj, [](Entity& button) {
-    if (button.timer[3] > -1) return;
-    if (button.timer[0] < 0) button.timer[0] = 1;
+    if (button.timer[thirdRoomButton::kRestTimer] > -1) return;
+    if (button.timer[kTriggerTimer] < 0) button.timer[kTriggerTimer] = 1;
   });
 }
 
 void thirdRoomAnimal::onTimer(int n) {
   const float step = speed();
   switch (n) {
-    case 0:
+    case kCallTimer:
       call();
       return;
-    case 1:  // lift-off
+    case kLiftOffTimer:
       if (height() < kAnimalLiftOff) {
         y -= step;
-        timer[1] = 1;
+        timer[kLiftOffTimer] = 1;
         return;
       }
       frame = 1;
-      timer[2] = 1;
+      timer[kRiseTimer] = 1;
       return;
-    case 2:  // rise
+    case kRiseTimer:
       if (height() < kAnimalJumpHeight) {
         y -= step;
-        timer[2] = 1;
+        timer[kRiseTimer] = 1;
         return;
       }
-      timer[3] = 1;
+      timer[kFallTimer] = 1;
       return;
-    case 3:  // first fall
+    case kFallTimer:  // the first fall
       if (height() > kAnimalLanding) {
         y += step;
-        timer[3] = 1;
+        timer[kFallTimer] = 1;
         return;
       }
       frame = 0;
-      timer[4] = 1;
+      timer[kLandingTimer] = 1;
       return;
-    case 4:  // landing
+    case kLandingTimer:
       if (height() > 0) {
         y += step;
-        timer[4] = 1;
+        timer[kLandingTimer] = 1;
         return;
       }
       y = ystart;
@@ -86,10 +89,10 @@ void thirdRoomAnimal::onTimer(int n) {
 }
 
 void thirdRoomAnimal::call() {
-  if (anyCounting(*this, 1, 5, 0)) return;
+  if (anyCounting(*this, kLiftOffTimer, kCooldownTimer, 0)) return;
   playThirdRoomAnimal(app(), call_);
-  timer[1] = 1;
-  timer[5] = kAnimalCooldownFrames;
+  timer[kLiftOffTimer] = 1;
+  timer[kCooldownTimer] = kAnimalCooldownFrames;
 }
 
 // A speed that would never reach a turning height (zero, negative, not a
@@ -99,10 +102,13 @@ float thirdRoomAnimal::speed() const {
   return s > 0 && s < 1e6 ? static_cast<float>(s) : static_cast<float>(kAnimalSpeed);
 }
 
-void loadAnimalImage(Obj& self, int key) {
-  const std::string look(kAnimalKeys[static_cast<size_t>(key)].look);
-  self.image =
-      loadSprite(self.app(), "UI/animals/animal_" + look + ".png", "spr_third_room_animal_" + look);
+void thirdRoomKeyAnimal::onCreate() {
+  thirdRoomAnimal::onCreate();
+  const AnimalKey* row = rowOf(kAnimalKeys, *this);
+  if (!row) return;
+  call_ = resolveAnimalCall(app(), row->number);
+  const std::string look(row->look);
+  image = loadSprite(app(), "UI/animals/animal_" + look + ".png", "spr_third_room_animal_" + look);
 }
 
 }  // namespace tt::game

@@ -2,8 +2,9 @@
 // button; the button makes the animal call and jump: animalSpeed units a
 // frame up to kAnimalJumpHeight, down again, and exactly back onto its
 // start. After a call the animal ignores calls and touches for
-// kAnimalCooldownFrames. thirdRoomAnimal holds the behaviour; each animal
-// type adds its key number and its image.
+// kAnimalCooldownFrames. thirdRoomAnimal holds the behaviour;
+// thirdRoomKeyAnimal, registered once per row of kAnimalKeys, adds the
+// row's call and image.
 #pragma once
 
 #include "game/app/app.h"
@@ -17,11 +18,15 @@ inline constexpr double kAnimalSpeed = 10;  // layout units per frame
 inline constexpr float kAnimalLiftOff = 5, kAnimalJumpHeight = 70, kAnimalLanding = 32;
 inline constexpr int kAnimalCooldownFrames = 20;
 
-// Frame 0 standing, 1 jumping. Timers: 0 calls, 1 to 4 the jump's phases
-// (lift-off, rise, first fall, landing), 5 the cooldown (a count, no
-// handler).
+// Frame 0 standing, 1 jumping.
 class thirdRoomAnimal : public Obj {
  public:
+  // Timers: its button runs kCallTimer at once; then the jump's phases, in
+  // order, and the cooldown (a count, no handler).
+  static constexpr int kCallTimer = 0;
+  static constexpr int kLiftOffTimer = 1, kRiseTimer = 2, kFallTimer = 3, kLandingTimer = 4;
+  static constexpr int kCooldownTimer = 5;
+
   void onCreate() override;
   void onPress() override;
   void onTimer(int n) override;
@@ -39,28 +44,11 @@ class thirdRoomAnimal : public Obj {
   float speed() const;
 };
 
-// Loads the image of the animal of key `key` for `self`.
-void loadAnimalImage(Obj& self, int key);
-
-template <int Key>
+// The animal types thirdRoomAnimalFirst .. thirdRoomAnimalEighth; the
+// variant is the key number.
 class thirdRoomKeyAnimal : public thirdRoomAnimal {
  public:
-  static_assert(Key >= 0 && Key < static_cast<int>(kAnimalKeys.size()));
-
-  void onCreate() override {
-    thirdRoomAnimal::onCreate();
-    call_ = resolveAnimalCall(app(), Key);
-    loadAnimalImage(*this, Key);
-  }
+  void onCreate() override;
 };
-
-using thirdRoomAnimalFirst = thirdRoomKeyAnimal<0>;
-using thirdRoomAnimalSecond = thirdRoomKeyAnimal<1>;
-using thirdRoomAnimalThird = thirdRoomKeyAnimal<2>;
-using thirdRoomAnimalFourth = thirdRoomKeyAnimal<3>;
-using thirdRoomAnimalFifth = thirdRoomKeyAnimal<4>;
-using thirdRoomAnimalSixth = thirdRoomKeyAnimal<5>;
-using thirdRoomAnimalSeventh = thirdRoomKeyAnimal<6>;
-using thirdRoomAnimalEighth = thirdRoomKeyAnimal<7>;
 
 }  // namespace tt::game

@@ -2,6 +2,7 @@
 
 #include "game/app/image_cache.h"
 #include "game/music/multi_touch.h"
+#include "game/music/third_room_animal.h"
 
 #include <string>
 
@@ -13,24 +14,24 @@ void thirdRoomButton::onCreate() {
 }
 
 void thirdRoomButton::onTimer(int n) {
-  if (n == 0) {
-    world().forEach(animal_, [](Entity& animal) { animal.runTimer(0); });
-    timer[2] = 1;
+  if (n == kTriggerTimer) {
+    world().forEach(animal_, [](Entity& animal) { animal.runTimer(thirdRoomAnimal::kCallTimer); });
+    timer[kStepTimer] = 1;
     return;
   }
-  if (n == 2) stepFrame();
-  if (n == 3) frame = 0;
+  if (n == kStepTimer) stepFrame();
+  if (n == kRestTimer) frame = 0;
 }
 
 void thirdRoomButton::stepFrame() {
-  if (timer[3] > 0) return;
+  if (timer[kRestTimer] > 0) return;
   frame = static_cast<float>(frameIndex() + 1);
   if (frameIndex() < frameCount()) {
-    timer[2] = 1;
+    timer[kStepTimer] = 1;
     return;
   }
   frame = 0;
-  timer[3] = kButtonRestFrames;
+  timer[kRestTimer] = kButtonRestFrames;
 }
 
 void thirdRoomButton::onOverlayDraw() {
@@ -41,10 +42,13 @@ void thirdRoomButton::onPointerEnter() {
   multiTouchPressed(*this);
 }
 
-void loadAnimalButtonImage(Obj& self, int key) {
-  const std::string look(kAnimalKeys[static_cast<size_t>(key)].look);
-  self.image =
-      loadSprite(self.app(), "UI/animals/button_" + look + ".png", "spr_third_room_button_" + look);
+void thirdRoomKeyButton::onCreate() {
+  thirdRoomButton::onCreate();
+  const AnimalKey* row = rowOf(kAnimalKeys, *this);
+  if (!row) return;
+  animal_ = world().types().find(row->animal);
+  const std::string look(row->look);
+  image = loadSprite(app(), "UI/animals/button_" + look + ".png", "spr_third_room_button_" + look);
 }
 
 }  // namespace tt::game

@@ -1,21 +1,27 @@
 // The animal buttons of the animals screen. A touch on a button (or on its
 // animal) makes the animal call and jump and the button play its frames,
 // then rest for kButtonRestFrames. thirdRoomButton holds the behaviour;
-// each button type adds its animal type and its image.
+// thirdRoomKeyButton, registered once per row of kAnimalKeys, adds the
+// row's animal type and image.
 #pragma once
 
 #include "game/app/app.h"
 #include "game/music/animal_note.h"
+#include "game/music/multi_touch.h"
 
 namespace tt::game {
 
 inline constexpr int kButtonRestFrames = 10;
 
-// Frame index stepped by code. Timers: 0 triggers, 1 guards the touch poll
-// (a count, no handler), 2 steps the frames, 3 rests after the last frame
-// (no animation restarts and the animal ignores touches meanwhile).
+// Frame index stepped by code. Timers: the trigger and the guard of the
+// touch poll (multi_touch.h), then its own two.
 class thirdRoomButton : public Obj {
  public:
+  static constexpr int kStepTimer = 2;  // steps the frames
+  // After the last frame: no animation restarts and the animal ignores
+  // touches meanwhile.
+  static constexpr int kRestTimer = 3;
+
   void onCreate() override;
   void onTimer(int n) override;
   void onOverlayDraw() override;  // polls only; the button draws as its image
@@ -28,28 +34,11 @@ class thirdRoomButton : public Obj {
   void stepFrame();
 };
 
-// Loads the image of the button of key `key` for `self`.
-void loadAnimalButtonImage(Obj& self, int key);
-
-template <int Key>
+// The button types thirdRoomButtonFirst .. thirdRoomButtonEighth; the
+// variant is the key number.
 class thirdRoomKeyButton : public thirdRoomButton {
  public:
-  static_assert(Key >= 0 && Key < static_cast<int>(kAnimalKeys.size()));
-
-  void onCreate() override {
-    thirdRoomButton::onCreate();
-    animal_ = world().types().find(kAnimalKeys[Key].animal);
-    loadAnimalButtonImage(*this, Key);
-  }
+  void onCreate() override;
 };
-
-using thirdRoomButtonFirst = thirdRoomKeyButton<0>;
-using thirdRoomButtonSecond = thirdRoomKeyButton<1>;
-using thirdRoomButtonThird = thirdRoomKeyButton<2>;
-using thirdRoomButtonFourth = thirdRoomKeyButton<3>;
-using thirdRoomButtonFifth = thirdRoomKeyButton<4>;
-using thirdRoomButtonSixth = thirdRoomKeyButton<5>;
-using thirdRoomButtonSeventh = thirdRoomKeyButton<6>;
-using thirdRoomButtonEighth = thirdRoomKeyButton<7>;
 
 }  // namespace tt::game

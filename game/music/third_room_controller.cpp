@@ -3,11 +3,11 @@
 namespace tt::game {
 
 void thirdRoomController::onCreate() {
-  timer[0] = kInterAllowanceFrames;
+  timer[kInterAllowanceTimer] = kInterAllowanceFrames;
 }
 
 void thirdRoomController::onTimer(int n) {
-  if (n == 0) g().show_inter_in_music = true;
+  if (n == kInterAllowanceTimer) g().show_inter_in_music = true;
 }
 
 }  // namespace tt::game

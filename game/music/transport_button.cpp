@@ -91,7 +91,7 @@ void rearmScreenController(App& app) {
   std::string name(app.screenName(app.screen()));
   name += "Controller";
   app.world.forEach(app.world.types().find(name),
-                    [](Entity& e) { e.timer[0] = kInterAllowanceFrames; });
+                    [](Entity& e) { e.timer[kInterAllowanceTimer] = kInterAllowanceFrames; });
 }
 
 }  // namespace tt::game

@@ -21,6 +21,10 @@ inline constexpr int kTransportTimers = 6;  // timers 0..5
 // puts it off: a press mid-squeeze leaves the squeeze's pace alone.
 class transportButton : public mtObj {
  public:
+  // The squeeze's timers of the play button and the tune switch: shrinking
+  // to the bottom, then growing back and acting.
+  static constexpr int kShrinkTimer = 0, kGrowTimer = 1;
+
   void onCreate() override;
   void onFrame() override;      // counts the timers down
   void onLateFrame() override;  // the right-edge rule
@@ -52,7 +56,7 @@ class transportButton : public mtObj {
   uint64_t input_frame_ = kNever;
 };
 
-// Sets timer 0 of every entity of the current screen's controller type
+// Sets the allowance timer of every entity of the current screen's controller type
 // (the screen's name followed by "Controller") to 60 s; nothing without one.
 void rearmScreenController(App& app);
 
