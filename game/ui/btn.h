@@ -1,6 +1,6 @@
 // The base button: a press plays the button sound and squeezes the button
 // to 95 % and back over nine frames while every other button is frozen, then
-// runs custom handler 15, the activate handler, where subtypes do their job.
+// runs its kActivate handler, where subtypes do their job.
 #pragma once
 
 #include "engine/color.h"

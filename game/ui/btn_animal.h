@@ -1,4 +1,4 @@
-// A button that activates (custom handler 15) the moment it is touched and
+// A button that activates (kActivate) the moment it is touched and
 // shows its highlight (frame 1) for 15 frames; a pointer held on it
 // activates it again each time the highlight runs out. Where it is touched
 // is judged by the primary pointer's position; any held pointer holds it.

@@ -1,5 +1,5 @@
 // A button with the press squeeze of btn but no sound and no freezing of
-// other buttons; at the end of the squeeze it runs custom handler 15.
+// other buttons; at the end of the squeeze it runs kActivate.
 #pragma once
 
 #include "game/ui/mt_obj.h"
