@@ -1,5 +1,13 @@
 // Registration of each subsystem's types, routines and sounds. App calls
 // them in this order, so a subsystem may use the types of those before it.
+//
+// Names: an entity class carries the name it is registered under
+// (firstRoomButton, btn_close, win_end), since those names are what state
+// dumps, traces and scripts show; a class registered from a key table
+// (key_table.h) finds its names in that table. Every other type is
+// PascalCase. Custom handlers and timers are named constants next to the
+// type that runs them: kVerb for a handler (kActivate, kShowBanner),
+// kSomethingTimer for a timer.
 #pragma once
 
 namespace tt::game {
