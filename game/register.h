@@ -6,8 +6,8 @@
 // dumps, traces and scripts show; a class registered from a key table
 // (key_table.h) finds its names in that table. Every other type is
 // PascalCase. Custom handlers and timers are named constants next to the
-// type that runs them: kVerb for a handler (kActivate, kShowBanner),
-// kSomethingTimer for a timer.
+// type that owns them: a handler's name says what it does or when it runs
+// (kActivate, kShowBanner, kAfterParentalGate); a timer's ends in Timer.
 #pragma once
 
 namespace tt::game {
