@@ -6,7 +6,7 @@
 #include "game/lang/fsnd.h"
 #include "game/lang/lang_control.h"
 #include "game/ui/dlg.h"
-#include "platform/headless/session.h"
+#include "app/headless_session.h"
 #include "platform/services/service.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
@@ -25,9 +25,9 @@
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
+using platform::RunConfig;
 using headless::HeadlessPlatform;
-using headless::Session;
+using app::Session;
 using nlohmann::json;
 
 constexpr int kSqueezeFrames = 9;  // press to activate
@@ -60,7 +60,7 @@ class LangScreenTest : public ::testing::Test {
  protected:
   void start(std::unique_ptr<services::Service> packs = nullptr) {
     s_.reset();
-    HeadlessConfig c;
+    RunConfig c;
     c.data_dir = dir_.path();
     s_ = std::make_unique<Session>(c);
     s_->platform().trace().setKeep(true);

@@ -1,7 +1,7 @@
 // The voice player fsnd: which file it plays, and when (and whether) it
 // calls its creator back.
 #include "game/lang/fsnd.h"
-#include "platform/headless/session.h"
+#include "app/headless_session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trace_lines.h"
@@ -19,8 +19,8 @@
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
-using headless::Session;
+using platform::RunConfig;
+using app::Session;
 using nlohmann::json;
 
 constexpr int kCallback = 7;
@@ -36,7 +36,7 @@ class Listener : public Entity {
 class VoicePlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    HeadlessConfig c;
+    RunConfig c;
     c.data_dir = dir_.path();
     s_ = std::make_unique<Session>(c);
     s_->platform().trace().setKeep(true);

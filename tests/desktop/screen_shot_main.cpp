@@ -7,7 +7,7 @@
 // first, their frames counted from the settled screen (its screenshot
 // lines write pictures of their own), and OUT.png is taken after the last.
 // For tools/screenshots.sh.
-#include "platform/sdl/desktop_session.h"
+#include "app/desktop_session.h"
 #include "platform/sdl/window.h"
 #include "tests/desktop/desktop_fixture.h"
 
@@ -54,12 +54,12 @@ int main(int argc, char** argv) {
     }
   }
   if (screen.empty() || data_dir.empty() || out.empty()) return usage();
-  tt::headless::Script after;
+  tt::platform::Script after;
   if (!then.empty()) {
     std::ifstream file(then);
     std::stringstream text;
     text << file.rdbuf();
-    tt::headless::ParsedScript parsed = tt::headless::parseScript(text.str());
+    tt::platform::ParsedScript parsed = tt::platform::parseScript(text.str());
     if (!file || parsed.error) {
       std::cerr << "tinytunes_screen_shot: script " << then << ": "
                 << (parsed.error ? parsed.error->reason : "cannot be read") << '\n';
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     after = std::move(parsed.script);
   }
 
-  tt::headless::RunOptions options = tt::sdl::pinnedOptions(data_dir);
+  tt::platform::RunOptions options = tt::sdl::pinnedOptions(data_dir);
   options.config.window_w = w;
   options.config.window_h = h;
   std::string error;
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   }
   int code = 0;
   {
-    tt::sdl::DesktopSession session(options, *window, std::cerr, nullptr, false);
+    tt::app::DesktopSession session(options, *window, std::cerr, nullptr, false);
     session.boot();
     tt::World& world = session.world();
     const tt::ScreenId target = world.screens().find(screen);
@@ -98,14 +98,14 @@ int main(int argc, char** argv) {
       for (int i = 0; i < kRestFrames; ++i) session.step();
       const uint64_t settled = session.nextFrame();
       uint64_t last = settled;
-      for (tt::headless::ScriptStep step : after.steps) {
+      for (tt::platform::ScriptStep step : after.steps) {
         step.frame += settled;
         last = step.frame + 1;
         options.script.steps.push_back(std::move(step));
       }
       while (session.nextFrame() < last) session.step();
       // The session reads its script by reference: a line for the next frame.
-      options.script.steps.push_back({session.nextFrame(), 0, tt::headless::ScreenshotAction{out}});
+      options.script.steps.push_back({session.nextFrame(), 0, tt::platform::ScreenshotAction{out}});
       session.step();
       if (world.screen() != target) {
         std::cerr << "tinytunes_screen_shot: " << screen << " did not stay\n";

@@ -1,7 +1,7 @@
 // Reading back what a headless session traced.
 #pragma once
 
-#include "platform/headless/trace.h"
+#include "platform/common/trace.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +12,7 @@
 namespace tt::testing {
 
 // The kept trace lines that have the member `key`, parsed, in order.
-inline std::vector<nlohmann::json> traced(const headless::Trace& trace, std::string_view key) {
+inline std::vector<nlohmann::json> traced(const platform::Trace& trace, std::string_view key) {
   std::vector<nlohmann::json> out;
   for (const std::string& line : trace.lines()) {
     nlohmann::json j = nlohmann::json::parse(line);
