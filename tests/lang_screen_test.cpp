@@ -1,12 +1,12 @@
 // The language screen on the headless platform: the tiles it builds from
 // what the pack service lists and holds, offline greying, a download with
 // its bar through the packs stand-in, an error, and leaving during one.
+#include "app/headless_session.h"
 #include "game/app/image_cache.h"
 #include "game/app/settings.h"
 #include "game/lang/fsnd.h"
 #include "game/lang/lang_control.h"
 #include "game/ui/dlg.h"
-#include "app/headless_session.h"
 #include "platform/services/service.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
@@ -25,10 +25,10 @@
 namespace tt::game {
 namespace {
 
-using platform::RunConfig;
-using headless::HeadlessPlatform;
 using app::Session;
+using headless::HeadlessPlatform;
 using nlohmann::json;
+using platform::RunConfig;
 
 constexpr int kSqueezeFrames = 9;  // press to activate
 

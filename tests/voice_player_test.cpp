@@ -1,7 +1,7 @@
 // The voice player fsnd: which file it plays, and when (and whether) it
 // calls its creator back.
-#include "game/lang/fsnd.h"
 #include "app/headless_session.h"
+#include "game/lang/fsnd.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trace_lines.h"
@@ -19,9 +19,9 @@
 namespace tt::game {
 namespace {
 
-using platform::RunConfig;
 using app::Session;
 using nlohmann::json;
+using platform::RunConfig;
 
 constexpr int kCallback = 7;
 constexpr int kLimit = 120;  // frames a playback may take at most here
