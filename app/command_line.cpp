@@ -87,7 +87,7 @@ struct Raw {
   std::string platform = "windows", window = "1024x575", data_dir, script, record, frames, trace,
               seed, device_lang, date, assets_delay, connection_delay, remote_config_delay,
               remote_config_result;
-  std::string assets_dir;
+  std::string assets_dir, pack_source;
   std::string ads_banner_fill, ads_interstitial_fill, ads_banner_delay, ads_interstitial_delay,
       ads_shown_delay, ads_closed_delay, ads_dismiss_delay;
   std::string update_result, update_delay;
@@ -121,6 +121,9 @@ void declare(CLI::App& cli, Raw& raw) {
   cli.add_option("--device-lang", raw.device_lang, "Device language (default: the locale's)")
       ->type_name("CODE");
   cli.add_flag("--offline", raw.offline, "Start with the network down");
+  cli.add_option("--pack-source", raw.pack_source,
+                 "Download sound packs from this folder (default: the build's own)")
+      ->type_name("URL");
   cli.add_option("--date", raw.date, "Clock at frame 0, UTC (default: now)")
       ->type_name("YYYY-MM-DDTHH:MM:SS");
   cli.add_option("--assets-delay", raw.assets_delay,
@@ -298,6 +301,12 @@ std::string check(const Raw& raw, const CLI::App& cli, platform::RunOptions& o) 
           ? raw.device_lang
           : localeLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   c.online = !raw.offline;
+  if (cli.count("--pack-source")) {
+    const std::string& url = raw.pack_source;
+    if (!url.starts_with("http://") && !url.starts_with("https://") && !url.starts_with("file://"))
+      return "--pack-source must be an http://, https:// or file:// address, not \"" + url + "\"";
+    c.pack_source = url;
+  }
 
   if (cli.count("--date")) {
     const std::optional<DateTime> date = parseDate(raw.date);

@@ -83,6 +83,31 @@ EOF
   fi
 done
 
+# --- the language screen: choosing, downloading (the bar at 40 %) and
+# offline (the tiles still to download greyed under the no-network badge),
+# at two shapes. German is the third tile (English first, then Arabic); the
+# offline run waits out the screen's 150-frame network poll.
+if [[ -x "$shot" ]]; then
+  for size in 1024x575 2400x1080; do
+    cat > "$work/langsel.jsonl" <<EOF
+{"frame":0,"screenshot":"$out/langsel_choose_$size.png"}
+{"frame":2,"touch":0,$(pixel "$size" 145 350),"down":true}
+{"frame":3,"touch":0,"down":false}
+{"frame":24,"notify":{"service":"packs","status":"download","total_size":3500000,"downloaded_size":1400000}}
+{"frame":25,"screenshot":"$out/langsel_download_$size.png"}
+EOF
+    rm -rf "$work/data"
+    run "$shot" --screen rm_langSel --window "$size" --data-dir "$work/data" \
+      --then "$work/langsel.jsonl" "$work/langsel_last.png" 2>/dev/null
+    printf '%s\n' '{"frame":0,"set":{"online":false}}' '{"frame":150,"set":{"online":false}}' \
+      > "$work/offline.jsonl"
+    rm -rf "$work/data"
+    run "$shot" --screen rm_langSel --window "$size" --data-dir "$work/data" \
+      --then "$work/offline.jsonl" "$out/langsel_offline_$size.png" 2>/dev/null
+    echo "$out/langsel_{choose,download,offline}_$size.png"
+  done
+fi
+
 # --- dialogs: the exit, rating and no-network dialogs in a few scripts
 # (Latin, Cyrillic, Arabic, Devanagari, Thai, Chinese), one run a language
 # and window shape. Each opens a frame before its picture: built by then.

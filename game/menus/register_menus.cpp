@@ -1,3 +1,5 @@
+#include "game/lang/fsnd.h"
+#include "game/lang/lang_control.h"
 #include "game/lang/lang_menu.h"
 #include "game/menus/menu_buttons.h"
 #include "game/register.h"
@@ -11,6 +13,11 @@ void registerMenuTypes(App& app) {
   types.add<btn_game2, btn>("btn_game2");
   types.add<btn_game3, btn>("btn_game3");
   types.add<lang_menu, btn>("lang_menu");
+  // the language screen and the voice player
+  types.add<lang_control, void>("lang_control");
+  types.add<btn_lang, btn>("btn_lang");
+  types.add<btn_loc_back, btn>("btn_loc_back");
+  types.add<fsnd, void>("fsnd");
 }
 
 }  // namespace tt::game

@@ -37,6 +37,10 @@ struct RunConfig {
   int remote_config_result = 1;           // its fetch result (0 = failed)
   services::AdsSdkSettings ads;           // the ads stand-in's fill and delays
   services::UpdatePromptSettings update;  // how the update prompt ends, and when
+  // Where sound packs come from (--pack-source): the real pack client there.
+  // Empty: the build's own source in the window, and the frame-clocked
+  // stand-in in a headless run.
+  std::string pack_source;
 };
 
 struct RunOptions {
