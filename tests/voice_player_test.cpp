@@ -49,8 +49,7 @@ class VoicePlayerTest : public ::testing::Test {
   fsnd& play(std::string name, int pd = 0) {
     auto* voice = s_->world().create<fsnd>(0, 0, 0);
     voice->name = std::move(name);
-    voice->cb_obj = listener_->id();
-    voice->cb_ev = kCallback;
+    voice->callback = {listener_->id(), kCallback};
     voice->pd = pd;
     voice->runUser(kVoiceStart);
     return *voice;

@@ -111,7 +111,7 @@ void fsnd::finish() {
 }
 
 void fsnd::callBack() {
-  if (Entity* target = world().get(cb_obj)) target->runUser(cb_ev);
+  callback.run(world());
 }
 
 void fsnd::stopSound() {

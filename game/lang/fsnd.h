@@ -4,11 +4,12 @@
 // (after a pause of `pd` frames), stalled or was not found. A change of
 // screen ends it silently.
 //
-// Use: create an fsnd, set `name` and, as needed, cb_obj, cb_ev and pd,
+// Use: create an fsnd, set `name` and, as needed, `callback` and pd,
 // then run its custom handler kVoiceStart.
 #pragma once
 
 #include "game/app/app.h"
+#include "game/app/callback.h"
 
 #include <string>
 
@@ -32,8 +33,7 @@ class fsnd : public Obj {
 
   // Set by the creator.
   std::string name;  // relative to the language folder; ".ogg" when without extension
-  EntityId cb_obj = kNoEntity;
-  int cb_ev = 0;
+  Callback callback;
   int pd = 0;  // frames between the sound's end and the callback
 
   // Working state.
