@@ -124,6 +124,11 @@ std::vector<Paragraph> paragraphs(std::u32string_view text, std::span<FontFace* 
   return out;
 }
 
+// No face spaces lines wider than this, in 64ths of the em: Noto Sans
+// Arabic's metrics (2.1 em) make room for stacked marks of scripture that
+// interface texts never carry, and left a blank line's worth between lines.
+constexpr int32_t kMaxPitch64ths = 96;  // 1.5 em
+
 // Line pitch from the tallest face the text uses (the first face when none),
 // so a Latin label is not spaced for Arabic.
 void lineMetrics(const std::vector<Paragraph>& paras, FontFace* primary, int32_t& ascent,
@@ -131,8 +136,14 @@ void lineMetrics(const std::vector<Paragraph>& paras, FontFace* primary, int32_t
   int32_t up = 0;
   int32_t down = 0;
   auto take = [&](const FontFace* face) {
-    up = std::max(up, face->ascent());
-    down = std::max(down, face->descent());
+    int64_t a = face->ascent(), d = face->descent();
+    const int64_t most = int64_t{face->size()} * kMaxPitch64ths;  // 26.6, as the metrics
+    if (a + d > most) {
+      a = a * most / (a + d);
+      d = most - a;
+    }
+    up = std::max(up, static_cast<int32_t>(a));
+    down = std::max(down, static_cast<int32_t>(d));
   };
   take(primary);
   for (const Paragraph& p : paras)

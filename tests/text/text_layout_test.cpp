@@ -188,6 +188,27 @@ TEST_F(TextLayoutTest, CentredRightToLeftLinesKeepTheirOrder) {
   EXPECT_LT(bottom.gap_centre, bottom.centre);
 }
 
+// A second line adds one pitch: room for the script's marks, never the
+// blank line's worth that a face's own metrics can ask for.
+TEST_F(TextLayoutTest, LinesArePitchedAtMostOneAndAHalfEms) {
+  struct Case {
+    const char* name;
+    const char* line;
+    int at_least;  // pitch in 100ths of the em
+  } const cases[] = {
+      {"latin", "Quit?", 110},     {"arabic", "هل تريد الخروج؟", 140}, {"thai", "ออกจากเกม", 140},
+      {"devanagari", "बाहर", 125}, {"chinese", "确定要退出吗", 140},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture one = draw(text_, c.line, kSize, kInterface);
+    const Picture two = draw(text_, std::string(c.line) + "\n" + c.line, kSize, kInterface);
+    const int pitch = two.height - one.height;
+    EXPECT_LE(pitch, kSize * 3 / 2 + 1);
+    EXPECT_GE(pitch * 100, kSize * c.at_least);
+  }
+}
+
 TEST_F(TextLayoutTest, ScriptsWithoutSpacesWrapWithinTheWidth) {
   struct Case {
     const char* name;
