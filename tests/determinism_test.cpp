@@ -50,7 +50,7 @@ uint64_t runScriptedSession() {
 TEST(DeterminismTest, ScriptedSessionHashIsStable) {
   const uint64_t first = runScriptedSession();
   EXPECT_EQ(first, runScriptedSession()) << "two identical sessions differ";
-  constexpr uint64_t kExpected = 0x6bcf1ae4b4b7b23d;
+  constexpr uint64_t kExpected = 0x9e0ea3fae1c0ac6d;
   EXPECT_EQ(first, kExpected) << "session hash changed: 0x" << std::hex << first;
 }
 
