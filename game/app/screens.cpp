@@ -2,6 +2,7 @@
 #include "game/app/navigation.h"
 #include "game/app/start.h"
 #include "game/app/view.h"
+#include "game/menus/parent_corner.h"
 #include "game/menus/rm_menu.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
@@ -9,6 +10,7 @@
 #include "game/music/register_transport.h"
 #include "game/music/third_room_controller.h"
 #include "game/register.h"
+#include "game/ui/btn_back.h"
 
 namespace tt::game {
 
@@ -98,8 +100,16 @@ void registerScreens(App& app) {
   app.world.screens()
       .getMutable(ids.thirdRoom)
       .placed.push_back({app.world.types().idOf<thirdRoomController>(), 0, 0, 0});
+  // The parent corner, and the language screen with only its way back for now.
   ids.rm_parental = addScreen(app, "rm_parental");
+  app.world.screens().getMutable(ids.rm_parental).creation = [&app] {
+    parental_screen_created(app);
+  };
   ids.rm_langSel = addScreen(app, "rm_langSel");
+  app.world.screens().getMutable(ids.rm_langSel).creation = [&app] {
+    setup_view(app);
+    app.world.create<btnBack>(kBackButtonX, kBackButtonY, 0);
+  };
   ids.rm_age_input = addScreen(app, "rm_age_input");
 }
 

@@ -1,6 +1,7 @@
 #include "game/register.h"
 #include "game/ui/btn.h"
 #include "game/ui/btn_animal.h"
+#include "game/ui/btn_back.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/btn_text.h"
 #include "game/ui/drag.h"
@@ -20,6 +21,7 @@ void registerUiTypes(App& app) {
   types.add<screen_locker, mtObj>("screen_locker");
   types.add<btn_animal, mtObj>("btn_animal");
   types.add<drag, mtObj>("drag");
+  types.add<btnBack, btn>("btnBack");
 }
 
 }  // namespace tt::game
