@@ -39,7 +39,7 @@ inline constexpr float kGateTextMargin = 20;
 // Text sizes (renderer units): the question in the default style, the
 // answers in the interface style.
 inline constexpr int kGateQuestionSize = 60;
-inline constexpr int kGateAnswerSize = 44;
+inline constexpr int kGateAnswerSize = 56;
 
 inline constexpr int kGateMaxSum = 10;
 inline constexpr int kGateAnswers = 4;

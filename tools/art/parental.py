@@ -106,19 +106,19 @@ def pill(w, h, fill):
             + shine(w / 2, 26, w / 2 - 60, 9))
 
 
-RATE_W, OTHER_W, PILL_H = 340, 320, 100
+RATE_W, OTHER_W, PILL_H = 320, 300, 100
 
 
 def rate_frame(_):
-    return (pill(RATE_W, PILL_H, "#FFD23F") + star(50, 52, 27, "#FF9F1C")
-            + star(RATE_W - 50, 52, 27, "#FF9F1C"))
+    return (pill(RATE_W, PILL_H, "#FFD23F") + star(46, 52, 23, "#FF9F1C")
+            + star(RATE_W - 46, 52, 23, "#FF9F1C"))
 
 
 def other_frame(_):
     tiles = []
     fills = ["#FF5A5F", "#7BC950", "#FFD23F", "#A77BFA"]
     for k, fill in enumerate(fills):
-        x = 236 + (k % 2) * 30
+        x = 218 + (k % 2) * 30
         y = 22 + (k // 2) * 30
         tiles.append(f'<rect x="{x}" y="{y}" width="26" height="26" rx="8" fill="{fill}" '
                      f'stroke="{BROWN}" stroke-width="4"/>')
