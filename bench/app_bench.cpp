@@ -1,6 +1,6 @@
 // The whole game, headless, idling on the main menu.
 // Target: at least 20,000 frames per second.
-#include "platform/headless/session.h"
+#include "bench/menu_session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,19 +9,11 @@
 namespace {
 
 void BM_AppIdleOnMenu(benchmark::State& state) {
-  tt::headless::HeadlessConfig config;
-  config.data_dir = std::filesystem::temp_directory_path() / "tt-bench-app";
-  std::filesystem::remove_all(config.data_dir);
-  tt::headless::Session session(config);
-  session.boot();
-  // Past the start sequence and the device's start-up notifications.
-  while (session.world().screen() != session.app().ids.rm_menu && session.nextFrame() < 1000)
-    session.step();
-  session.steps(100);
-  for (auto _ : state) session.step();
+  const auto session = tt::bench::menuSession("tt-bench-app");
+  for (auto _ : state) session->step();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  std::filesystem::remove_all(config.data_dir);
+  std::filesystem::remove_all(std::filesystem::temp_directory_path() / "tt-bench-app");
 }
 BENCHMARK(BM_AppIdleOnMenu);
 

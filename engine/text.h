@@ -25,6 +25,9 @@ class TextRenderer {
   // with no gap; `out` must hold exactly width() * height() * 4 bytes.
   // False (and nothing written) when it does not.
   virtual bool render(std::span<uint8_t> out) = 0;
+  // The smallest size the renderer draws at; begin() draws a smaller
+  // positive size at this one. Shrinking loops stop here.
+  virtual int smallestSize() const = 0;
 };
 
 }  // namespace tt

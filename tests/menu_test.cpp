@@ -5,6 +5,8 @@
 #include "game/lang/lang_menu.h"
 #include "game/menus/menu_buttons.h"
 #include "game/menus/parental_gate.h"
+#include "game/ui/dlg.h"
+#include "game/ui/screen_locker.h"
 #include "platform/headless/session.h"
 #include "tests/support/temp_dir.h"
 
@@ -390,28 +392,36 @@ TEST(MenuTest, BackgroundFollowsTheScreenAndKeepsItOnOthers) {
   EXPECT_FALSE(m.world().images().exists(menu)) << "read again, not kept for the run";
 }
 
-TEST(MenuTest, BackKeyOnTheMenuWaitsForAFrozenButton) {
-  constexpr std::string_view kAsked = "bg: exit asked";
+TEST(MenuTest, BackKeyOnTheMenuOpensTheExitDialogUnlessAButtonIsFrozen) {
   Menu m;
   ASSERT_TRUE(m.reachMenu());
+  World& w = m.app().world;
+  const auto exitDialogs = [&] {
+    int n = 0;
+    w.forEachOf<dlg>([&](dlg& d) { n += d.name == "exit" ? 1 : 0; });
+    return n;
+  };
   m.backKey();
-  EXPECT_EQ(m.debugCount(kAsked), 1);
+  EXPECT_EQ(exitDialogs(), 1);
+  m.backKey();
+  EXPECT_EQ(w.count(w.types().idOf<dlg>()), 0) << "the dialog takes the second key and closes";
+  EXPECT_EQ(w.count(w.types().idOf<screen_locker>()), 0);
 
   btnParental* parental = m.one<btnParental>();
   ASSERT_NE(parental, nullptr);
   m.tap(parental->x, parental->y);
   for (int i = 1; i < kSqueezeFrames; ++i) m.backKey();
-  EXPECT_EQ(m.debugCount(kAsked), 1) << "ignored during the squeeze";
+  EXPECT_EQ(exitDialogs(), 0) << "ignored during the squeeze";
   ASSERT_NE(m.one<captcha>(), nullptr) << "the press opened the gate";
   m.backKey();
   EXPECT_EQ(m.one<captcha>(), nullptr) << "the nearer gate takes the key first";
-  EXPECT_EQ(m.debugCount(kAsked), 1);
+  EXPECT_EQ(exitDialogs(), 0);
   m.backKey();
-  EXPECT_EQ(m.debugCount(kAsked), 2);
+  EXPECT_EQ(exitDialogs(), 1);
 
   m.enter(m.app().ids.firstRoom);
   m.backKey();
-  EXPECT_EQ(m.debugCount(kAsked), 2) << "only the menu asks";
+  EXPECT_EQ(exitDialogs(), 0) << "only the menu asks";
 }
 
 TEST(MenuTest, StretchedBackgroundCoversTheRectangleWhateverItsOrigin) {

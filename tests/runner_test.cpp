@@ -471,3 +471,28 @@ TEST_F(RunnerStandInTest, DownloadEndsEarlyWhenCancelledOrOffline) {
 
 }  // namespace
 }  // namespace tt::headless
+
+namespace tt::headless {
+namespace {
+
+// The exit dialog through the program: the menu's back key opens it, its
+// only button ends the run with exit code 0 long before the frame limit.
+TEST_F(RunnerTest, YesInTheExitDialogEndsTheRunWithCodeZero) {
+  // Window pixels are layout units at 1024 x 575; the button stands at
+  // (512, 430.5) and activates 8 frames after the tap.
+  const std::string s = script(
+      "{\"frame\":10,\"key\":\"back\"}\n{\"frame\":12,\"dump\":true}\n"
+      "{\"frame\":14,\"touch\":0,\"x\":512,\"y\":430,\"down\":true}\n"
+      "{\"frame\":15,\"touch\":0,\"down\":false}\n{\"frame\":40,\"dump\":true}\n");
+  const RunResult r = run({"--script", s, "--frames", "300"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<Line> states = r.states();
+  ASSERT_EQ(states.size(), 1u) << "the run ended at the yes, before the second dump";
+  std::vector<std::string> types;
+  for (const Line& e : states[0]["state"]["entities"]) types.push_back(e["type"]);
+  for (const char* part : {"dlg", "dlg_btn", "dlg_text", "screen_locker", "btn_close"})
+    EXPECT_NE(std::find(types.begin(), types.end(), part), types.end()) << part;
+}
+
+}  // namespace
+}  // namespace tt::headless

@@ -10,7 +10,12 @@ measured, since encoding moves peaks and loudness a little, and the gain or
 the limit corrected until both hold. Every step is deterministic (sox -R),
 so a rebuild writes the same file.
 
-Usage: level_sound.py [--sox SOX] [--target LUFS] [--ceiling DBTP] [--quality Q] RAW OUT.ogg
+The output is at the mixer's rate, 48 kHz, so the game never resamples a
+sound of its own; a raw file at another rate is converted by sox's
+band-limited resampler first.
+
+Usage: level_sound.py [--sox SOX] [--target LUFS] [--ceiling DBTP] [--quality Q] [--rate HZ]
+                      RAW OUT.ogg
 """
 
 import argparse
@@ -94,8 +99,8 @@ def encode(channels, rate, out, sox, quality):
                     "-C", str(quality), out], input=data.tobytes(), check=True)
 
 
-def level(raw, out, sox, target, ceiling, quality):
-    rate, channels = loudness.decode(raw, sox)
+def level(raw, out, sox, target, ceiling, quality, rate):
+    rate, channels = loudness.decode(raw, sox, rate)
     start = loudness.integrated(channels, rate)
     if start == loudness.SILENT:
         sys.exit(f"level_sound.py: {raw} is silent")
@@ -131,10 +136,11 @@ def main():
     parser.add_argument("--target", type=float, default=-18.0, help="integrated loudness, LUFS")
     parser.add_argument("--ceiling", type=float, default=-1.0, help="highest true peak, dBTP")
     parser.add_argument("--quality", type=int, default=3, help="Vorbis quality, 0-10")
+    parser.add_argument("--rate", type=int, default=48000, help="output sample rate, Hz")
     parser.add_argument("raw")
     parser.add_argument("out")
     args = parser.parse_args()
-    level(args.raw, args.out, args.sox, args.target, args.ceiling, args.quality)
+    level(args.raw, args.out, args.sox, args.target, args.ceiling, args.quality, args.rate)
 
 
 if __name__ == "__main__":

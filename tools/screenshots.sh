@@ -26,6 +26,30 @@ shoot() {  # name platform window frame
 shoot start_splash android 1024x575 40
 for size in 1024x575 2400x1080 1024x768; do shoot "menu_${size}" windows "$size" 20; done
 
+# --- dialogs: the exit, rating and no-network dialogs in a few scripts
+# (Latin, Cyrillic, Arabic, Devanagari, Thai, Chinese), one run a language
+# and window shape. Each opens a frame before its picture: built by then.
+dialogs() {  # lang window
+  local prefix
+  prefix="$(readlink -f "$out")/dlg"
+  {
+    printf '{"frame":30,"key":"back"}\n'
+    printf '{"frame":34,"screenshot":"%s_exit_%s_%s.png"}\n' "$prefix" "$1" "$2"
+    printf '{"frame":35,"notify":{"service":"dev","event":"dialog","kind":"rate_us"}}\n'
+    printf '{"frame":38,"screenshot":"%s_rate_%s_%s.png"}\n' "$prefix" "$1" "$2"
+    printf '{"frame":39,"notify":{"service":"dev","event":"dialog","kind":"no_inet"}}\n'
+    printf '{"frame":42,"screenshot":"%s_noinet_%s_%s.png"}\n' "$prefix" "$1" "$2"
+    printf '{"frame":43,"quit":true}\n'
+  } > "$work/dialogs.jsonl"
+  rm -rf "$work/data"
+  run "$game" --platform windows --window "$2" --data-dir "$work/data" --device-lang "$1" \
+    --script "$work/dialogs.jsonl" 2>/dev/null
+  echo "$out/dlg_{exit,rate,noinet}_$1_$2.png"
+}
+for lang in en ru ar hi th zh; do
+  for size in 1024x575 2400x1080; do dialogs "$lang" "$size"; done
+done
+
 # The parental gate over the menu, and the parent corner behind it. Touches
 # are layout points mapped to the window as the view fits it; the right
 # answer's place is found by a headless run of the same seed first.

@@ -3,10 +3,18 @@
 #include "game/app/helpers.h"
 #include "game/app/settings.h"
 #include "game/app/sound.h"
+#include "game/app/text_table.h"
+#include "game/ui/dlg.h"
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace tt::game {
+
+std::string_view package_name() {
+  return TINYTUNES_PACKAGE_NAME;
+}
 
 void appController::onCreate() {
   App& a = app();
@@ -15,6 +23,8 @@ void appController::onCreate() {
   g().room_pre = kNone;
   if (a.system() == SystemKind::kAndroid)
     a.platform().callService("text", "set_font", nlohmann::json::array({"Roboto"}));
+  loc.zet_loc_text(a);
+  build_text_table(a, loc);
   g().priority = 0;
   first_start = true;
 }
@@ -31,6 +41,11 @@ void appController::onNotify(const nlohmann::json& note) {
     const auto result = note.find("result");
     if (result != note.end() && result->is_number() && result->get<double>() != 0)
       g().remote_init = true;
+    return;
+  }
+  // For reviewing the dialogs in scripted runs: no device sends it.
+  if (service == "dev" && event == "dialog") {
+    open_dialog(app(), text_member(note, "kind"));
     return;
   }
   if (service != "update") return;
@@ -51,10 +66,66 @@ void appController::onScreenStart() {
   } else if (g().menu_snd != kNone) {
     audio.stopSound(g().menu_snd);
   }
+  if (here == ids.rm_menu) {
+    timer[kUpdateCheckTimer] = kUpdateCheckDelay;
+    ratingCheck();
+  }
+  // The language may have changed on the language screen.
+  if (g().room_pre == ids.rm_langSel) {
+    loc.zet_change_loc(a);
+    build_text_table(a, loc);
+  }
+}
+
+// Once per run, on the first arrival at the menu from the start screen.
+void appController::ratingCheck() {
+  App& a = app();
+  if (g().run_count % kRatingRunPeriod != 0 || !first_start || g().room_pre != a.ids.rm_start)
+    return;
+  first_start = false;
+  // iOS decides itself whether to show its prompt; "rate" is not consulted.
+  if (a.system() == SystemKind::kIos) {
+    a.platform().callService("review", "review_prompt", nlohmann::json::array());
+    return;
+  }
+  if (getNumber(g().setting, "rate") == 0) open_dialog(a, "rate_us");
+}
+
+void appController::onTimer(int n) {
+  if (n == kUpdateCheckTimer) updateCheck();
+}
+
+void appController::updateCheck() {
+  App& a = app();
+  const int priority = g().priority;
+  if (priority == kNone) return;
+  const ValueMap& upd = g().updMap;
+  if (priority != 0) {
+    const double immediate = getNumber(upd, "immediate_start");
+    dlog(a, "imde start = " + detail::dlogText(immediate));
+    if (immediate != 1)
+      a.platform().callService("update", "update_prompt", nlohmann::json::array({1}));
+    return;
+  }
+  const DateTime since = getDate(upd, "last_showFlex", neverShownDate());
+  if (since.plusDays(kFlexibleWaitDays) < a.platform().now() &&
+      getNumber(upd, "flexible_start") < kFlexibleCloseLimit)
+    a.platform().callService("update", "update_prompt", nlohmann::json::array({0}));
 }
 
 void appController::onScreenEnd() {
   if (app().screen() != app().ids.rm_free_res) g().room_pre = app().screen();
+}
+
+void rate_app(App& app) {
+  dialog_ok(app);
+  app.platform().openUrl("market://details?id=" + std::string(package_name()));
+  app.g.setting["rate"] = 1.0;
+  app.storage.save(kSettingFile, app.g.setting);
+}
+
+void yes_exit(App& app) {
+  app.world.requestQuit();
 }
 
 }  // namespace tt::game

@@ -3,6 +3,7 @@
 #include "game/app/helpers.h"
 #include "game/app/image_cache.h"
 #include "game/ui/btn.h"
+#include "game/ui/dlg.h"
 
 #include <optional>
 #include <string>
@@ -45,9 +46,9 @@ bool any_button_frozen(World& world) {
 
 void bg::onCreate() {
   depth = 1;
-  const ScreenDef* screen = world().screenDef();
-  x = screen ? screen->width / 2 : static_cast<float>(g().ref_width / 2);
-  y = screen ? screen->height / 2 : static_cast<float>(g().ref_height / 2);
+  const Point centre = screen_centre(app());
+  x = centre.x;
+  y = centre.y;
   track_back_key = true;
   dlg_type_ = world().types().find("dlg");
 }
@@ -137,10 +138,8 @@ void bg::onBackKey() {
   askExit();
 }
 
-// The exit dialog opens here once dialogs exist; until then the request is
-// only logged.
 void bg::askExit() {
-  dlog(app(), "bg: exit asked");
+  open_dialog(app(), "exit");
 }
 
 }  // namespace tt::game

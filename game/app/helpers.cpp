@@ -66,6 +66,12 @@ void sprite_delete_safe(App& app, ImageId image) {
   if (app.world.images().exists(image)) app.world.images().free(image);
 }
 
+Point screen_centre(const App& app) {
+  if (const ScreenDef* screen = app.world.screenDef())
+    return {screen->width / 2, screen->height / 2};
+  return {static_cast<float>(app.g.ref_width / 2), static_cast<float>(app.g.ref_height / 2)};
+}
+
 Entity* create_entity(App& app, float x, float y, TypeId type) {
   return app.world.create(type, x, y, -1);
 }

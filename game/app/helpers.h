@@ -79,6 +79,13 @@ double f_real(std::string_view text);
 // Frees the image when it exists; a freed or unknown image is ignored.
 void sprite_delete_safe(App& app, ImageId image);
 
+// The centre of the current screen's layout area (of the reference view
+// when no screen runs), layout units.
+struct Point {
+  float x, y;
+};
+Point screen_centre(const App& app);
+
 // Creates an entity of `type` at (x, y) with depth -1; nullptr for an
 // unknown type.
 Entity* create_entity(App& app, float x, float y, TypeId type);

@@ -84,6 +84,9 @@ void registerAppTypes(App& app) {
   types.add<start, void>("start");
   types.add<appController, void>("appController", {.persistent = true});
   types.add<bg, void>("bg", {.persistent = true});
+  // Dialog button actions of the app controller (ui/dlg.h).
+  app.world.routines().add("yes_exit", [&app] { yes_exit(app); });
+  app.world.routines().add("rate_app", [&app] { rate_app(app); });
 
   // Built in, so they show before the included files are ready; never freed
   // except the splash, which the start screen frees when it leaves.

@@ -26,7 +26,7 @@ ScreenId addScreen(App& app, std::string name) {
 // a key starts its bounce, so the bounce's first step is the only one in
 // that frame.
 void placePiano(App& app, ScreenDef& def) {
-  constexpr float kFirstKeyX = 72, kKeyPitch = 110, kKeyY = 420, kTitleY = 236;
+  constexpr float kFirstKeyX = 80, kKeyPitch = 104, kKeyY = 400, kTitleY = 218;
   constexpr int kDepth = 0;  // in front of the background (bg, depth 1)
   const TypeRegistry& types = app.world.types();
   for (const bool keys : {false, true}) {

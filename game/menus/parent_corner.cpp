@@ -1,11 +1,13 @@
 #include "game/menus/parent_corner.h"
 
+#include "game/app/app_controller.h"
 #include "game/app/image_cache.h"
 #include "game/app/navigation.h"
 #include "game/app/settings.h"
 #include "game/app/sound.h"
 #include "game/app/view.h"
 #include "game/services/analytics.h"
+#include "game/ui/dlg.h"
 
 namespace tt::game {
 
@@ -13,23 +15,10 @@ namespace {
 
 constexpr int kCrossFade = 0;
 
-// Stand-ins until the dialogs arrive.
-std::string_view package_name() {
-  return TINYTUNES_PACKAGE_NAME;
-}
-void rate_app(App& app) {
-  app.platform().openUrl(std::string("market://details?id=").append(package_name()));
-  app.g.setting.insert_or_assign("rate", 1.0);
-  save_settings(app);
-}
-void open_no_inet_dialog(App& app) {
-  app.platform().debugLine("dialog: no_inet");
-}
-
 // The store buttons act only online; offline they say so in a dialog.
 bool online_or_tell(App& app) {
   if (app.platform().online()) return true;
-  open_no_inet_dialog(app);
+  open_dialog(app, "no_inet");
   return false;
 }
 

@@ -3,36 +3,25 @@
 #include "game/app/image_cache.h"
 #include "game/services/analytics.h"
 #include "game/ui/btn_close.h"
+#include "game/ui/dlg.h"
 #include "game/ui/fit_text.h"
 #include "game/ui/screen_locker.h"
+#include "game/ui/text_image.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
-#include <vector>
 
 namespace tt::game {
 
 namespace {
 
 constexpr int kQuestionStyle = 0;  // the default font
-constexpr int kAnswerStyle = 6;    // every interface text
+constexpr int kAnswerStyle = kInterfaceTextStyle;
 
-// Stand-in until the shared text images arrive: `text` rendered once, origin
-// on the centre of its ink.
+// The gate's texts, made once and owned by their entity.
 ImageId text_image(World& world, std::string_view text, int size, int style) {
-  TextRenderer& r = world.platform().text();
-  r.begin(text, size, style, 0);
-  const int w = r.width(), h = r.height();
-  if (w <= 0 || h <= 0) return kNoImage;
-  std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  if (!r.render(rgba)) return kNoImage;
-  const ImageId image = world.images().addRgba(w, h, 1, std::move(rgba));
-  if (ImageDesc* d = world.images().getMutable(image)) {
-    d->origin_x = static_cast<float>(d->box_left + d->box_right) / 2;
-    d->origin_y = static_cast<float>(d->box_top + d->box_bottom) / 2;
-  }
-  return image;
+  return _text_to_sprite(TextImageMaker{world.platform().text(), world.images()}, text, size,
+                         style);
 }
 
 void draw_at(World& world, ImageId image, float x, float y, float scale, Color tint) {
@@ -89,7 +78,7 @@ void captcha::onCreate() {
   timer[kGateEnterTimer] = 1;
   obj = kNoEntity;
   ev = kNone;
-  dlg_type_ = world().types().find("dlg");
+  dlg_type_ = world().types().idOf<dlg>();
 
   World& w = world();
   if (auto* locker = w.create<screen_locker>(0, 0, kGateLockerDepth)) {

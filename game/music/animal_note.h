@@ -18,17 +18,18 @@ struct AnimalKey {
   std::string_view look;    // the animal drawn, as its images are named
 };
 
-// By key number. The sounds follow the key number, not the picture: the
-// fourth animal howls, the sixth moos, the seventh bleats, the eighth chirps.
+// By key number. Each animal is drawn as the one whose call it makes: the
+// fourth howls (a wolf), the sixth moos, the seventh bleats, the eighth
+// chirps; the replay routines' animal words do not pick the picture.
 inline constexpr std::array<AnimalKey, 8> kAnimalKeys = {{
     {"thirdRoomButtonFirst", "thirdRoomAnimalFirst", "snd_third_room_cat", "cat"},
     {"thirdRoomButtonSecond", "thirdRoomAnimalSecond", "snd_third_room_dog", "dog"},
     {"thirdRoomButtonThird", "thirdRoomAnimalThird", "snd_third_room_horse", "horse"},
-    {"thirdRoomButtonFourth", "thirdRoomAnimalFourth", "snd_third_room_wolf", "cow"},
+    {"thirdRoomButtonFourth", "thirdRoomAnimalFourth", "snd_third_room_wolf", "wolf"},
     {"thirdRoomButtonFifth", "thirdRoomAnimalFifth", "snd_third_room_duck", "duck"},
-    {"thirdRoomButtonSixth", "thirdRoomAnimalSixth", "snd_third_room_cow", "goat"},
-    {"thirdRoomButtonSeventh", "thirdRoomAnimalSeventh", "snd_third_room_goat", "parrot"},
-    {"thirdRoomButtonEighth", "thirdRoomAnimalEighth", "snd_third_room_parrot", "wolf"},
+    {"thirdRoomButtonSixth", "thirdRoomAnimalSixth", "snd_third_room_cow", "cow"},
+    {"thirdRoomButtonSeventh", "thirdRoomAnimalSeventh", "snd_third_room_goat", "goat"},
+    {"thirdRoomButtonEighth", "thirdRoomAnimalEighth", "snd_third_room_parrot", "parrot"},
 }};
 
 // One key's call with its sound resolved once, when the animal is made;

@@ -4,6 +4,7 @@
 #include "game/ui/btn_back.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/btn_text.h"
+#include "game/ui/dlg.h"
 #include "game/ui/drag.h"
 #include "game/ui/mt_obj.h"
 #include "game/ui/mt_pool.h"
@@ -22,6 +23,15 @@ void registerUiTypes(App& app) {
   types.add<btn_animal, mtObj>("btn_animal");
   types.add<drag, mtObj>("drag");
   types.add<btnBack, btn>("btnBack");
+  types.add<dlg, mtObj>("dlg");
+  types.add<dlg_btn, btn>("dlg_btn");
+  types.add<dlg_text, mtObj>("dlg_text");
+  types.add<dlg_pic, mtObj>("dlg_pic");
+
+  // Dialog button actions, named in the dialog kinds' table.
+  RoutineRegistry& routines = app.world.routines();
+  routines.add("dialog_ok", [&app] { dialog_ok(app); });
+  routines.add("send_feedback", [&app] { send_feedback(app); });
 }
 
 }  // namespace tt::game

@@ -17,6 +17,7 @@ Pcm decodeAll(VorbisDecoder& decoder, int rate) {
   std::vector<float> chunk(2 * kChunkFrames);
   while (const size_t n = decoder.read(chunk.data(), kChunkFrames))
     resampler.push(chunk.data(), n, pcm.samples);
+  resampler.finish(pcm.samples);
   return pcm;
 }
 

@@ -17,7 +17,6 @@ StreamVoice::StreamVoice(Bytes bytes, std::unique_ptr<VorbisDecoder> decoder, in
     : bytes_(std::move(bytes)),
       decoder_(std::move(decoder)),
       resampler_(decoder_->rate(), rate),
-      rate_(rate),
       loop_(loop),
       chunk_(2 * kChunkFrames),
       ring_(2 * kRingFrames) {}
@@ -37,13 +36,14 @@ void StreamVoice::decodeMore() {
     resampler_.push(chunk_.data(), n, pending_);
     return;
   }
+  resampler_.finish(pending_);  // the pass's last frames, held in the filter
   if (!loop_ || !pass_had_frames_) {
     input_done_ = true;
     return;
   }
   // Start the next pass from a fresh decoder: the same samples as the first.
   decoder_ = VorbisDecoder::open(bytes_);
-  resampler_ = Resampler(decoder_ ? decoder_->rate() : rate_, rate_);
+  resampler_.reset();  // same bytes, same rate
   pass_had_frames_ = false;
   if (!decoder_) input_done_ = true;
 }

@@ -39,7 +39,6 @@ class StreamVoice {
   Bytes bytes_;
   std::unique_ptr<VorbisDecoder> decoder_;
   Resampler resampler_;
-  int rate_;
   bool loop_;
   bool input_done_ = false;
   bool pass_had_frames_ = false;  // a looping file that decodes nothing must not spin

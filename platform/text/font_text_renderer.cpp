@@ -18,7 +18,7 @@ FontTextRenderer::FontTextRenderer(const std::string& fonts_dir, size_t cached_l
     : fonts_(fonts_dir), layouts_(cached_layouts), current_(std::make_shared<TextImage>()) {}
 
 void FontTextRenderer::begin(std::string_view text, int size, int style, int max_width) {
-  size = std::min(size, kMaxSize);
+  if (size > 0) size = std::clamp(size, kMinSize, kMaxSize);
   max_width = std::max(max_width, 0);
   if (auto cached = layouts_.find(text, size, style, max_width)) {
     current_ = std::move(cached);

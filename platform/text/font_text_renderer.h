@@ -22,6 +22,10 @@ class FontTextRenderer final : public TextRenderer {
   int width() const override { return current_->width; }
   int height() const override { return current_->height; }
   bool render(std::span<uint8_t> out) override;
+  int smallestSize() const override { return kMinSize; }
+
+  // Below this an em is too few pixels for any script to stay legible.
+  static constexpr int kMinSize = 6;
 
  private:
   std::shared_ptr<const TextImage> build(std::string_view text, int size, int style, int max_width);

@@ -135,7 +135,7 @@ class LevellerTest(unittest.TestCase):
         self.assertTrue(untouched == samples[:11000])
 
     def test_levels_quiet_and_peaky_sounds_to_the_target_under_the_ceiling(self):
-        rate = 44100
+        rate = 44100  # made at another rate: the output is at the mixer's
         # (what, samples): a soft tone; a tone whose clicks would pass the
         # ceiling at the target's gain, so the limiter must take them.
         clicky = sine(500, -40, 1.5, rate)
@@ -154,6 +154,7 @@ class LevellerTest(unittest.TestCase):
                     self.assertAlmostEqual(got["lufs"], -18, delta=0.05)
                     self.assertLessEqual(got["true_peak_db"], -1)
                     self.assertAlmostEqual(got["seconds"], len(samples) / rate, delta=0.001)
+                    self.assertEqual(loudness.file_info(out, SOX)[0], 48000)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 """Every built game sound at one loudness: the piano notes, the cats' meows,
 the animal calls and the background tune (and the other sounds the build
 levels with them) within 2 LU of each other and 1 LU of the target, none
-clipping and none above the true-peak ceiling. Prints the table.
+clipping and none above the true-peak ceiling; all at the mixer's 48 kHz, so
+the game never resamples its own sounds. Prints the table.
 
 Usage: sound_levels_test.py TOOLS_DIR SOX ASSETS_DIR TARGET_LUFS CEILING_DBTP
 """
@@ -20,6 +21,7 @@ import loudness  # noqa: E402
 
 MAX_SPREAD = 2.0   # LU between the loudest and the quietest
 MAX_OFF_TARGET = 1.0  # LU
+RATE = 48000  # Hz
 
 # The music screens' sounds; each must be there.
 MUSIC = ([f"snd_first_room_piano_{k}" for k in "abcdefgh"]
@@ -30,7 +32,7 @@ MUSIC = ([f"snd_first_room_piano_{k}" for k in "abcdefgh"]
 
 
 def measure(path):
-    return loudness.measure(path, SOX)
+    return {**loudness.measure(path, SOX), "rate": loudness.file_info(path, SOX)[0]}
 
 
 def main():
@@ -49,6 +51,8 @@ def main():
             failures.append(f"{name} is silent")
         elif abs(r["lufs"] - TARGET) > MAX_OFF_TARGET:
             failures.append(f"{name} reads {r['lufs']:.2f} LUFS, target {TARGET:g}")
+        if r["rate"] != RATE:
+            failures.append(f"{name} is at {r['rate']} Hz, not {RATE}")
         if r["peak_db"] >= 0:
             failures.append(f"{name} clips (sample peak {r['peak_db']:.2f} dBFS)")
         if r["true_peak_db"] > CEILING:

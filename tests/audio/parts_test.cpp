@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <limits>
 #include <numbers>
 #include <numeric>
 #include <thread>
@@ -55,50 +57,106 @@ TEST(SpscRingTest, TwoThreadsSeeEveryValueInOrder) {
   EXPECT_TRUE(ordered);
 }
 
-std::vector<float> ramp(size_t frames) {
+// A stereo sine of `frames` frames at `hz`, its left channel negated on the right.
+std::vector<float> sine(size_t frames, double hz, int rate) {
   std::vector<float> out(2 * frames);
   for (size_t i = 0; i < frames; ++i) {
-    out[2 * i] = static_cast<float>(i);
-    out[2 * i + 1] = -static_cast<float>(i);
+    out[2 * i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * hz * i / rate));
+    out[2 * i + 1] = -out[2 * i];
   }
   return out;
 }
 
-TEST(ResamplerTest, AnySplitGivesTheSameExactlyInterpolatedOutput) {
+std::vector<float> resampled(const std::vector<float>& in, int from, int to, size_t chunk) {
+  Resampler r(from, to);
+  std::vector<float> out;
+  const size_t frames = in.size() / 2;
+  for (size_t at = 0; at < frames; at += chunk)
+    r.push(in.data() + 2 * at, std::min(chunk, frames - at), out);
+  r.finish(out);
+  return out;
+}
+
+TEST(ResamplerTest, AnySplitGivesTheSameOutputOfTheSourcesLength) {
+  constexpr size_t kFrames = 5000;
+  for (const int from : {44100, 22050, 96000, 8000}) {
+    SCOPED_TRACE(from);
+    const std::vector<float> in = sine(kFrames, 440, from);
+    const std::vector<float> whole = resampled(in, from, 48000, kFrames);
+    ASSERT_EQ(whole.size(), 2 * static_cast<size_t>(Resampler::outputFrames(kFrames, from, 48000)));
+    EXPECT_EQ(whole.size() / 2, static_cast<size_t>(std::lround(kFrames * 48000.0 / from)));
+    for (const size_t chunk : {size_t{1}, size_t{7}, size_t{256}})
+      EXPECT_EQ(resampled(in, from, 48000, chunk), whole) << "chunk " << chunk;
+  }
+  const std::vector<float> in = sine(kFrames, 440, 48000);
+  EXPECT_EQ(resampled(in, 48000, 48000, 7), in);  // the mixer's rate passes untouched
+  // A header claiming any length gives a length, not an overflow.
+  constexpr int64_t kHuge = std::numeric_limits<int64_t>::max();
+  EXPECT_EQ(Resampler::outputFrames(kHuge, 44100, 48000), kHuge);
+  EXPECT_EQ(Resampler::outputFrames(kHuge, 96000, 48000), int64_t{1} << 62);  // half, rounded
+}
+
+// The output less the tone it should be (a least-squares fit of a sine at
+// the expected frequency over the middle, clear of the edges): images,
+// aliases and any error of pitch are all left in the rest. A linear
+// interpolator leaves its images of a 10 kHz tone only 20 dB down.
+TEST(ResamplerTest, OnlyTheToneComesOutOnPitchWithImagesAndAliasesFarDown) {
   struct Case {
-    int from, to;
+    int from;
+    double hz;
+    bool kept;  // false: above the new Nyquist frequency, so all of it must go
   };
-  const Case cases[] = {
-      {44100, 48000}, {22050, 48000}, {96000, 48000}, {48000, 48000}, {8000, 48000}};
-  constexpr size_t kFrames = 1000;
-  const std::vector<float> in = ramp(kFrames);
+  const Case cases[] = {{44100, 10000, true},
+                        {22050, 5000, true},
+                        {32000, 12000, true},
+                        {96000, 10000, true},
+                        {96000, 30000, false}};
+  constexpr int kTo = 48000;
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
-    const auto expected_frames =
-        static_cast<size_t>(Resampler::outputFrames(kFrames, c.from, c.to));
-    for (const size_t chunk : {kFrames, size_t{1}, size_t{7}, size_t{256}}) {
-      Resampler r(c.from, c.to);
-      std::vector<float> out;
-      for (size_t at = 0; at < kFrames; at += chunk)
-        r.push(in.data() + 2 * at, std::min(chunk, kFrames - at), out);
-      ASSERT_EQ(out.size(), 2 * expected_frames) << "chunk " << chunk;
-      for (size_t i = 0; i < expected_frames; ++i) {
-        // A ramp interpolates to the source time itself.
-        const double t = static_cast<double>(i) * c.from / c.to;
-        ASSERT_NEAR(out[2 * i], t, 1e-3 * (1 + t)) << "chunk " << chunk << " frame " << i;
-        ASSERT_EQ(out[2 * i + 1], -out[2 * i]);
-      }
+    SCOPED_TRACE(::testing::Message() << c.from << " Hz, a " << c.hz << " Hz tone");
+    const std::vector<float> out =
+        resampled(sine(static_cast<size_t>(c.from), c.hz, c.from), c.from, kTo, 4096);
+    ASSERT_EQ(out.size(), 2u * kTo);
+    const size_t from = kTo / 10, to = kTo - kTo / 10;
+    double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
+    for (size_t i = from; i < to; ++i) {
+      const double w = 2 * std::numbers::pi * c.hz * static_cast<double>(i) / kTo;
+      const double sn = std::sin(w), cs = std::cos(w), y = out[2 * i];
+      ss += sn * sn, cc += cs * cs, sc += sn * cs, ys += y * sn, yc += y * cs;
+    }
+    const double det = ss * cc - sc * sc;
+    const double a = (ys * cc - yc * sc) / det, b = (yc * ss - ys * sc) / det;
+    double tone = 0, rest = 0;
+    for (size_t i = from; i < to; ++i) {
+      const double w = 2 * std::numbers::pi * c.hz * static_cast<double>(i) / kTo;
+      const double fit = a * std::sin(w) + b * std::cos(w);
+      tone += fit * fit;
+      rest += (out[2 * i] - fit) * (out[2 * i] - fit);
+      ASSERT_EQ(out[2 * i + 1], -out[2 * i]);
+    }
+    const double in_power = 0.125 * static_cast<double>(to - from);  // (0.5)^2 / 2 a frame
+    const double tone_db = 10 * std::log10(tone / in_power + 1e-30);
+    const double rest_db = 10 * std::log10(rest / in_power + 1e-30);
+    std::cout << c.from << " -> " << kTo << ", " << c.hz << " Hz: tone " << tone_db
+              << " dB, the rest " << rest_db << " dB\n";
+    if (c.kept) {
+      EXPECT_NEAR(tone_db, 0, 0.1);
+      EXPECT_LT(rest_db, -80);
+    } else {
+      EXPECT_LT(10 * std::log10((tone + rest) / in_power + 1e-30), -80);
     }
   }
 }
 
 TEST(ResamplerTest, ResetStartsAFreshPass) {
-  const std::vector<float> in = ramp(100);
+  const std::vector<float> in = sine(1000, 440, 44100);
   Resampler r(44100, 48000);
   std::vector<float> first, second;
-  r.push(in.data(), 100, first);
+  r.push(in.data(), 1000, first);
+  r.finish(first);
   r.reset();
-  r.push(in.data(), 100, second);
+  r.push(in.data(), 1000, second);
+  r.finish(second);
   EXPECT_EQ(first, second);
 }
 

@@ -11,6 +11,11 @@ hits the button where it is drawn (the alpha is the mask).
 Animals (UI/animals/animal_<animal>.png), 104 x 120 a frame, 2 frames: the
 whole animal, round and friendly; frame 0 standing (feet on the bottom
 edge), frame 1 jumping (legs tucked, eyes shut with joy, mouth open).
+Each is drawn by what a small child knows it by: the dog's floppy ears,
+the horse's mane and long face, the wolf's pointed ears, cheek ruffs and
+bushy tail (sitting up, it tips its head back to howl when it jumps), the
+duck's orange bill, the cow's spots, horns and pink muzzle, the goat's
+beard and small horns, the parrot's hooked beak and red crest.
 
 The animal is chosen by the output's name, as the asset build names it
 (e.g. .../UI/animals/animal_goat.png.svg).
@@ -35,9 +40,9 @@ ANIMALS = {
     "horse": ("#B8743F", "#E9C29A", "#CDEBFF"),
     "cow": ("#FFFFFF", "#FFC9D6", "#D7F5C8"),
     "duck": ("#FFD93D", "#FFF3B0", "#C9ECFF"),
-    "goat": ("#E8E2D6", "#FFFFFF", "#FFD6E5"),
+    "goat": ("#EBDDC4", "#FFF8EC", "#FFD6E5"),
     "parrot": ("#3DBE5C", "#FFD23F", "#FFE1C2"),
-    "wolf": ("#8F9BB0", "#E3E8EF", "#E2D8FF"),
+    "wolf": ("#8C96A8", "#F1EBDD", "#D9E8FF"),
 }
 BIRDS = ("duck", "parrot")
 
@@ -74,6 +79,63 @@ def mouth(happy, y=11):
     return line(f"M-6,{y} q3,4 6,0 q3,4 6,0", 2.5)
 
 
+MANE = "#6B3F1F"  # the horse's mane and tail
+WOLF_BACK = "#6F7A8E"  # the darker fur along the wolf's back and ears
+
+
+def wolf_head(howling):
+    """The wolf's head, centred on (0, 0), about 64 units across: tall
+    pointed ears, cheek ruffs sticking out, a pale mask and a long muzzle
+    with a big nose. Howling, it tips back with its eyes shut and its mouth
+    a round "oo"."""
+    fur, light, _ = ANIMALS["wolf"]
+    p = []
+    for sx in (-1, 1):
+        ear = f'<path d="M{sx * 6},-18 L{sx * 19},-43 L{sx * 26},-10 Z"/>'
+        p.append(outlined(ear, WOLF_BACK))
+        p.append(f'<path d="M{sx * 11},-18 L{sx * 19},-35 L{sx * 22},-14 Z" fill="#FFB3C7"/>')
+    face = ('<ellipse cx="0" cy="-2" rx="24" ry="21"/>'
+            '<path d="M-18,-4 L-33,12 L-14,14 Z"/><path d="M18,-4 L33,12 L14,14 Z"/>')
+    p.append(outlined(face, fur))
+    p.append(f'<path d="M0,-20 q-5,8 -6,14 q6,-4 12,0 q-1,-6 -6,-14 z" fill="{WOLF_BACK}"/>')
+    mask = ('M0,-6 C-6,-8 -14,-4 -18,2 L-29,11 L-12,13 C-8,22 8,22 12,13 L29,11 L18,2 '
+            'C14,-4 6,-8 0,-6 Z')
+    p.append(f'<path d="{mask}" fill="{light}"/>')
+    p.append(outlined('<ellipse cx="0" cy="9" rx="10" ry="13"/>', light, 3))
+    p.append(f'<path d="M-6,2 q6,-4 12,0 q0,5 -6,7 q-6,-2 -6,-7 z" fill="{BROWN}"/>'
+             f'<ellipse cx="-2" cy="2.5" rx="2" ry="1.2" fill="#FFFFFF" opacity="0.7"/>')
+    if howling:
+        p.append(f'<ellipse cx="0" cy="16" rx="4.5" ry="5.5" fill="#C0394F" stroke="{BROWN}" '
+                 f'stroke-width="2.5"/>')
+    else:
+        p.append(line("M-5,14 q2.5,3.5 5,0 q2.5,3.5 5,0", 2.5))
+    p.append(eyes(howling, 11, -8) + cheeks(6, 20))
+    head = "\n".join(p)
+    return f'<g transform="rotate(-16)">{head}</g>' if howling else head
+
+
+def wolf_body(jumping):
+    """The wolf sitting up to howl, facing left, with its bushy tail swept
+    up behind it; feet at y = 0, centred on x = 0."""
+    fur, light, _ = ANIMALS["wolf"]
+    p = []
+    tail = ('<path d="M16,-14 C34,-12 44,-26 40,-50 C38,-60 30,-64 26,-58 '
+            'C30,-44 26,-32 14,-28 Z"/>')
+    p.append(outlined(tail, WOLF_BACK))
+    p.append(f'<path d="M40,-50 C38,-60 30,-64 26,-58 C28,-54 30,-50 30,-46 Z" fill="{light}"/>')
+    lift = -8 if jumping else 0
+    haunch = f'<ellipse cx="12" cy="{-17 + lift / 2}" rx="15" ry="14"/>'
+    chest = '<ellipse cx="-2" cy="-34" rx="21" ry="27"/>'
+    p.append(outlined(chest + haunch, fur))
+    p.append(f'<path d="M-14,-56 q-12,20 -2,42 q9,3 10,-8 q-6,-18 4,-34 z" fill="{light}"/>')
+    for dx in (-12, -2):
+        leg = f'<rect x="{dx - 5}" y="-30" width="10" height="{27 + lift}" rx="5"/>'
+        p.append(outlined(leg, fur, 3))
+        p.append(outlined(f'<ellipse cx="{dx - 1}" cy="{-3 + lift}" rx="6.5" ry="3.5"/>', light, 2))
+    p.append(outlined(f'<ellipse cx="14" cy="{-4 + lift}" rx="9" ry="4"/>', light, 2))
+    return "\n".join(p)
+
+
 def head(animal, happy):
     """The head, centred on (0, 0), about 60 units across."""
     fur, light, _ = ANIMALS[animal]
@@ -90,26 +152,26 @@ def head(animal, happy):
         for s in (-1, 1):
             for dy in (-2, 3):
                 p.append(line(f"M{s * 12},{8 + dy / 2} l{s * 15},{dy}", 1.8))
-    elif animal in ("dog", "wolf"):
-        if animal == "wolf":
-            for s in (-1, 1):
-                p.append(outlined(f'<path d="M{s * 24},-8 L{s * 22},-36 L{s * 5},-20 Z"/>', fur))
-                p.append(f'<path d="M{s * 20},-13 L{s * 19},-29 L{s * 10},-20 Z" fill="{light}"/>')
+    elif animal == "dog":
         p.append(outlined('<ellipse cx="0" cy="0" rx="26" ry="24"/>', fur))
-        if animal == "dog":
-            for s in (-1, 1):
-                p.append(outlined(f'<ellipse cx="{s * 26}" cy="2" rx="8" ry="17" '
-                                  f'transform="rotate({s * 15} {s * 26} 2)"/>', "#8A5530", 3))
+        for s in (-1, 1):
+            p.append(outlined(f'<ellipse cx="{s * 26}" cy="2" rx="8" ry="17" '
+                              f'transform="rotate({s * 15} {s * 26} 2)"/>', "#8A5530", 3))
         p.append(outlined('<ellipse cx="0" cy="10" rx="15" ry="11"/>', light, 3))
         p.append(eyes(happy, 10, -6) + cheeks(4, 18))
         p.append(f'<ellipse cx="0" cy="5" rx="5.5" ry="4" fill="{BROWN}"/>')
         p.append(mouth(happy, 13))
+    elif animal == "wolf":
+        p.append(wolf_head(happy))
     elif animal == "horse":
         for s in (-1, 1):
             p.append(outlined(f'<path d="M{s * 16},-16 L{s * 15},-34 L{s * 5},-22 Z"/>', fur))
-        p.append(outlined('<path d="M-12,-28 q12,-10 24,0 l-4,14 h-16 z"/>', "#6B3F1F", 3))
+        # The mane runs down behind the head; the forelock falls in front.
+        p.append(outlined('<path d="M8,-30 q18,2 18,22 q8,14 2,30 q-10,-8 -12,-20 z"/>', MANE, 3))
         p.append(outlined('<ellipse cx="0" cy="-4" rx="20" ry="22"/>', fur))
         p.append(outlined('<ellipse cx="0" cy="16" rx="17" ry="12"/>', light, 3))
+        p.append(outlined('<path d="M-10,-22 q4,-12 12,-10 q10,0 10,8 q-6,-2 -8,4 q-4,-6 -8,2 '
+                          'q-2,-4 -6,-4 z"/>', MANE, 3))
         p.append(eyes(happy, 9, -8))
         for s in (-1, 1):
             p.append(f'<ellipse cx="{s * 7}" cy="14" rx="2.5" ry="3.5" fill="{BROWN}"/>')
@@ -129,15 +191,17 @@ def head(animal, happy):
         p.append(mouth(happy, 19) if happy else line("M-5,20 q5,3 10,0", 2.5))
     elif animal == "goat":
         for s in (-1, 1):
-            p.append(line(f"M{s * 8},-18 q{s * 6},-18 {s * 18},-14", 7))
+            horn = f'<path d="M{s * 5},-18 q{s * 2},-16 {s * 14},-18 q{s * -6},6 {s * -4},18 z"/>'
+            p.append(outlined(horn, "#A9825A", 3))
             p.append(outlined(f'<ellipse cx="{s * 26}" cy="-6" rx="10" ry="5" '
                               f'transform="rotate({s * 25} {s * 26} -6)"/>', fur, 3))
-        p.append(outlined('<path d="M-7,16 q7,22 14,0 z"/>', light, 3))
         p.append(outlined('<ellipse cx="0" cy="-2" rx="21" ry="22"/>', fur))
-        p.append(f'<ellipse cx="0" cy="10" rx="12" ry="9" fill="#FFFFFF"/>')
+        p.append(f'<ellipse cx="0" cy="10" rx="12" ry="9" fill="{light}"/>')
+        # The beard hangs in front of the chin, so it reads at a glance.
+        p.append(outlined('<path d="M-7,17 q7,-3 14,0 q-2,12 -7,18 q-5,-6 -7,-18 z"/>', light, 3))
         p.append(eyes(happy, 9, -6) + cheeks(4, 15))
         p.append(f'<path d="M-3,6 h6 l-3,3 z" fill="#E8587A"/>')
-        p.append(mouth(happy, 13))
+        p.append(mouth(happy, 12) if happy else line("M-4,12 q4,3 8,0", 2.5))
     elif animal == "duck":
         p.append(outlined('<circle cx="0" cy="0" r="25"/>', fur))
         p.append(f'<path d="M-6,-25 q4,-10 10,-6 q-4,0 -4,6 z" fill="{fur}" stroke="{BROWN}" '
@@ -187,6 +251,8 @@ def body(animal, jumping):
         if animal == "parrot":
             p.append(outlined('<path d="M-6,-8 l-4,10 h20 l-4,-10 z"/>', "#4D96FF", 3))
         return "\n".join(p)
+    if animal == "wolf":
+        return wolf_body(jumping)
     legs = [(-16, 0), (-6, 0), (6, 0), (16, 0)]
     for dx, _ in legs:
         top = -22
@@ -197,9 +263,9 @@ def body(animal, jumping):
         p.append(outlined(f'<ellipse cx="{dx}" cy="{bottom}" rx="6" ry="3.5"/>', hoof, 2))
     tail = {"cat": "M24,-30 q18,-6 12,-26", "dog": "M24,-30 q14,-10 10,-22",
             "horse": "M24,-30 q14,6 10,22", "cow": "M24,-30 q12,4 10,18",
-            "goat": "M24,-32 q8,-8 6,-12", "wolf": "M24,-28 q20,4 18,18"}[animal]
+            "goat": "M24,-32 q8,-8 6,-12"}[animal]
     p.append(line(tail, 11))
-    tail_fur = "#6B3F1F" if animal == "horse" else fur
+    tail_fur = MANE if animal == "horse" else fur
     p.append(f'<path d="{tail}" fill="none" stroke="{tail_fur}" stroke-width="5" '
              f'stroke-linecap="round"/>')
     p.append(outlined('<ellipse cx="0" cy="-30" rx="28" ry="17"/>', fur))
@@ -217,7 +283,8 @@ def animal_frame(animal, index):
     parts = [f'<g transform="translate({cx} {ANIMAL_H - 3})">{body(animal, jumping)}</g>',
              f'<g transform="translate({cx} 48)">{head(animal, jumping)}</g>']
     if jumping:
-        parts.append(note(x0 + 10, 26))
+        # The wolf's muzzle points where the others' note goes.
+        parts.append(note(x0 + 8, 62) if animal == "wolf" else note(x0 + 10, 26))
     return "\n".join(parts)
 
 

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Writes one of the screen backgrounds as an SVG, 1440 x 800.
 
-The background is stretched over whatever part of the widest layout the
-window shows, so it is drawn for the full 1440 x 800 with the 1024 x 575
-reference area (x 208-1232, y 112-688) in its middle: soft shapes that
-survive being squeezed, nothing that must stay round, the busy bits near
-the edges and calm behind the buttons.
+The game draws a background at its own size, centred on the 1024 x 575
+reference area, so a reference point (x, y) lies at background pixel
+(x + 208, y + 112.5) at every window shape and round things stay round.
+A window shows the reference area and at most the whole background around
+it. The transport buttons stand at the right edge of whatever the window
+shows, which in background pixels is anywhere from FREE_X to the right
+edge: that strip, full height, holds only fills (sky, wall, ground,
+gently graded) continuing from the left; every moon, sun, tree, cloud,
+note or pattern lies left of it. The rows the child plays (keys, boards,
+animals and their buttons) stand in front of calm fills too.
 
 Which background is chosen by the output's name, as the asset build names
 it (e.g. .../background/main_menu_background.png.svg):
@@ -29,6 +34,8 @@ from look import BROWN  # noqa: E402
 import look  # noqa: E402
 
 W, H = 1440, 800
+FREE_X = 1090  # from here to the right edge: fills only, for the transport column
+REF_X, REF_Y = 208, 112.5  # where the reference area's origin lies
 LINE = 8  # outline width in pixels
 
 outlined = look.outliner(LINE)
@@ -93,18 +100,46 @@ def sun(x, y, r):
 def main_menu():
     rng = random.Random(3)
     # The corners hold the grown-up buttons: the sun shines between them.
-    out = [sky("#8FD8FF", "#E6F8FF"), sun(1010, 125, 66)]
-    out += [cloud(470, 110, 1.0), cloud(1310, 250, 0.9), cloud(760, 300, 0.55), cloud(120, 290, 0.6)]
+    out = [sky("#8FD8FF", "#E6F8FF"), sun(935, 192, 58)]
+    out += [cloud(470, 110, 1.0), cloud(760, 300, 0.55), cloud(120, 290, 0.6)]
     colours = ["#FF6FB5", "#FF9F1C", "#8F5CF7", "#3A86FF", "#2EC4B6"]
-    for i, (x, y, a) in enumerate([(330, 300, -12), (1130, 330, 10), (640, 70, 8), (1360, 420, -8),
-                                   (90, 440, 12)]):
+    for i, (x, y, a) in enumerate([(330, 300, -12), (1030, 360, 10), (640, 70, 8), (90, 440, 12)]):
         out.append(music_note(x, y, 0.9, colours[i], a))
     out.append(hill([(0, 610), (360, 540), (760, 600), (1120, 530), (1440, 580)], "#A8E06E"))
     out.append(hill([(0, 690), (300, 650), (700, 700), (1080, 640), (1440, 690)], "#7CCB52"))
-    for x in range(60, W, 140):
+    for x in range(60, FREE_X - 100, 140):
         y = 730 + rng.randint(-25, 25)
         out.append(flower(x + rng.randint(-30, 30), y, colours[rng.randrange(len(colours))],
                           0.9 + rng.random() * 0.3))
+    return out
+
+
+# The toy piano's case around the keys: the keys stand edge to edge in front
+# of it (their placement on the piano screen), the case's thick outline and
+# rims around them all.
+KEYS_LEFT, KEYS_TOP = 28 + REF_X, 280 + REF_Y  # the keys' outer corner
+KEYS_W, KEYS_H = 8 * 104, 240
+CASE_RIM, CASE_FRONT = 22, 26  # pixels of case showing above and below the keys
+
+
+def piano_case():
+    x, y = KEYS_LEFT - 14, KEYS_TOP - CASE_RIM
+    w, h = KEYS_W + 28, KEYS_H + CASE_RIM + CASE_FRONT
+    out = [f'<ellipse cx="{x + w / 2}" cy="{y + h + 22}" rx="{w / 2 + 10}" ry="16" fill="{BROWN}" '
+           f'opacity="0.18"/>']
+    for fx in (x + 40, x + w - 40):
+        out.append(outlined(f'<rect x="{fx - 16}" y="{y + h - 10}" width="32" height="40" rx="10"/>',
+                            "#3C8FCC", 6))
+    out.append(outlined(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="30"/>', "#4DB0F0"))
+    out.append(f'<rect x="{x + 18}" y="{y + 6}" width="{w - 36}" height="8" rx="4" fill="#FFFFFF" '
+               f'opacity="0.45"/>')
+    out.append(f'<rect x="{KEYS_LEFT}" y="{KEYS_TOP - 4}" width="{KEYS_W}" height="{KEYS_H + 4}" '
+               f'fill="#2F6E9E"/>')
+    # Coloured lights along the front rail, one under each key.
+    colours = ["#FF5A5A", "#FF9A3C", "#FFD23F", "#6BCB77", "#3FC9C0", "#4D96FF", "#9B6BFF", "#FF6FB5"]
+    for k, colour in enumerate(colours):
+        out.append(outlined(f'<circle cx="{KEYS_LEFT + 52 + 104 * k}" cy="{KEYS_TOP + KEYS_H + 13}" '
+                            f'r="6"/>', colour, 3))
     return out
 
 
@@ -114,76 +149,90 @@ def stage():
     out.append('<defs><radialGradient id="spot" cx="0.5" cy="0.55" r="0.5">'
                '<stop offset="0" stop-color="#FFFFFF" stop-opacity="0.7"/>'
                '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></radialGradient></defs>'
-               f'<ellipse cx="720" cy="420" rx="620" ry="380" fill="url(#spot)"/>')
-    # Wooden floor with planks.
+               f'<ellipse cx="{KEYS_LEFT + KEYS_W / 2}" cy="420" rx="620" ry="380" fill="url(#spot)"/>')
+    # Wooden floor, its planks only left of the transport column.
     planks = "".join(f'<path d="M{x},640 L{x + (x - 720) * 0.5:.0f},{H + 20}" stroke="#B9783F" '
-                     f'stroke-width="5" fill="none"/>' for x in range(80, W, 160))
+                     f'stroke-width="5" fill="none"/>' for x in range(80, 980, 160))
     out.append(outlined(f'<rect x="-40" y="640" width="{W + 80}" height="{H}"/>', "#E0A060"))
     out.append(planks)
-    # Curtains on both sides and a valance with scallops across the top.
-    for side in (0, 1):
-        x0 = 0 if side == 0 else W
-        sgn = 1 if side == 0 else -1
-        d = (f"M{x0 - sgn * 40},-20 L{x0 + sgn * 230},-20 "
-             f"C{x0 + sgn * 170},200 {x0 + sgn * 120},420 {x0 + sgn * 190},660 "
-             f"L{x0 - sgn * 40},660 Z")
-        out.append(outlined(f'<path d="{d}"/>', "#E84A5F"))
-        for k in range(3):
-            fx = x0 + sgn * (50 + k * 55)
-            out.append(f'<path d="M{fx},20 C{fx + sgn * 10},260 {fx - sgn * 10},420 {fx + sgn * 20},640" '
-                       f'fill="none" stroke="#C23A4E" stroke-width="7" stroke-linecap="round"/>')
-        out.append(outlined(f'<ellipse cx="{x0 + sgn * 150}" cy="420" rx="26" ry="16"/>', "#FFC93C", 5))
-    scallops = "".join(f'<circle cx="{x}" cy="70" r="52"/>' for x in range(0, W + 100, 96))
-    out.append(outlined(f'<rect x="-40" y="-40" width="{W + 80}" height="110"/>{scallops}', "#C23A4E"))
-    colours = ["#FF9F1C", "#3A86FF", "#7BC950", "#8F5CF7"]
-    for i, (x, y, a) in enumerate([(320, 230, -10), (1120, 220, 12), (420, 540, 6), (1040, 560, -6)]):
-        out.append(music_note(x, y, 0.8, colours[i], a))
+    # One curtain, on the left, and a valance across the top whose scallops
+    # end before the transport column.
+    d = "M-40,-20 L230,-20 C170,200 120,420 190,660 L-40,660 Z"
+    out.append(outlined(f'<path d="{d}"/>', "#E84A5F"))
+    for k in range(3):
+        fx = 50 + k * 55
+        out.append(f'<path d="M{fx},20 C{fx + 10},260 {fx - 10},420 {fx + 20},640" '
+                   f'fill="none" stroke="#C23A4E" stroke-width="7" stroke-linecap="round"/>')
+    out.append(outlined('<ellipse cx="150" cy="420" rx="26" ry="16"/>', "#FFC93C", 5))
+    ends = FREE_X - 50  # the valance's rounded end
+    scallops = "".join(f'<circle cx="{x}" cy="70" r="52"/>' for x in range(0, ends - 40, 96))
+    band = f'<rect x="-80" y="-60" width="{ends + 80}" height="150" rx="40"/>'
+    out.append(outlined(band + scallops, "#C23A4E"))
+    colours = ["#FF9F1C", "#3A86FF", "#8F5CF7"]
+    for i, (x, y, a) in enumerate([(330, 250, -10), (1010, 240, 12), (660, 190, 6)]):
+        out.append(music_note(x, y, 0.7, colours[i], a))
+    out += piano_case()
     return out
 
 
 def rooftop():
     rng = random.Random(5)
     out = [sky("#5B4B9A", "#FFB38A")]
-    for _ in range(26):
-        x, y = rng.randint(20, W - 20), rng.randint(20, 420)
+    for _ in range(22):
+        x, y = rng.randint(20, FREE_X - 30), rng.randint(20, 300)
         r = rng.choice([5, 6, 8])
         pts = " ".join(f"{x + (r if k % 2 == 0 else r * 0.45) * math.cos(-math.pi / 2 + k * math.pi / 5):.1f},"
                        f"{y + (r if k % 2 == 0 else r * 0.45) * math.sin(-math.pi / 2 + k * math.pi / 5):.1f}"
                        for k in range(10))
         out.append(f'<polygon points="{pts}" fill="#FFF3B0"/>')
     # A big smiling moon.
-    out.append(outlined('<circle cx="1180" cy="170" r="95"/>', "#FFF1A8", 6))
-    out.append(f'<circle cx="1150" cy="150" r="9" fill="{BROWN}"/><circle cx="1215" cy="150" r="9" fill="{BROWN}"/>'
-               f'<path d="M1150,195 Q1182,222 1214,195" fill="none" stroke="{BROWN}" stroke-width="6" '
-               f'stroke-linecap="round"/><circle cx="1120" cy="210" r="12" fill="#F2D35E"/>'
-               f'<circle cx="1230" cy="110" r="8" fill="#F2D35E"/>')
-    out += [cloud(330, 150, 0.7), cloud(780, 90, 0.55)]
-    # Houses in the distance, with warm windows.
+    # Whole at every window shape (the view shows y 112.5 down at least),
+    # above the houses' roofs.
+    mx, my = 930, 212
+    out.append(outlined(f'<circle cx="{mx}" cy="{my}" r="86"/>', "#FFF1A8", 6))
+    out.append(f'<circle cx="{mx - 30}" cy="{my - 20}" r="9" fill="{BROWN}"/>'
+               f'<circle cx="{mx + 35}" cy="{my - 20}" r="9" fill="{BROWN}"/>'
+               f'<path d="M{mx - 30},{my + 25} Q{mx + 2},{my + 52} {mx + 34},{my + 25}" fill="none" '
+               f'stroke="{BROWN}" stroke-width="6" stroke-linecap="round"/>'
+               f'<circle cx="{mx - 60}" cy="{my + 40}" r="12" fill="#F2D35E"/>'
+               f'<circle cx="{mx + 50}" cy="{my - 60}" r="8" fill="#F2D35E"/>')
+    out += [cloud(330, 170, 0.7), cloud(640, 110, 0.55)]
+    # Houses in the distance, ending before the transport column, with warm
+    # windows above the cats' heads.
     x = -40
-    while x < W:
-        w, h = rng.randint(130, 190), rng.randint(150, 260)
+    while True:
+        w, h = rng.randint(130, 190), rng.randint(150, 190)
+        if x + w + 14 > FREE_X - 8:
+            break
         top = 560 - h
         house = (f'<rect x="{x}" y="{top}" width="{w}" height="{h + 100}" rx="10"/>'
                  f'<path d="M{x - 14},{top + 8} L{x + w / 2:.0f},{top - 60} L{x + w + 14},{top + 8} Z"/>')
         out.append(outlined(house, rng.choice(["#8E6FC4", "#7A63B8", "#9C7BD0"]), 6))
-        for wy in range(top + 30, 520, 70):
+        for wy in range(top + 24, 451, 60):
             for wx in (x + 25, x + w - 55):
                 out.append(outlined(f'<rect x="{wx}" y="{wy}" width="30" height="36" rx="8"/>', "#FFD86B", 3))
         x += w + rng.randint(10, 40)
-    # The roof the cats sit on: warm tiles across the bottom.
+    # The roof the cats sit on: warm tiles across the bottom, below the
+    # boards and left of the transport column.
     out.append(outlined(f'<path d="M-40,600 Q720,560 {W + 40},600 L{W + 40},{H + 40} L-40,{H + 40} Z"/>',
                         "#E8765A"))
-    for row, y in enumerate(range(640, H + 40, 50)):
-        for tx in range(-40 + (row % 2) * 40, W + 40, 80):
+    for row, y in enumerate(range(700, H + 40, 50)):
+        for tx in range(-40 + (row % 2) * 40, FREE_X - 80, 80):
             out.append(f'<path d="M{tx},{y} q40,30 80,0" fill="none" stroke="#C75A42" stroke-width="6" '
                        f'stroke-linecap="round"/>')
     return out
 
 
 def farm():
-    out = [sky("#9EDCFF", "#E9F9FF"), sun(1300, 120, 60)]
-    out += [cloud(300, 120, 0.9), cloud(760, 90, 0.7), cloud(1040, 230, 0.6)]
+    out = [sky("#9EDCFF", "#E9F9FF"), sun(930, 230, 60)]
+    out += [cloud(560, 170, 0.9), cloud(700, 320, 0.5), cloud(150, 130, 0.6)]
     out.append(hill([(0, 560), (420, 500), (900, 560), (1440, 510)], "#B6E37A"))
+    # A round tree beside the barn, its crown above the animals' heads.
+    out.append(outlined('<rect x="318" y="330" width="30" height="190" rx="10"/>', "#B9783F", 6))
+    out.append(outlined('<circle cx="300" cy="300" r="52"/><circle cx="366" cy="290" r="52"/>'
+                        '<circle cx="334" cy="240" r="52"/>', "#5DBB4A", 6))
+    for ax, ay in [(296, 290), (360, 256), (378, 312)]:
+        out.append(outlined(f'<circle cx="{ax}" cy="{ay}" r="10"/>', "#FF5A5F", 3))
     # A red barn on the left edge, mostly outside the reference area.
     barn = ('<path d="M20,600 L20,380 L120,300 L220,380 L220,600 Z"/>')
     out.append(outlined(barn, "#E8574F"))
@@ -191,19 +240,14 @@ def farm():
     out.append(f'<path d="M80,470 L160,600 M160,470 L80,600" stroke="{BROWN}" stroke-width="6"/>')
     out.append(outlined('<circle cx="120" cy="390" r="28"/>', "#FFF1D6", 5))
     out.append(outlined('<path d="M0,320 L120,230 L240,320 L220,340 L120,262 L20,340 Z"/>', "#B8433C", 6))
-    # A round tree on the right.
-    out.append(outlined('<rect x="1320" y="420" width="40" height="180" rx="12"/>', "#B9783F", 6))
-    out.append(outlined('<circle cx="1300" cy="400" r="70"/><circle cx="1380" cy="380" r="70"/>'
-                        '<circle cx="1340" cy="320" r="70"/>', "#5DBB4A", 6))
-    for ax, ay in [(1290, 380), (1370, 340), (1390, 410)]:
-        out.append(outlined(f'<circle cx="{ax}" cy="{ay}" r="12"/>', "#FF5A5F", 3))
-    # The field the animals stand on, and a fence along it.
+    # The field the animals stand on, and a short fence by the barn, left of
+    # the buttons.
     out.append(hill([(0, 640), (480, 610), (980, 650), (1440, 615)], "#7CCB52"))
-    posts = "".join(f'<rect x="{x}" y="560" width="26" height="100" rx="10"/>' for x in range(250, 1300, 110))
-    rails = '<rect x="240" y="580" width="1070" height="18" rx="9"/><rect x="240" y="620" width="1070" height="18" rx="9"/>'
+    posts = "".join(f'<rect x="{x}" y="600" width="24" height="90" rx="10"/>' for x in range(-10, 200, 70))
+    rails = '<rect x="-40" y="618" width="250" height="16" rx="8"/><rect x="-40" y="652" width="250" height="16" rx="8"/>'
     out.append(outlined(rails + posts, "#F4D7A1", 5))
     rng = random.Random(9)
-    for x in range(40, W, 120):
+    for x in range(40, FREE_X - 60, 120):
         out.append(flower(x + rng.randint(-25, 25), 730 + rng.randint(-20, 20),
                           rng.choice(["#FFFFFF", "#FFD25E", "#FF6FB5"]), 0.8))
     return out
@@ -214,7 +258,7 @@ def parental():
     rng = random.Random(11)
     colours = ["#F6D7B0", "#F3CFE0", "#D8E6F6", "#DDEFC9"]
     for y in range(60, H, 150):
-        for x in range(40 + (y // 150 % 2) * 90, W, 180):
+        for x in range(40 + (y // 150 % 2) * 90, FREE_X - 70, 180):
             out.append(f'<g opacity="0.8">{music_note(x + rng.randint(-20, 20), y + rng.randint(-20, 20), 0.6, colours[rng.randrange(4)], rng.randint(-15, 15))}</g>')
     return out
 

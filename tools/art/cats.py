@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Writes one board or one cat of the cats screen as an SVG frame strip.
 
-Boards (UI/cats/board_<n>.png), 100 x 48 a frame, 2 frames: a rounded
-wooden board with a stripe in its cat's colour and a thick brown outline;
-frame 0 up, frame 1 pressed (sunk and squeezed, the stripe lit). The board
-is pressed from the top, so its bottom stays put. The corners stay
+Boards (UI/cats/board_<n>.png), 100 x 48 a frame, 2 frames: a little stage
+block in its cat's colour, with a light top the cat stands on, two lamps on
+its front and a thick brown outline; frame 0 up, frame 1 pressed (sunk, its
+top and lamps glowing). The board is pressed from the top, so its bottom
+stays put. The corners stay
 transparent: the game hits the board where it is drawn (the alpha is the
 mask).
 
 Cats (UI/cats/cat_<n>.png), 112 x 112 a frame, 2 frames: a round sitting cat
 in its own colour; frame 0 quiet (eyes open, small smile), frame 1 singing
-(happy closed eyes, round open mouth, a note beside the head). The paws
+(happy closed eyes, a wide open mouth, a note in its colour beside the
+head). The paws
 touch the bottom edge: the cat stands on its board.
 
 n is the key number plus one, 1 to 8. The image is chosen by the output's
@@ -39,7 +41,7 @@ CATS = {
     "5": ("#6FB7FF", "#D6EBFF"),  # blue
     "6": ("#7ED67A", "#DDF5DB"),  # green
     "7": ("#B38BFF", "#E8DDFF"),  # purple
-    "8": ("#F2C894", "#FFF1DE"),  # cream
+    "8": ("#FFFFFF", "#FFE1EA"),  # white
 }
 
 BOARD_W, BOARD_H = 100, 48
@@ -51,27 +53,35 @@ outlined = look.outliner(LINE)
 
 
 def board_frame(index, fur, light):
+    """A little stage block: a lit top the cat stands on over a front in
+    its colour; pressed, it sinks (the top comes down, the front gets
+    shorter) and its top glows."""
     x0 = index * BOARD_W
-    top, bottom = 8 + BOARD_PRESS[index], BOARD_H - 7
+    press = BOARD_PRESS[index]
     left, width = x0 + 7, BOARD_W - 14
-    height = bottom - top
-    wood = "#E0A96D" if index == 0 else "#EDBE86"
-    body = f'<rect x="{left}" y="{top}" width="{width}" height="{height}" rx="13"/>'
-    stripe_fill = fur if index == 0 else light
-    stripe = (f'<rect x="{left + 8}" y="{top + height / 2 - 5:.1f}" width="{width - 16}" '
-              f'height="10" rx="5" fill="{stripe_fill}" stroke="{BROWN}" stroke-width="2"/>')
-    shine = (f'<rect x="{left + 10}" y="{top + 4}" width="{width - 40}" height="4" rx="2" '
-             f'fill="#FFFFFF" opacity="0.5"/>')
-    nails = "".join(f'<circle cx="{left + dx}" cy="{top + height / 2:.1f}" r="2.5" fill="{BROWN}"/>'
-                    for dx in (5, width - 5))
-    return outlined(body, wood) + "\n" + stripe + "\n" + shine + "\n" + nails
+    top, bottom = 8 + press, BOARD_H - 7
+    lid = 16  # the top face's depth
+    block = f'<rect x="{left}" y="{top}" width="{width}" height="{bottom - top}" rx="12"/>'
+    parts = [outlined(block, fur)]
+    glow = "#FFF7C2" if press else light
+    parts.append(f'<rect x="{left}" y="{top}" width="{width}" height="{lid}" rx="8" fill="{glow}" '
+                 f'stroke="{BROWN}" stroke-width="3"/>')
+    parts.append(f'<rect x="{left + 10}" y="{top + 4}" width="{width - 44}" height="4" rx="2" '
+                 f'fill="#FFFFFF" opacity="0.8"/>')
+    # Two dots of light on the front, like a stage block's lamps.
+    front = (top + lid + bottom) / 2
+    for dx in (-16, 16):
+        parts.append(f'<circle cx="{x0 + BOARD_W / 2 + dx}" cy="{front:.1f}" r="3.5" '
+                     f'fill="{"#FFF7C2" if press else light}" stroke="{BROWN}" stroke-width="1.5"/>')
+    return "\n".join(parts)
 
 
-def note(x, y):
-    """A small eighth note, outlined like the rest."""
-    return (f'<g fill="{BROWN}"><ellipse cx="{x}" cy="{y}" rx="6" ry="5" transform="rotate(-20 {x} {y})"/>'
-            f'<rect x="{x + 4}" y="{y - 20}" width="3" height="20"/>'
-            f'<path d="M{x + 7},{y - 20} q8,4 7,13 q-2,-6 -7,-7 z"/></g>')
+def note(x, y, fill):
+    """A small eighth note in the cat's colour, outlined like the rest."""
+    shapes = (f'<ellipse cx="{x}" cy="{y}" rx="7" ry="5.5" transform="rotate(-20 {x} {y})"/>'
+              f'<rect x="{x + 4}" y="{y - 22}" width="4" height="22" rx="2"/>'
+              f'<path d="M{x + 7},{y - 22} q9,4 8,14 q-2,-6 -8,-7 z"/>')
+    return look.outliner(2.5)(shapes, fill)
 
 
 def cat_frame(index, fur, light):
@@ -113,8 +123,9 @@ def cat_frame(index, fur, light):
     parts.append(f'<path d="M{cx - 4},{51} h8 l-4,4 z" fill="#E8587A" stroke="{BROWN}" '
                  f'stroke-width="1.5" stroke-linejoin="round"/>')
     if singing:
-        parts.append(f'<ellipse cx="{cx}" cy="63" rx="6" ry="7" fill="#C0394F" stroke="{BROWN}" '
-                     f'stroke-width="2.5"/>')
+        parts.append(f'<ellipse cx="{cx}" cy="64" rx="7.5" ry="9" fill="#C0394F" stroke="{BROWN}" '
+                     f'stroke-width="2.5"/>'
+                     f'<ellipse cx="{cx}" cy="69" rx="4.5" ry="3" fill="#FF8FA3"/>')
     else:
         parts.append(f'<path d="M{cx - 6},{58} q3,4 6,0 q3,4 6,0" fill="none" stroke="{BROWN}" '
                      f'stroke-width="2.5" stroke-linecap="round"/>')
@@ -123,7 +134,7 @@ def cat_frame(index, fur, light):
             parts.append(f'<path d="M{cx + side * 14},{56 + dy / 2} l{side * 16},{dy}" '
                          f'stroke="{BROWN}" stroke-width="2" stroke-linecap="round"/>')
     if singing:
-        parts.append(note(x0 + 9, 28))
+        parts.append(note(x0 + 13, 33, fur))
     return "\n".join(parts)
 
 

@@ -1,16 +1,25 @@
 #!/usr/bin/env python3
 """Writes one piano key or one note title as an SVG frame strip.
 
-Keys (UI/piano/key_<note>.png), 104 x 240 a frame, 5 frames: a tall rounded
-key in the note's own colour with a thick brown outline and a shine; frame 0
-at rest, then pressed down, pressed deepest, springing back, nearly at rest.
-The key is pressed from the top, so its bottom stays put. The corners stay
-transparent: the game hits the key where it is drawn (the alpha is the
-mask).
+Keys (UI/piano/key_<note>.png), 104 x 240 a frame, 5 frames: one white key
+of a toy piano, standing edge to edge with its neighbours (the game places
+them KEY_W apart), with a sticker in the note's own colour near its front.
+The black keys sit where a piano has them, between do-re, re-mi, fa-sol,
+sol-la and la-si: each key carries the half of a black key that overlaps
+it on either side, cut at its own edge, so two neighbours show one whole
+black key. They are decoration: a touch on one plays the white key whose
+half it is. Frame 0 at rest, then pressed down, pressed deepest, springing
+back, nearly at rest: a pressed key sinks under the case (a shadow grows
+over its top, its front edge thins), darkens towards the note's colour and
+its sticker moves down; the black halves stay still. The key's outline is
+half as thick as the art's: two neighbours' outlines make one line, and
+the case in the background draws the thick outline around them all. The
+key's corners are rounded and stay transparent: the game hits the key
+where it is drawn (the alpha is the mask).
 
-Titles (UI/piano/title_<note>.png), 120 x 76 a frame, 2 frames: the note's
-name in a rounded bubble; frame 0 at rest, frame 1 (while bouncing) lit in
-the note's colour with two sparkles.
+Titles (UI/piano/title_<note>.png), 104 x 76 a frame, 2 frames: the note's
+name in a rounded bubble, one above each key; frame 0 at rest, frame 1
+(while bouncing) lit in the note's colour with two sparkles.
 
 The note is chosen by the output's name, as the asset build names it
 (e.g. .../UI/piano/key_sol.png.svg).
@@ -41,24 +50,71 @@ NOTES = {
 }
 
 KEY_W, KEY_H, KEY_FRAMES = 104, 240, 5
-KEY_PRESS = [0, 12, 18, 7, 2]  # pixels the top comes down, by frame
-TITLE_W, TITLE_H, TITLE_FRAMES = 120, 76, 2
+KEY_PRESS = [0, 10, 14, 6, 2]  # pixels the key sinks, by frame
+KEY_DEEPEST = max(KEY_PRESS)
+TITLE_W, TITLE_H, TITLE_FRAMES = 104, 76, 2
+
+# Which sides of each white key carry half a black key (left, right).
+ORDER = list(NOTES)
+BLACK_AFTER = {"do", "re", "fa", "sol", "la"}  # a black key follows these
+BLACK_W, BLACK_H = 58, 146  # the whole black key
+BLACK, BLACK_SHINE = "#4A2C1E", "#8A6450"
 
 
 outlined = look.outliner(LINE)
+thin = look.outliner(LINE // 2)
 
 
-def key_frame(index, colour, light):
+def mix(colour, other, t):
+    """colour moved a fraction t of the way towards other (#RRGGBB)."""
+    a = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(other[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(x + (y - x) * t):02X}" for x, y in zip(a, b))
+
+
+def black_half(edge):
+    """The black key centred on x = edge (0 or KEY_W) of one frame; the
+    frame's clip cuts it to the half on this key."""
+    x = edge - BLACK_W / 2
+    body = f'<rect x="{x}" y="-20" width="{BLACK_W}" height="{BLACK_H + 20}" rx="12"/>'
+    front = (f'<path d="M{x},{BLACK_H - 14} H{x + BLACK_W} V{BLACK_H - 12} q0,12 -12,12 '
+             f'H{x + 12} q-12,0 -12,-12 Z" fill="{BLACK_SHINE}"/>')
+    shine = (f'<rect x="{x + 9}" y="6" width="9" height="{BLACK_H - 52}" rx="4.5" '
+             f'fill="{BLACK_SHINE}" opacity="0.8"/>')
+    return thin(body, BLACK) + "\n" + front + "\n" + shine
+
+
+def key_frame(index, note, colour, light):
     x0 = index * KEY_W
-    top, bottom = 10 + KEY_PRESS[index], KEY_H - 10
-    left, width = x0 + 10, KEY_W - 20
-    height = bottom - top
-    body = f'<rect x="{left}" y="{top}" width="{width}" height="{height}" rx="24"/>'
-    shine = (f'<rect x="{left + 12}" y="{top + 14}" width="14" height="{height * 0.55:.1f}" '
-             f'rx="7" fill="#FFFFFF" opacity="0.55"/>')
-    base = (f'<rect x="{left + 6}" y="{bottom - 34}" width="{width - 12}" height="24" '
-            f'rx="12" fill="{light}" opacity="0.7"/>')
-    return outlined(body, colour) + "\n" + shine + "\n" + base
+    press = KEY_PRESS[index]
+    depth = press / KEY_DEEPEST
+    half = LINE // 2
+    # Rounded at both ends, so the corners stay out of the key's shape.
+    left, top, right, bottom = half, half, KEY_W - half, KEY_H - half
+    face = mix("#FFFFFF", light, 0.25 + 0.75 * depth) if press else "#FFFFFF"
+    shape = (f'<path d="M{left},{top + 10} q0,-10 10,-10 H{right - 10} q10,0 10,10 '
+             f'V{bottom - 16} q0,16 -16,16 H{left + 16} q-16,0 -16,-16 Z"/>')
+    parts = [thin(shape, face)]
+    # The front edge: thick at rest, thinner as the key goes down.
+    lip = 18 - press
+    parts.append(f'<path d="M{left},{bottom - lip} H{right} V{bottom - 16} '
+                 f'q0,16 -16,16 H{left + 16} q-16,0 -16,-16 Z" fill="{mix(light, colour, 0.35)}"/>')
+    parts.append(f'<path d="M{left},{bottom - lip} H{right}" stroke="{BROWN}" stroke-width="3"/>')
+    if press:
+        parts.append(f'<path d="M{left},{top + press * 2} V{top + 10} q0,-10 10,-10 H{right - 10} '
+                     f'q10,0 10,10 V{top + press * 2} Z" fill="{BROWN}" '
+                     f'opacity="{0.12 + 0.18 * depth:.2f}"/>')
+    sticker_y = bottom - lip - 34 + press
+    parts.append(outlined(f'<circle cx="{KEY_W / 2}" cy="{sticker_y}" r="15"/>', colour, 3))
+    parts.append(f'<circle cx="{KEY_W / 2 - 5}" cy="{sticker_y - 5}" r="4.5" fill="#FFFFFF" '
+                 f'opacity="0.7"/>')
+    i = ORDER.index(note)
+    if i > 0 and ORDER[i - 1] in BLACK_AFTER:
+        parts.append(black_half(0))
+    if note in BLACK_AFTER:
+        parts.append(black_half(KEY_W))
+    return (f'<g transform="translate({x0} 0)" clip-path="url(#key)">' + "\n".join(parts)
+            + "</g>")
 
 
 def sparkle(cx, cy, r, colour):
@@ -88,7 +144,8 @@ def main():
     label, colour, light = NOTES[note]
     if kind == "key":
         w, h, frames = KEY_W, KEY_H, KEY_FRAMES
-        body = [key_frame(i, colour, light) for i in range(frames)]
+        body = [f'<defs><clipPath id="key"><rect width="{w}" height="{h}"/></clipPath></defs>']
+        body += [key_frame(i, note, colour, light) for i in range(frames)]
     else:
         w, h, frames = TITLE_W, TITLE_H, TITLE_FRAMES
         body = [title_frame(i, label, colour, light) for i in range(frames)]

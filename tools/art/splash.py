@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the start screen's splash animation as one SVG strip.
 
-A smiling musical note bounces in, a few stars pop up around it, then the
-word "Tinytunes" pops in letter by letter. The last frame is the resting
+A smiling musical note drops in from afar, growing as it falls, and
+bounces to its place, whole and inside its frame in every frame; a few
+stars pop up around it, then the word "Tinytunes" pops in letter by
+letter. The last frame is the resting
 pose the start screen holds. Frames lie side by side, left to right.
 
 Usage: splash.py OUT.svg FRAMES   (FRAMES comes from assets/images.json)
@@ -97,11 +99,24 @@ NOTE = f"""
   </g>"""
 
 
+# The note's reach from (0, 0) at full size, its outline included: it must
+# stay inside its frame in every frame, or the strip's frame box cuts it.
+NOTE_TOP, NOTE_LEFT, NOTE_RIGHT = 158, 44, 94
+MARGIN = 4  # pixels kept clear inside the frame's edge
+DROP = 120  # pixels the note falls from, at the start of the drop
+FAR = 0.6  # the note's size when it appears: it drops in from afar
+
+
 def note_pose(f, frames):
-    """(lift in pixels, x scale, y scale, degrees) of the note at frame f."""
+    """(lift in pixels, x scale, y scale, degrees) of the note at frame f.
+    The note appears small, high in the frame, and grows as it falls and
+    bounces to its place; it is never higher than its frame allows."""
     fall = max(2, round(frames * 0.4))  # frames of the bouncing fall
     if f <= fall:
-        return (1 - bounce_out(f / fall)) * 250, 1.0, 1.0, 0.0
+        t = f / fall
+        size = FAR + (1 - FAR) * clamp01(t * 2.75)  # full size at the first landing
+        room = NOTE_GROUND - MARGIN - NOTE_TOP * size
+        return min((1 - bounce_out(t)) * DROP, room), size, size, 0.0
     # Landed: a squash, then a sway that settles to rest by the last frame.
     since = f - fall
     squash = math.sin(math.pi * since / 4) * 0.12 if since < 4 else 0.0
@@ -110,9 +125,21 @@ def note_pose(f, frames):
     return 0.0, 1 + squash * 0.7, 1 - squash, sway
 
 
+def check_inside(frames):
+    """Fails unless the note, turned and scaled, lies inside every frame."""
+    for f in range(frames):
+        lift, sx, sy, deg = note_pose(f, frames)
+        a = math.radians(deg)
+        corners = [(x * sx, y * sy) for x in (-NOTE_LEFT, NOTE_RIGHT) for y in (-NOTE_TOP, 7)]
+        xs = [NOTE_X + x * math.cos(a) - y * math.sin(a) for x, y in corners]
+        ys = [NOTE_GROUND - lift + x * math.sin(a) + y * math.cos(a) for x, y in corners]
+        if min(xs) < 0 or max(xs) > W or min(ys) < 0 or max(ys) > H:
+            look.fail(f"the note leaves its frame in frame {f}")
+
+
 def note(f, frames):
     lift, sx, sy, deg = note_pose(f, frames)
-    shadow = 1 - clamp01(lift / 250) * 0.7
+    shadow = (1 - clamp01(lift / DROP) * 0.7) * sx
     return (f'<ellipse cx="{NOTE_X}" cy="{NOTE_GROUND + 3}" rx="{34 * shadow:.2f}" ry="{6 * shadow:.2f}" '
             f'fill="{BROWN}" opacity="{0.18 * shadow:.3f}"/>\n'
             f'<use href="#note" transform="translate({NOTE_X} {NOTE_GROUND - lift:.2f}) '
@@ -163,6 +190,7 @@ def main():
     out, frames = look.arguments()
     if frames < 1:
         look.fail("FRAMES must be at least 1")
+    check_inside(frames)
     star_defs = "\n".join(
         f'  <path id="star{i}" d="{star_path(r)}" stroke="{BROWN}" stroke-width="{OUTLINE * 0.8}" '
         f'stroke-linejoin="round" paint-order="stroke"/>' for i, (_, _, r, _, _) in enumerate(STARS))

@@ -4,7 +4,7 @@
 # or a gap. Expects `sox` (the sox to run) and `work` (a scratch folder).
 
 beat=0.3  # seconds per eighth note (100 beats a minute)
-rate=44100
+rate=48000
 
 # Note names to hertz, equal temperament from A4 = 440.
 hz() {

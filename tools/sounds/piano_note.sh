@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
-# One piano note of the piano screen: a struck tone of six harmonics over
-# the given fundamental, each starting at once (4 ms) and dying away
-# exponentially (the logarithmic fade falls linearly in dB), the higher ones
-# sooner, 1.5 s in all. The build levels it (tools/level_sound.py), so the
-# eight keys sound equally loud.
-# Usage: piano_note.sh HZ OUT.wav (SOX: the sox to run, default sox)
+# One piano note of the piano screen: the key struck on a sampled acoustic
+# grand (FluidR3 GM soundfont, rendered by fluidsynth at 48 kHz with reverb
+# and chorus off, so a rebuild gives the same samples), its left channel. The
+# string rings on its own decay for 1.4 s, then a half-sine fade lets it go
+# over 0.5 s before the damper falls, 1.9 s in all. The build levels it
+# (tools/level_sound.py), so the eight keys sound equally loud.
+# Usage: piano_note.sh MIDI_NOTE OUT.wav
+#   (SOX, FLUIDSYNTH, SOUNDFONT, PYTHON3: the tools and the soundfont to use)
 set -euo pipefail
-hz="$1"
+note="$1"
 out="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 sox="${SOX:-sox}"
-length=1.5
+fluidsynth="${FLUIDSYNTH:-fluidsynth}"
+soundfont="${SOUNDFONT:-/usr/share/sounds/sf2/FluidR3_GM.sf2}"
+python3="${PYTHON3:-python3}"
+length=1.9
+release=0.5
+velocity=90 # mezzo-forte: a child's press, not a hammer blow
 
-mix=()
-# harmonic number, level, seconds to die away
-for partial in "1 1.0 1.5" "2 0.5 1.1" "3 0.28 0.8" "4 0.16 0.6" "5 0.09 0.45" "6 0.05 0.35"; do
-  read -r n level decay <<<"$partial"
-  f="$(awk -v h="$hz" -v n="$n" 'BEGIN { printf "%.4f", h * n }')"
-  # -R: repeatable dither, so a rebuild gives the same samples.
-  "$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$work/p$n.wav" synth "$decay" sine "$f" \
-    fade q 0.004 fade l 0 "$decay" "$decay" pad 0 "$(awk -v a="$length" -v b="$decay" 'BEGIN { printf "%.3f", a - b }')"
-  mix+=(-v "$level" "$work/p$n.wav")
-done
-"$sox" -V1 -R -m "${mix[@]}" "$work/mix.wav"
-"$sox" -V1 -R "$work/mix.wav" "$out"
+# The key is held through the fade; the file runs on a little past it.
+"$python3" "$(dirname "$0")/piano_midi.py" "$note" "$velocity" "$length" 2.2 "$work/note.mid"
+"$fluidsynth" -n -i -q -R 0 -C 0 -g 1 -r 48000 -O float -T wav -F "$work/note.wav" \
+  "$soundfont" "$work/note.mid" >/dev/null
+# One microphone of the stereo sample (remix 1): summing the two combs the
+# upper notes, losing 2 dB of their body to cancellation.
+"$sox" -V1 -R "$work/note.wav" -b 24 "$out" remix 1 trim 0 "$length" fade h 0 "$length" "$release"

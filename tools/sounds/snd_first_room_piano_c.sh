@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The piano screen's mi (E4, 329.6276 Hz with A4 = 440 Hz).
-# Usage: snd_first_room_piano_c.sh OUT.wav (SOX: the sox to run)
+# The piano screen's mi (E4, MIDI note 64, 329.63 Hz with A4 = 440 Hz).
+# Usage: snd_first_room_piano_c.sh OUT.wav (the tools: see piano_note.sh)
 set -euo pipefail
-exec bash "$(dirname "$0")/piano_note.sh" 329.6276 "$1"
+exec bash "$(dirname "$0")/piano_note.sh" 64 "$1"

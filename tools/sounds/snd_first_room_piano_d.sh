@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The piano screen's fa (F4, 349.2282 Hz with A4 = 440 Hz).
-# Usage: snd_first_room_piano_d.sh OUT.wav (SOX: the sox to run)
+# The piano screen's fa (F4, MIDI note 65, 349.23 Hz with A4 = 440 Hz).
+# Usage: snd_first_room_piano_d.sh OUT.wav (the tools: see piano_note.sh)
 set -euo pipefail
-exec bash "$(dirname "$0")/piano_note.sh" 349.2282 "$1"
+exec bash "$(dirname "$0")/piano_note.sh" 65 "$1"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The piano screen's la (A4, 440.0000 Hz with A4 = 440 Hz).
-# Usage: snd_first_room_piano_f.sh OUT.wav (SOX: the sox to run)
+# The piano screen's la (A4, MIDI note 69, 440.00 Hz with A4 = 440 Hz).
+# Usage: snd_first_room_piano_f.sh OUT.wav (the tools: see piano_note.sh)
 set -euo pipefail
-exec bash "$(dirname "$0")/piano_note.sh" 440.0000 "$1"
+exec bash "$(dirname "$0")/piano_note.sh" 69 "$1"

@@ -10,7 +10,7 @@ sox="${SOX:-sox}"
 
 # -R: repeatable dither, so a rebuild gives the same samples.
 tone() {  # tone FILE LENGTH_S FREQ_HZ: a sine that dies away
-  "$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$work/$1" synth "$2" sine "$3" fade l 0.004 "$2" "$2"
+  "$sox" -V1 -R -n -r 48000 -c 1 -b 16 "$work/$1" synth "$2" sine "$3" fade l 0.004 "$2" "$2"
 }
 
 # bell NAME START_S LENGTH_S FREQ_HZ: the fundamental with a softer octave

@@ -10,7 +10,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 sox="${SOX:-sox}"
 # -R everywhere: repeatable dither, so a rebuild gives the same samples.
-syn() { "$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$@"; }
+syn() { "$sox" -V1 -R -n -r 48000 -c 1 -b 16 "$@"; }
 length=0.8
 syn "$work/tone.wav" synth "$length" sawtooth 520 gain -18 bend -f 50 0.02,700,0.25 0.1,-1000,0.4 lowpass 5000
 "$sox" -V1 -R "$work/tone.wav" "$work/ee.wav" highpass 600 equalizer 2800 1.2q 9 fade t 0.01 0.45 0.3

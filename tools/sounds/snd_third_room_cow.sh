@@ -12,7 +12,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 sox="${SOX:-sox}"
 # -R everywhere: repeatable dither, so a rebuild gives the same samples.
-syn() { "$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$@"; }
+syn() { "$sox" -V1 -R -n -r 48000 -c 1 -b 16 "$@"; }
 length=1.4
 syn "$work/tone.wav" synth "$length" sawtooth 115 gain -18 bend -f 50 0.1,400,0.35 0.35,-650,0.55
 "$sox" -V1 -R "$work/tone.wav" "$work/mm.wav" lowpass 350 fade t 0.05 "$length" 1.0

@@ -11,7 +11,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 sox="${SOX:-sox}"
 # -R everywhere: repeatable dither, so a rebuild gives the same samples.
-syn() { "$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$@"; }
+syn() { "$sox" -V1 -R -n -r 48000 -c 1 -b 16 "$@"; }
 bark() {  # OUT HZ
   syn "$work/t.wav" synth 0.17 sawtooth "$2" gain -18 bend -f 80 0,300,0.03 0,-900,0.12 \
     tremolo 45 50

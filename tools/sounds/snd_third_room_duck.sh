@@ -10,7 +10,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 sox="${SOX:-sox}"
 # -R everywhere: repeatable dither, so a rebuild gives the same samples.
-syn() { "$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$@"; }
+syn() { "$sox" -V1 -R -n -r 48000 -c 1 -b 16 "$@"; }
 quack() {  # OUT HZ
   syn "$1" synth 0.15 sawtooth "$2" bend -f 50 0.03,-300,0.1 highpass 400     equalizer 1400 3q 14 equalizer 2800 2q 6 lowpass 4000 fade q 0.008 0.15 0.08
 }

@@ -12,7 +12,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 sox="${SOX:-sox}"
 # -R everywhere: repeatable dither, so a rebuild gives the same samples.
-syn() { "$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$@"; }
+syn() { "$sox" -V1 -R -n -r 48000 -c 1 -b 16 "$@"; }
 squawk() {  # OUT HZ: one squawk, 0.24 s
   syn "$work/t.wav" synth 0.24 sawtooth "$2" gain -18 bend -f 80 0,400,0.07 0.03,-800,0.12 \
     tremolo 55 60

@@ -10,7 +10,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 sox="${SOX:-sox}"
 # -R everywhere: repeatable dither, so a rebuild gives the same samples.
-syn() { "$sox" -V1 -R -n -r 44100 -c 1 -b 16 "$@"; }
+syn() { "$sox" -V1 -R -n -r 48000 -c 1 -b 16 "$@"; }
 length=1.6
 syn "$work/sine.wav" synth "$length" sine 330 gain -18 bend -f 50 0,1200,0.55 0.3,-900,0.65
 syn "$work/tri.wav" synth "$length" triangle 330 gain -18 bend -f 50 0,1200,0.55 0.3,-900,0.65

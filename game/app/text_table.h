@@ -1,0 +1,55 @@
+// The shared text images `spr_text`: interface texts of the current
+// language rendered once, indexed by slot. Buttons and dialogs draw them;
+// the table owns them and frees them only when it is rebuilt.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace tt::game {
+
+class App;
+class LocTable;
+
+// Slots of spr_text that hold an image; every other slot holds none.
+inline constexpr int kSlotOtherGames = 3;
+inline constexpr int kSlotRateUs = 6;
+inline constexpr int kSlotOk = 7;
+inline constexpr int kSlotNoInternet = 8;
+inline constexpr int kSlotLeaveFeedback = 10;
+inline constexpr int kSlotLikeGame = 11;  // "like_game", a line break, "rate_it"
+inline constexpr int kSlotExit = 14;
+inline constexpr size_t kTextSlotCount = 15;
+
+// How one slot is made: the texts of `key` (and `second_key` on a line of
+// its own after it, when given) at `size` in the interface style, wrapped
+// at `max_width` pixels. A fitted slot (fit_height > 0) shrinks by zet_resize
+// until it fits max_width x fit_height.
+struct TextSlot {
+  int slot;
+  std::string_view key;
+  std::string_view second_key;
+  int size;
+  int max_width;
+  int fit_height;  // 0: not fitted
+};
+
+inline constexpr std::array<TextSlot, 7> kTextSlots = {{
+    {kSlotOtherGames, "other_games", {}, 22, 150, 100},
+    {kSlotRateUs, "rate_us", {}, 26, 200, 100},
+    {kSlotOk, "ok", {}, 36, 250, 0},
+    {kSlotNoInternet, "no_internet", {}, 30, 400, 0},
+    {kSlotLeaveFeedback, "leave_feedback", {}, 26, 400, 0},
+    {kSlotLikeGame, "like_game", "rate_it", 32, 1000, 120},
+    {kSlotExit, "exit", {}, 42, 500, 0},
+}};
+
+// Frees every image the table holds, then makes each listed slot, in slot
+// order, from the texts `loc` holds now.
+void build_text_table(App& app, const LocTable& loc);
+
+// Frees every image of the table and leaves its slots empty.
+void free_text_table(App& app);
+
+}  // namespace tt::game

@@ -1,0 +1,270 @@
+#include "game/ui/dlg.h"
+
+#include "game/app/helpers.h"
+#include "game/app/image_cache.h"
+#include "game/app/text_table.h"
+#include "game/ui/btn_close.h"
+#include "game/ui/screen_locker.h"
+
+#include <string>
+
+namespace tt::game {
+
+namespace {
+
+// The window of the reference view the layout rows are written for.
+constexpr LayoutPos kReferenceCentre = {512, 287.5f};
+
+constexpr std::array<LayoutPos, 4> kButtonRows = {{
+    {294, 449.5f},  // 0 "rate_us": rate
+    {639, 449.5f},  // 1 "rate_us": feedback
+    {512, 430.5f},  // 2 "exit": confirm
+    {512, 441.5f},  // 3 "no_inet": OK
+}};
+constexpr std::array<LayoutPos, 3> kTextRows = {{
+    {512, 152.5f},  // 0 "rate_us"
+    {512, 224.5f},  // 1 "exit"
+    {512, 298.5f},  // 2 "no_inet"
+}};
+constexpr std::array<LayoutPos, 2> kPicRows = {{
+    {512, 279.5f},  // 0 "rate_us"
+    {512, 175.5f},  // 1 "no_inet"
+}};
+
+template <size_t N>
+std::optional<LayoutPos> row(const std::array<LayoutPos, N>& rows, int ind) {
+  if (ind < 0 || static_cast<size_t>(ind) >= N) return std::nullopt;
+  return rows[static_cast<size_t>(ind)];
+}
+
+struct ImageFile {
+  std::string_view path, name;  // included file, and the cache name it loads under
+};
+constexpr ImageFile kWindowImage = {"UI/dlg/spr_base_dlg7_7.png", "spr_base_dlg7_7"};
+constexpr ImageFile kButtonImage = {"UI/dlg/btn_dlg.png", "spr_btn_dlg"};
+constexpr ImageFile kLongButton = {"UI/dlg/btn_l_size.png", "spr_btn_long"};
+constexpr ImageFile kNoInetPic = {"UI/dlg/spr_dlg5_6.png", "no_inet"};
+constexpr ImageFile kRatePic = {"UI/dlg/spr_pic_dlg7_7.png", "spr_dlg_pic"};
+
+struct ButtonPart {
+  int ind = -1;             // -1: no button
+  bool long_image = false;  // else the button type's own image
+  int slot = -1;
+  std::string_view action;  // a registered routine
+};
+struct DialogKind {
+  std::string_view name;
+  std::array<ButtonPart, 2> buttons;
+  int text_ind, text_slot;
+  int pic_ind;  // -1: no picture
+  ImageFile pic;
+};
+constexpr std::array<DialogKind, 3> kKinds = {{
+    {"no_inet", {{{3, true, kSlotOk, "dialog_ok"}, {}}}, 2, kSlotNoInternet, 1, kNoInetPic},
+    {"exit", {{{2, true, kSlotOk, "yes_exit"}, {}}}, 1, kSlotExit, -1, {}},
+    {"rate_us",
+     {{{0, false, kSlotRateUs, "rate_app"}, {1, true, kSlotLeaveFeedback, "send_feedback"}}},
+     0,
+     kSlotLikeGame,
+     0,
+     kRatePic},
+}};
+
+const DialogKind* findKind(std::string_view name) {
+  for (const DialogKind& k : kKinds)
+    if (k.name == name) return &k;
+  return nullptr;
+}
+
+// A kind no table lists: said once, and nothing is opened.
+const DialogKind* knownKind(App& app, std::string_view name) {
+  const DialogKind* kind = findKind(name);
+  if (!kind) dlog(app, "dlg: no dialog of kind \"" + std::string(name) + "\"");
+  return kind;
+}
+
+ImageId textSlot(const App& app, int slot) {
+  const auto& table = app.g.spr_text;
+  return slot >= 0 && static_cast<size_t>(slot) < table.size() ? table[static_cast<size_t>(slot)]
+                                                               : kNoImage;
+}
+
+// Where a layout row lands for a window at (wx, wy).
+LayoutPos placed(LayoutPos p, const dlg& window) {
+  return {p.x + window.x - kReferenceCentre.x, p.y + window.y - kReferenceCentre.y};
+}
+
+template <class T>
+T* createPart(App& app, LayoutPos at, int depth) {
+  return app.world.create<T>(at.x, at.y, depth);
+}
+
+void destroyAll(World& world, TypeId type) {
+  world.forEach(type, [](Entity& e) { e.destroy(); });
+}
+
+// Every dialog window and part but `keep`.
+void destroyDialogs(World& world, EntityId keep) {
+  const TypeRegistry& types = world.types();
+  world.forEach(types.idOf<dlg>(), [&](Entity& e) {
+    if (e.id() != keep) e.destroy();
+  });
+  for (TypeId t : {types.idOf<screen_locker>(), types.idOf<btn_close>(), types.idOf<dlg_btn>(),
+                   types.idOf<dlg_text>(), types.idOf<dlg_pic>()})
+    destroyAll(world, t);
+}
+
+}  // namespace
+
+std::optional<LayoutPos> get_btn_pos(int ind) {
+  return row(kButtonRows, ind);
+}
+std::optional<LayoutPos> get_text_pos(int ind) {
+  return row(kTextRows, ind);
+}
+std::optional<LayoutPos> get_pic_pos(int ind) {
+  return row(kPicRows, ind);
+}
+
+bool is_dialog_kind(std::string_view name) {
+  return findKind(name) != nullptr;
+}
+
+void dlg::onCreate() {
+  track_back_key = true;
+  image = loadSprite(app(), kWindowImage.path, kWindowImage.name);
+  xscale = yscale = kDialogScale;
+  depth = kDialogDepth;
+  destroyDialogs(world(), id());
+  name.clear();
+  created_frame_ = world().frameNumber();
+  timer[kDialogBuildTimer] = 1;
+}
+
+// A window made before the timer pass of a frame (by a press or the back
+// key) would see its timer run out in that same frame: the build waits for
+// the next one, so the creator's whole frame is its own.
+void dlg::onTimer(int n) {
+  if (n != kDialogBuildTimer) return;
+  if (world().frameNumber() == created_frame_) {
+    timer[kDialogBuildTimer] = 1;
+    return;
+  }
+  runUser(kDialogBuild);
+}
+
+void dlg::onUser(int n) {
+  if (n == kDialogClose) {
+    destroyDialogs(world(), kNoEntity);
+    return;
+  }
+  if (n != kDialogBuild || inited) return;
+  inited = true;
+  if (!get_dialog(*this, name)) {
+    destroy();
+    return;
+  }
+  App& a = app();
+  auto* locker = a.world.create<screen_locker>(0, 0, kDialogLockerDepth);
+  locker->obj = id();
+  locker->ev = kDialogClose;
+  scr = locker->id();
+  const Box box = bbox();
+  auto* close =
+      a.world.create<btn_close>(box.right - kCloseInset, box.top + kCloseDrop, kDialogCloseDepth);
+  close->obj = id();
+  close->ev = kDialogClose;
+  close->image = loadSprite(a, "UI/dlg/btn_close.png", "spr_btn_close");
+  ist = close->id();
+}
+
+void dlg::onBackKey() {
+  runUser(kDialogClose);
+}
+
+void dlg_btn::onCreate() {
+  btn::onCreate();
+  btn_auto_align = false;
+  image = loadSprite(app(), kButtonImage.path, kButtonImage.name);
+}
+
+void dlg_btn::onUser(int n) {
+  if (n == kActivate && use != kNone) world().routines().run(use);
+}
+
+namespace {
+
+// A text image at the entity's position with its opacity.
+void drawTextImage(const Entity& e, ImageId image, float xscale, float yscale, Color tint) {
+  if (!e.world().images().exists(image)) return;
+  ImageDraw d;
+  d.image = image;
+  d.x = e.x;
+  d.y = e.y;
+  d.xscale = xscale;
+  d.yscale = yscale;
+  d.tint = tint;
+  d.alpha = e.alpha;
+  e.world().platform().renderer().drawImage(d);
+}
+
+}  // namespace
+
+// The label keeps scale 1 through the squeeze.
+void dlg_btn::onDraw() {
+  btn::onDraw();
+  drawTextImage(*this, spr, 1, 1, col);
+}
+
+void dlg_text::onDraw() {
+  drawTextImage(*this, spr_text, xscale, yscale, col);
+}
+
+bool get_dialog(dlg& window, std::string_view name) {
+  App& app = window.app();
+  const DialogKind* kind = knownKind(app, name);
+  if (!kind) return false;
+  for (const ButtonPart& b : kind->buttons) {
+    const std::optional<LayoutPos> at = get_btn_pos(b.ind);
+    if (!at) continue;
+    auto* button = createPart<dlg_btn>(app, placed(*at, window), window.depth - 1);
+    button->ind = b.ind;
+    if (b.long_image) button->image = loadSprite(app, kLongButton.path, kLongButton.name);
+    button->spr = textSlot(app, b.slot);
+    button->use = app.world.routines().find(b.action);
+  }
+  if (const std::optional<LayoutPos> at = get_text_pos(kind->text_ind)) {
+    auto* text = createPart<dlg_text>(app, placed(*at, window), window.depth - 2);
+    text->ind = kind->text_ind;
+    text->spr_text = text->image = textSlot(app, kind->text_slot);
+    text->col = kLabelBrown;
+  }
+  if (const std::optional<LayoutPos> at = get_pic_pos(kind->pic_ind)) {
+    auto* pic = createPart<dlg_pic>(app, placed(*at, window), window.depth - 3);
+    pic->ind = kind->pic_ind;
+    pic->image = loadSprite(app, kind->pic.path, kind->pic.name);
+  }
+  return true;
+}
+
+dlg* open_dialog(App& app, std::string_view kind) {
+  if (!knownKind(app, kind)) return nullptr;
+  const auto [cx, cy] = screen_centre(app);
+  auto* window = app.world.create<dlg>(cx, cy, kDialogDepth);
+  if (window) window->name = kind;
+  return window;
+}
+
+void dialog_ok(App& app) {
+  app.world.forEachOf<dlg>([](dlg& d) { d.runUser(kDialogClose); });
+}
+
+std::string_view support_mail() {
+  return TINYTUNES_SUPPORT_MAIL;
+}
+
+void send_feedback(App& app) {
+  app.platform().openUrl("mailto:" + std::string(support_mail()));
+}
+
+}  // namespace tt::game
