@@ -5,6 +5,7 @@
 #include "game/app/navigation.h"
 #include "game/menus/menu_buttons.h"
 #include "game/ui/btn_close.h"
+#include "game/ui/dlg.h"
 #include "game/ui/screen_locker.h"
 #include "tests/support/boot.h"
 #include "tests/support/grown_ups.h"
@@ -127,6 +128,11 @@ TEST(ParentalGateTest, EveryWayOfClosingFailsAndTheCallerStays) {
       {"close button", [](GrownUps& m, captcha& g) { m.press(*m.world().get<btn_close>(g.istt)); }},
       {"tap beside the window", [](GrownUps& m, captcha&) { m.tap(40, 540); }},
       {"back key", [](GrownUps& m, captcha&) { m.backKey(); }},
+      {"a dialog opens over it",
+       [](GrownUps& m, captcha&) {
+         open_dialog(m.app(), "no_inet");
+         m.step();
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,7 +155,10 @@ TEST(ParentalGateTest, EveryWayOfClosingFailsAndTheCallerStays) {
     EXPECT_EQ(m.world().pendingScreen(), kNone);
     EXPECT_EQ(m.count<free_res>(), 0) << "no navigation";
     EXPECT_EQ(m.otherEvents(), std::vector<std::string>{kFailed});
-    // The menu works again: the next press opens a new gate.
+    // The menu works again (once a dialog is closed): the next press opens
+    // a new gate.
+    dialog_ok(m.app());
+    m.step();
     EXPECT_NE(m.openGate(), nullptr);
   }
 }

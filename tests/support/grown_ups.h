@@ -21,9 +21,10 @@ inline constexpr int kPressFrames = 9;
 
 class GrownUps {
  public:
-  // A Windows session at `window_w` x `window_h`, device events off, seed
+  // A session of `system` at `window_w` x `window_h`, device events off, seed
   // `seed`; booted and settled on the menu.
-  explicit GrownUps(int window_w = 1024, int window_h = 575, uint64_t seed = 1, bool online = true);
+  explicit GrownUps(int window_w = 1024, int window_h = 575, uint64_t seed = 1, bool online = true,
+                    SystemKind system = SystemKind::kWindows);
 
   headless::Session& session() { return *s_; }
   headless::HeadlessPlatform& platform() { return s_->platform(); }
