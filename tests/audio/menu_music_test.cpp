@@ -1,0 +1,129 @@
+// The parent corner's switches on our mixer, rendered offline: the game runs
+// headless with the mixer in place of the recording one, and what is heard
+// after each press is measured in its output.
+#include "game/app/app.h"
+#include "game/menus/parent_corner.h"
+#include "platform/assets/asset_folder.h"
+#include "platform/audio/mixer.h"
+#include "platform/headless/forwarding_platform.h"
+#include "platform/services/stand_ins.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace tt::game {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr size_t kFrameAudio = kRate / 30;  // output frames per game frame
+constexpr size_t kDeviceBuffer = 256;
+
+class MixerOverHeadless final : public headless::ForwardingPlatform {
+ public:
+  MixerOverHeadless(headless::HeadlessPlatform& inner, audio::Mixer& mixer)
+      : ForwardingPlatform(inner), mixer_(mixer) {}
+  Audio& audio() override { return mixer_; }
+
+ private:
+  audio::Mixer& mixer_;
+};
+
+class MenuMusicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto assets = platform::defaultAssetsDir();
+    if (assets.empty()) GTEST_SKIP() << "no built included files";
+    headless::HeadlessConfig c;
+    c.assets_dir = assets;
+    c.data_dir = data_.path();
+    c.connection_ready_frame = c.remote_config_frame = -1;
+    inner_ = std::make_unique<headless::HeadlessPlatform>(c);
+    for (auto& s : services::makeStandIns(inner_->files(), inner_->config().ads))
+      inner_->addService(std::move(s));
+    audio::MixerConfig mc;
+    mc.feeder_thread = false;
+    mc.read_asset = [this](std::string_view path) { return inner_->readAsset(path); };
+    mixer_ = std::make_unique<audio::Mixer>(std::move(mc));
+    platform_ = std::make_unique<MixerOverHeadless>(*inner_, *mixer_);
+    app_ = std::make_unique<App>(*platform_);
+    inner_->renderer().attachImages(&app_->world.images());
+    app_->boot();
+  }
+
+  // Game frames, each followed by its share of sound in device buffers;
+  // the RMS of what was heard.
+  double frames(int n) {
+    std::vector<float> out(2 * kDeviceBuffer);
+    double sum = 0;
+    size_t count = 0;
+    for (int i = 0; i < n; ++i) {
+      inner_->beginFrame(next_++);
+      app_->world.step();
+      for (size_t done = 0; done < kFrameAudio; done += kDeviceBuffer) {
+        mixer_->feedStreams();
+        mixer_->render(out.data(), kDeviceBuffer);
+        for (const float s : out) sum += static_cast<double>(s) * s;
+        count += out.size();
+      }
+    }
+    return count ? std::sqrt(sum / static_cast<double>(count)) : 0;
+  }
+
+  template <class T>
+  T* one() {
+    return static_cast<T*>(app_->world.first(app_->world.types().idOf<T>()));
+  }
+
+  testing::TempDir data_{"tt-menu-music"};
+  std::unique_ptr<headless::HeadlessPlatform> inner_;
+  std::unique_ptr<audio::Mixer> mixer_;
+  std::unique_ptr<MixerOverHeadless> platform_;
+  std::unique_ptr<App> app_;
+  uint64_t next_ = 0;
+};
+
+// Loud enough to be the tune; quiet enough to be nothing.
+constexpr double kHeard = 0.01, kSilent = 1e-4;
+
+TEST_F(MenuMusicTest, TheCornersMusicFollowsTheSwitches) {
+  for (int i = 0; i < 600 && app_->screen() != app_->ids.rm_menu; ++i) frames(1);
+  ASSERT_EQ(app_->screen(), app_->ids.rm_menu);
+  ASSERT_TRUE(mixer_->isSoundPlaying(app_->g.menu_snd));
+  ASSERT_TRUE(app_->world.gotoScreen(app_->ids.rm_parental));
+  frames(2);
+  ASSERT_EQ(app_->screen(), app_->ids.rm_parental);
+  EXPECT_GT(frames(30), kHeard) << "the corner plays the menu music";
+
+  btnSound* sound = one<btnSound>();
+  btnMusic* music = one<btnMusic>();
+  ASSERT_TRUE(sound && music);
+  const struct {
+    const char* name;
+    Entity* pressed;
+    bool heard;
+  } presses[] = {
+      {"sound off: the music goes with it", sound, false},
+      {"sound on: the music stays off", sound, false},
+      {"music on: the tune again", music, true},
+      {"music off", music, false},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.name);
+    p.pressed->runUser(kActivate);
+    frames(1);  // the stop's short fade
+    if (p.heard) {
+      EXPECT_TRUE(mixer_->isSoundPlaying(app_->g.menu_snd));
+      EXPECT_GT(frames(30), kHeard);
+    } else {
+      EXPECT_FALSE(mixer_->isSoundPlaying(app_->g.menu_snd));
+      EXPECT_LT(frames(30), kSilent);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tt::game
