@@ -93,6 +93,7 @@ void captcha::onCreate() {
   }
   if (auto* close =
           w.create<btn_close>(right - kGateCloseInset, top + kGateCloseDrop, kGatePartDepth)) {
+    close->image = loadSprite(app(), "UI/dlg/btn_close.png", "spr_btn_close");  // as on dialogs
     close->obj = id();
     close->ev = kGateFail;
     istt = close->id();

@@ -150,9 +150,9 @@ def window(_):
         # a lighter inner rim, as on the menu's tiles
         f'<rect x="{left + 14}" y="{top + 14}" width="{w - 28}" height="{h - 28}" rx="34" '
         f'fill="none" stroke="#FFE2A8" stroke-width="5"/>',
-        star(left + 44, top + h - 42, 15, "#FFD23F", 3),
-        star(left + 78, top + h - 30, 9, "#FF8FB1", 3),
+        # a little sparkle in the free top-left corner, clear of the answers
         star(left + 40, top + 46, 10, "#5FB8FF", 3),
+        star(left + 66, top + 30, 7, "#FF8FB1", 3),
     ])
 
 
