@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -117,6 +118,33 @@ TEST(ParentalGateTest, OpensOverTheMenuOnceWithItsPartsAndReportsAFrameLater) {
 
   m.step();
   EXPECT_EQ(m.otherEvents(), std::vector<std::string>{kEnter});
+}
+
+TEST(ParentalGateTest, DrawsItsQuestionInBrownOnTheGreyBaseAndEachNumberOnItsButton) {
+  GrownUps m;
+  ASSERT_TRUE(m.ready());
+  const captcha* gate = m.openGate();
+  ASSERT_NE(gate, nullptr);
+  m.platform().recordingRenderer().setKeepDraws(true);
+  m.step();
+  const std::vector<ImageDraw> draws = m.platform().recordingRenderer().imageDraws();
+  const auto drawn_at = [&](float x, float y, Color tint) {
+    return std::count_if(draws.begin(), draws.end(), [&](const ImageDraw& d) {
+      return std::abs(d.x - x) < 0.01f && std::abs(d.y - y) < 0.01f && d.tint == tint;
+    });
+  };
+  const float bx = gate->x + 15, by = gate->y - 78 - 1.0f / 3;
+  EXPECT_EQ(drawn_at(gate->x, gate->y, kWhite), 1) << "the window";
+  EXPECT_EQ(drawn_at(bx, by, kWhite), 1) << "the grey base";
+  EXPECT_EQ(drawn_at(bx, by, kLabelBrown), 1) << "the question";
+  for (const auto& d : draws) {
+    if (d.tint == kLabelBrown && std::abs(d.x - bx) < 0.01f) {
+      EXPECT_LE(d.xscale, 1) << "fitted, never enlarged";
+    }
+  }
+  m.world().forEachOf<gate_answer_btn>([&](gate_answer_btn& b) {
+    EXPECT_EQ(drawn_at(b.x, b.y, kLabelBrown), 1) << "the number " << b.ind;
+  });
 }
 
 TEST(ParentalGateTest, EveryWayOfClosingFailsAndTheCallerStays) {

@@ -8,6 +8,7 @@
 #include "game/app/view.h"
 #include "game/services/analytics.h"
 #include "game/ui/dlg.h"
+#include "game/ui/text_image.h"
 
 namespace tt::game {
 
@@ -40,16 +41,6 @@ void follow_music_switch(App& app, bool on) {
 
 ImageId text_slot(const Globals& g, size_t slot) {
   return slot < g.spr_text.size() ? g.spr_text[slot] : kNoImage;
-}
-
-void draw_label(World& world, ImageId label, float x, float y, Color tint) {
-  if (!world.images().exists(label)) return;
-  ImageDraw d;
-  d.image = label;
-  d.x = x;
-  d.y = y;
-  d.tint = tint;
-  world.platform().renderer().drawImage(d);
 }
 
 // A control of the middle of the corner: stays where the layout puts it.
@@ -133,7 +124,7 @@ void rate_it::onUser(int n) {
 
 void rate_it::onDraw() {
   if (world().images().exists(image)) drawSelf();
-  draw_label(world(), spr, x, y, col);
+  draw_text_image(world(), spr, x, y, col);
 }
 
 void btnOther::onCreate() {
@@ -150,7 +141,7 @@ void btnOther::onUser(int n) {
 
 void btnOther::onDraw() {
   btn::onDraw();
-  draw_label(world(), spr, x + kOtherTextDx, y + kOtherTextDy, col);
+  draw_text_image(world(), spr, x + kOtherTextDx, y + kOtherTextDy, col);
 }
 
 // ---------------------------------------------------------------------- home

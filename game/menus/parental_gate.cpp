@@ -24,17 +24,6 @@ ImageId text_image(World& world, std::string_view text, int size, int style) {
                          style);
 }
 
-void draw_at(World& world, ImageId image, float x, float y, float scale, Color tint) {
-  if (!world.images().exists(image)) return;
-  ImageDraw d;
-  d.image = image;
-  d.x = x;
-  d.y = y;
-  d.xscale = d.yscale = scale;
-  d.tint = tint;
-  world.platform().renderer().drawImage(d);
-}
-
 // In place, each order equally likely.
 void shuffle(std::array<int, kGateAnswers>& list, Random& random) {
   for (int i = kGateAnswers - 1; i > 0; --i)
@@ -174,8 +163,15 @@ void captcha::onDraw() {
   World& w = world();
   if (w.images().exists(image)) drawSelf();
   const float bx = x + kGateBaseDx * xscale, by = y + kGateBaseDy * yscale;
-  draw_at(w, spr, bx, by, xscale, kWhite);
-  draw_at(w, question_, bx, by, question_scale_ * xscale, kLabelBrown);
+  if (w.images().exists(spr)) {
+    ImageDraw base;
+    base.image = spr;
+    base.x = bx;
+    base.y = by;
+    base.xscale = base.yscale = xscale;
+    w.platform().renderer().drawImage(base);
+  }
+  draw_text_image(w, question_, bx, by, kLabelBrown, question_scale_ * xscale);
 }
 
 void captcha::onBackKey() {
@@ -214,7 +210,7 @@ void gate_answer_btn::onUser(int n) {
 // The label follows the squeeze, so the number presses in with its button.
 void gate_answer_btn::onDraw() {
   btn::onDraw();
-  draw_at(world(), label_, x, y, xscale, col);
+  draw_text_image(world(), label_, x, y, col, xscale);
 }
 
 // ------------------------------------------------------------------ opening
