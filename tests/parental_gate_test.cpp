@@ -197,11 +197,12 @@ class gate_probe : public Obj {
   void onUser(int n) override {
     if (n == kAfterParentalGate && on_success) on_success();
   }
+  // The probe ends with the screen: what it saw is kept in the test.
   void onScreenEnd() override {
-    gates_at_screen_end = world().count(world().types().idOf<captcha>());
+    if (gates_at_screen_end) *gates_at_screen_end = world().count(world().types().idOf<captcha>());
   }
   std::function<void()> on_success;
-  int gates_at_screen_end = -1;
+  int* gates_at_screen_end = nullptr;
 };
 
 TEST(ParentalGateTest, RightAnswerRunsTheCallerFirstThenReportsAndIsGoneBeforeTheScreenChanges) {
@@ -216,6 +217,8 @@ TEST(ParentalGateTest, RightAnswerRunsTheCallerFirstThenReportsAndIsGoneBeforeTh
     int successes = 0;
     bool gate_alive_then = false;
     size_t reports_then = 0;
+    int gates_at_screen_end = -1;
+    probe->gates_at_screen_end = &gates_at_screen_end;
     probe->on_success = [&] {
       ++successes;
       gate_alive_then = m.count<captcha>() > 0;
@@ -239,7 +242,7 @@ TEST(ParentalGateTest, RightAnswerRunsTheCallerFirstThenReportsAndIsGoneBeforeTh
     EXPECT_TRUE(gate_alive_then) << "the caller runs first";
     EXPECT_EQ(reports_then, 0u) << "the navigation is asked for before the report";
     EXPECT_EQ(m.otherEvents().front(), kProbeSolved);
-    EXPECT_EQ(probe->gates_at_screen_end, 0) << "gone before the screen changes";
+    EXPECT_EQ(gates_at_screen_end, 0) << "gone before the screen changes";
   }
 }
 
