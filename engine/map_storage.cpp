@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include "engine/json_depth.h"
+
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -124,13 +126,29 @@ bool MapStorage::save(std::string_view name, const ValueMap& map) {
   return files_.write(name, doc.dump());
 }
 
-std::optional<ValueMap> MapStorage::load(std::string_view name) {
-  if (!ready_) return std::nullopt;
-  const std::optional<std::string> text = files_.read(name);
-  if (!text) return std::nullopt;
+MapStorage::Loaded MapStorage::loadChecked(std::string_view name) {
+  if (!ready_) return {std::nullopt, ReadStatus::kUnreadable, "no crypto library"};
+  FileRead file = files_.readFile(name);
+  if (file.status == ReadStatus::kOk) {
+    std::string why;
+    std::optional<ValueMap> map = decode(name, file.bytes, why);
+    if (map) return {std::move(map), ReadStatus::kOk, {}};
+    file = {ReadStatus::kDamaged, {}, std::move(why)};
+  }
+  if (file.status == ReadStatus::kDamaged && files_.keepAside(name))
+    file.reason += "; kept as " + std::string(name) + std::string(Files::kDamagedSuffix);
+  return {std::nullopt, file.status, std::move(file.reason)};
+}
+
+std::optional<ValueMap> MapStorage::decode(std::string_view name, std::string_view text,
+                                           std::string& why) const {
   try {
-    const json doc = json::parse(*text, nullptr, false);
-    if (!doc.is_object()) return std::nullopt;  // also a parse error
+    const json doc = parseBoundedJson(text, &why);
+    if (!doc.is_object()) {  // also a parse error
+      if (why.empty()) why = "not a map file";
+      return std::nullopt;
+    }
+    why = "not a map file";
     const auto format = doc.find("format");
     const auto data = doc.find("data");
     const auto macHex = doc.find("mac");
@@ -141,9 +159,11 @@ std::optional<ValueMap> MapStorage::load(std::string_view name) {
     if (macHex == doc.end() || !macHex->is_string()) return std::nullopt;
     const auto& dataText = data->get_ref<const std::string&>();
     if (!macMatches(key_, name, dataText, macHex->get_ref<const std::string&>())) {
+      why = "changed outside the app, or saved by another build";
       return std::nullopt;
     }
-    const json entries = json::parse(dataText, nullptr, false);
+    why = "bad entries";
+    const json entries = parseBoundedJson(dataText);
     if (!entries.is_object()) return std::nullopt;
 
     ValueMap map;

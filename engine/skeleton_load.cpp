@@ -3,6 +3,7 @@
 #include "engine/skeleton.h"
 
 #include "engine/image.h"
+#include "engine/json_depth.h"
 #include "engine/platform.h"
 #include "engine/skeleton_model.h"
 
@@ -345,7 +346,7 @@ ImageId loadAnimation(Platform& platform, ImageStore& images, std::string_view p
   };
   const std::optional<std::string> text = platform.readAsset(path);
   if (!text) return refuse("missing");
-  const Json root = Json::parse(*text, nullptr, false);
+  const Json root = parseBoundedJson(*text);
   if (root.is_discarded()) return refuse("not JSON");
   Reader reader;
   Parsed parsed;

@@ -8,7 +8,9 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -121,6 +123,10 @@ TEST(AnalyticsOutboxFile, ADamagedFileKeepsItsGoodLinesAndTakesNewReports) {
       {"no line break at the end", "{\"event\":\"a\"}", {"a"}},
       {"garbage", std::string(kGarbage, sizeof kGarbage - 1), {"a"}},
       {"broken UTF-8", "{\"event\":\"\xc3\"}\n{\"event\":\"a\"}\n", {"a"}},
+      {"nested too deep",
+       "{\"event\":\"d\",\"doc\":" + std::string(100, '[') + std::string(100, ']') +
+           "}\n{\"event\":\"a\"}\n",
+       {"a"}},
       {"over the bound", over_bound, {}},  // checked below
   };
   constexpr size_t kBound = 1000;
@@ -156,6 +162,101 @@ TEST(AnalyticsOutboxFile, AFolderInItsPlaceLeavesTheReportsInMemory) {
   outbox.call("event", {"b"}, out);
   ASSERT_EQ(outbox.lines().size(), 2u);
   EXPECT_EQ(outbox.lines().back(), "{\"event\":\"b\"}\n");
+}
+
+// Whatever stands where the outbox goes, no report lands outside the data
+// folder: a link or a pipe there is replaced by a regular file.
+TEST(AnalyticsOutboxFile, ALinkOrPipeInItsPlaceIsReplacedNotFollowed) {
+  const struct {
+    const char* what;
+    bool link;              // else a pipe
+    bool to_existing_file;  // the link's target is there
+    bool made_during_run;   // else left by an earlier run
+  } cases[] = {
+      {"link to a file outside", true, true, false},
+      {"link to nothing outside", true, false, false},
+      {"pipe", false, false, false},
+      {"link made during the run", true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir outside("tt-outbox-outside");
+    testing::TempDir dir("tt-outbox");
+    const fs::path target = outside.path() / "elsewhere.jsonl";
+    const fs::path file = dir.path() / std::string(AnalyticsOutbox::kFile);
+    if (c.to_existing_file) std::ofstream(target) << "outside\n";
+    const auto make = [&] {
+      fs::remove(file);
+      if (c.link) {
+        fs::create_symlink(target, file);
+      } else {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+      }
+    };
+    if (!c.made_during_run) make();
+    platform::DiskFiles files(dir.path());
+    AnalyticsOutbox outbox(&files);
+    NoOutbox out;
+    outbox.call("event", {"a"}, out);
+    if (c.made_during_run) make();
+    outbox.call("event", {"b"}, out);
+
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(fileEvents(dir), (std::vector<std::string>{"a", "b"}));
+    if (c.to_existing_file) {
+      std::ifstream in(target);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside\n");
+    } else {
+      EXPECT_FALSE(fs::exists(target));
+    }
+  }
+}
+
+// On a nearly full disk the outbox keeps to its bound, never takes the room
+// kept for the saved maps, and goes on queueing while there is room.
+TEST(AnalyticsOutboxFile, ANearlyFullDiskKeepsTheBoundAndTheRoomForSaves) {
+  constexpr size_t kBound = 4096;
+  constexpr size_t kReserve = 1024;
+  constexpr int kReports = 400;  // past the bound several times
+  const struct {
+    const char* what;
+    uint64_t free;
+    int earlier_lines;       // left by an earlier run
+    bool queues_to_the_end;  // the last report is in the file
+  } cases[] = {
+      {"room for everything", 1 << 20, 0, true},
+      {"no room for a copy of the outbox", kReserve + kBound + 256, 0, true},
+      {"an earlier run's outbox past the bound, no room for a copy", kReserve + 256, 300, true},
+      {"room for a few reports", kReserve + 300, 0, false},
+      {"full already", 100, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir("tt-outbox");
+    std::string earlier;
+    for (int i = 0; i < c.earlier_lines; ++i)
+      earlier += "{\"event\":\"old" + std::to_string(i) + "\"}\n";
+    if (!earlier.empty()) writeFile(dir, earlier);
+    platform::DiskFiles files(dir.path());
+    files.setSimulatedFreeSpace(c.free);
+    AnalyticsOutbox outbox(&files, kBound, kReserve);
+    NoOutbox out;
+    const uint64_t floor = std::min<uint64_t>(c.free, kReserve);
+    for (int i = 0; i < kReports; ++i) {
+      outbox.call("event", {"e" + std::to_string(i)}, out);
+      ASSERT_LE(fileText(dir).size(), kBound) << i;
+      ASSERT_GE(*files.freeBytes(), floor) << i;
+    }
+    std::string queued;
+    for (const std::string& line : outbox.lines()) queued += line;
+    EXPECT_EQ(fileText(dir), queued);
+    const std::vector<std::string> events = fileEvents(dir);
+    EXPECT_EQ(!events.empty() && events.back() == "e" + std::to_string(kReports - 1),
+              c.queues_to_the_end);
+    if (c.free >= kReserve) {
+      EXPECT_TRUE(files.write("setting.json", std::string(400, 's')));  // a map still saves
+    }
+  }
 }
 
 TEST(AnalyticsOutboxFile, ReportsAndOnlyReportsLeaveAnalyticsTraceLines) {

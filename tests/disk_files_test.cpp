@@ -1,7 +1,13 @@
 #include "platform/common/disk_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -31,6 +37,11 @@ class DiskFilesTest : public ::testing::Test {
       names.push_back(entry.path().filename().string());
     }
     return names;
+  }
+
+  static std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   fs::path base_;
@@ -138,6 +149,170 @@ TEST_F(DiskFilesTest, FailedWritesWarnOnceAndLeaveNoTemporary) {
   const size_t second = err.find(warning + root_.string());
   ASSERT_NE(second, std::string::npos) << err;
   EXPECT_EQ(err.find(warning, second + 1), std::string::npos) << err;  // one per folder
+}
+
+// A pipe must not hang the start; a link must not lead a read or a write out
+// of the data folder.
+TEST_F(DiskFilesTest, SpecialFilesInPlaceOfADataFileAreNeitherFollowedNorWaitedFor) {
+  const fs::path outside = base_ / "outside.txt";
+  const fs::path elsewhere = base_ / "elsewhere";
+  const struct {
+    const char* what;
+    std::string path;
+    std::function<void(const fs::path& at)> make;  // what the path's first segment becomes
+    ReadStatus read;
+    bool write_replaces;  // a save puts a regular file there
+  } cases[] = {
+      {"pipe", "a.map", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+       ReadStatus::kDamaged, true},
+      {"link to a file outside", "a.map",
+       [&](const fs::path& at) { fs::create_symlink(outside, at); }, ReadStatus::kDamaged, true},
+      {"link to nothing", "a.map",
+       [&](const fs::path& at) { fs::create_symlink(base_ / "nothing", at); }, ReadStatus::kDamaged,
+       true},
+      {"folder", "a.map", [](const fs::path& at) { fs::create_directory(at); },
+       ReadStatus::kDamaged, false},
+      {"linked folder", "misc/a.map",
+       [&](const fs::path& at) { fs::create_directory_symlink(elsewhere, at); },
+       ReadStatus::kMissing, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_);
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    std::ofstream(outside) << "outside\n";
+    std::ofstream(elsewhere / "a.map") << "outside\n";
+    DiskFiles files(root_);
+    c.make(root_ / c.path.substr(0, c.path.find('/')));
+
+    EXPECT_EQ(files.readFile(c.path).status, c.read);
+    EXPECT_FALSE(files.exists(c.path));
+    EXPECT_FALSE(files.append(c.path, "appended\n"));
+    EXPECT_EQ(files.write(c.path, "saved"), c.write_replaces);
+    if (c.write_replaces) {
+      EXPECT_EQ(files.read(c.path), "saved");
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root_ / c.path)));
+    }
+    EXPECT_EQ(contentOf(outside), "outside\n");
+    EXPECT_EQ(contentOf(elsewhere / "a.map"), "outside\n");
+    EXPECT_EQ(namesIn(elsewhere), std::vector<std::string>{"a.map"});
+    EXPECT_FALSE(fs::exists(base_ / "nothing"));
+  }
+}
+
+TEST_F(DiskFilesTest, LeftoverTempNamesAreOursOnly) {
+  const struct {
+    std::string_view name;
+    bool leftover;
+  } cases[] = {
+      {"setting.json.tmp-0123456789abcdef0123456789abcdef", true},
+      {"setting.json.tmp-4242-7", true},  // an older build's
+      {"a.tmp-0123456789abcdef0123456789abcde", false},
+      {"a.tmp-0123456789ABCDEF0123456789ABCDEF", false},
+      {"a.tmp-12-", false},
+      {"a.tmp-x-1", false},
+      {".tmp-12-3", false},
+      {"notes.tmp", false},
+      {"setting.json", false},
+      {"setting.json.damaged", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isLeftoverTempName(c.name), c.leftover) << c.name;
+}
+
+TEST_F(DiskFilesTest, TempNamesNeverRepeatAndLeftoversGoAtTheNextStart) {
+  std::vector<std::string> temps;
+  {
+    DiskFiles killed(root_);  // a run killed after writing its temporary files
+    killed.setFailAfterTempWrite(true);
+    EXPECT_FALSE(killed.write("a.map", "1"));
+    EXPECT_FALSE(killed.write("a.map", "2"));
+    EXPECT_FALSE(killed.write("misc/b.map", "3"));
+    for (const fs::path& dir : {root_, root_ / "misc"}) {
+      for (const std::string& name : namesIn(dir)) {
+        if (name != "misc") temps.push_back(name);
+      }
+    }
+  }
+  ASSERT_EQ(temps.size(), 3u);
+  for (const std::string& name : temps) {
+    EXPECT_TRUE(isLeftoverTempName(name)) << name;
+    EXPECT_EQ(name.find(std::to_string(::getpid())), std::string::npos) << name;
+  }
+  std::sort(temps.begin(), temps.end());
+  EXPECT_EQ(std::adjacent_find(temps.begin(), temps.end()), temps.end());
+
+  // An older build's leftover blocked its save at every start.
+  std::ofstream(root_ / "c.map.tmp-1-1") << "old";
+  std::ofstream(root_ / "notes.tmp-1-x") << "not ours";
+  fs::create_directories(base_ / "elsewhere");
+  std::ofstream(base_ / "elsewhere" / "d.map.tmp-1-1") << "outside";
+  fs::create_directory_symlink(base_ / "elsewhere", root_ / "linked");
+
+  DiskFiles next(root_);
+  EXPECT_EQ(namesIn(root_ / "misc"), std::vector<std::string>{});
+  std::vector<std::string> left = namesIn(root_);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"linked", "misc", "notes.tmp-1-x"}));
+  EXPECT_EQ(namesIn(base_ / "elsewhere"), std::vector<std::string>{"d.map.tmp-1-1"});
+  EXPECT_TRUE(next.write("c.map", "new"));
+  EXPECT_EQ(next.read("c.map"), "new");
+}
+
+TEST_F(DiskFilesTest, AFileThatCannotBeReadIsNeverReplaced) {
+  for (const int error : {EIO, EACCES}) {
+    SCOPED_TRACE(std::strerror(error));
+    fs::remove_all(root_);
+    DiskFiles files(root_);
+    ASSERT_TRUE(files.write("a.map", "precious"));
+    ASSERT_TRUE(files.write("b.map", "other"));
+    files.setReadError("a.map", error);
+    const FileRead read = files.readFile("a.map");
+    EXPECT_EQ(read.status, ReadStatus::kUnreadable);
+    EXPECT_EQ(read.reason, std::strerror(error));
+
+    EXPECT_FALSE(files.write("a.map", "defaults"));
+    EXPECT_FALSE(files.append("a.map", "x"));
+    EXPECT_FALSE(files.dropFront("a.map", 1));
+    EXPECT_FALSE(files.keepAside("a.map"));
+    EXPECT_FALSE(files.remove("a.map"));
+    EXPECT_EQ(contentOf(root_ / "a.map"), "precious");
+    EXPECT_TRUE(files.write("b.map", "still saved"));  // only that file is held
+  }
+}
+
+TEST_F(DiskFilesTest, DamagedFilesAreKeptAsideTheLastOneOnly) {
+  DiskFiles files(root_);
+  ASSERT_TRUE(files.write("misc/a.map", "first damage"));
+  EXPECT_TRUE(files.keepAside("misc/a.map"));
+  ASSERT_TRUE(files.write("misc/a.map", "second damage"));
+  EXPECT_TRUE(files.keepAside("misc/a.map"));
+  EXPECT_EQ(namesIn(root_ / "misc"), std::vector<std::string>{"a.map.damaged"});
+  EXPECT_EQ(files.read("misc/a.map.damaged"), "second damage");
+  EXPECT_FALSE(files.keepAside("misc/a.map"));  // nothing left to move
+}
+
+// A full disk: an append goes in whole or not at all, and a log is shortened
+// in place without room for a copy.
+TEST_F(DiskFilesTest, OnAFullDiskAppendsGoInWholeOrNotAndLogsShrinkInPlace) {
+  DiskFiles files(root_);
+  int observed = 0;
+  files.setWriteObserver([&](std::string_view) { ++observed; });
+  ASSERT_TRUE(files.append("log", "l1\nl2\nl3\n"));
+  files.setSimulatedFreeSpace(4);
+  EXPECT_FALSE(files.append("log", "l4-long\n"));
+  EXPECT_EQ(files.read("log"), "l1\nl2\nl3\n");
+  EXPECT_EQ(files.freeBytes(), 4u);
+  EXPECT_FALSE(files.write("log", "l2\nl3\n"));  // no room for the copy
+  EXPECT_EQ(namesIn(root_), std::vector<std::string>{"log"});
+
+  files.setSimulatedFreeSpace(0);
+  EXPECT_TRUE(files.dropFront("log", 3));
+  EXPECT_EQ(files.read("log"), "l2\nl3\n");
+  EXPECT_EQ(files.freeBytes(), 3u);
+  EXPECT_EQ(observed, 1);  // a rewrite, as a replace would be
+  EXPECT_TRUE(files.dropFront("log", 100));
+  EXPECT_EQ(files.read("log"), "");
 }
 
 }  // namespace

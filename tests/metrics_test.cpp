@@ -198,13 +198,26 @@ TEST(Metrics, EachNewScreenIsSavedOnceAndLaterRunsKnowIt) {
 }
 
 TEST(Metrics, DamagedRecordStartsEmptyAndIsRewritten) {
-  const char* damaged[] = {"not json {", R"(["rm_menu"])", R"({"rooms":7})"};
-  for (const char* text : damaged) {
-    SCOPED_TRACE(text);
+  // Nested far deeper than any record: printing it again would overflow the
+  // stack at every start.
+  const std::string deep = R"({"rooms":{"rm_x":)" + std::string(1'000'000, '[') +
+                           std::string(1'000'000, ']') +
+                           R"(},"file_name":"misc/discovered_rooms.map"})";
+  const struct {
+    std::string text;
+    bool kept_aside;  // not JSON: kept for support to look at
+  } cases[] = {
+      {"not json {", true},
+      {R"(["rm_menu"])", false},
+      {R"({"rooms":7})", false},
+      {deep, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
     testing::TempDir dir("tt-metrics");
     {
       platform::DiskFiles files(dir.path());
-      ASSERT_TRUE(files.write(kDiscoveredRoomsFile, text));
+      ASSERT_TRUE(files.write(kDiscoveredRoomsFile, c.text));
     }
     Game game(dir);
     ASSERT_TRUE(testing::bootToMenu(*game.session));
@@ -212,6 +225,9 @@ TEST(Metrics, DamagedRecordStartsEmptyAndIsRewritten) {
     EXPECT_EQ(game.fileWrites(kDiscoveredRoomsFile), 1);
     EXPECT_EQ(readRecord(dir),
               (json{{"rooms", {{"rm_menu", 1}}}, {"file_name", kDiscoveredRoomsFile}}));
+    const std::optional<std::string> aside =
+        platform::DiskFiles(dir.path()).read(std::string(kDiscoveredRoomsFile) + ".damaged");
+    EXPECT_EQ(aside, c.kept_aside ? std::optional(c.text) : std::nullopt);
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "game/app/app.h"
 #include "game/app/settings.h"
+#include "platform/common/disk_files.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/temp_dir.h"
 
@@ -137,13 +140,66 @@ TEST(SettingsTest, UnreadableSettingsFileStartsOverFromDefaults) {
     }
     Game game(dir);
     c.damage(game.platform.files());
+    const std::optional<std::string> damaged = game.platform.files().read("setting.json");
     get_setting(game.app);
+    // Kept for support to look at, the last one only.
+    EXPECT_EQ(game.platform.files().read("setting.json.damaged"), damaged);
     EXPECT_EQ(game.app.g.run_count, 1);
     EXPECT_EQ(game.app.g.sound, 1);
     EXPECT_EQ(game.app.g.music, 1);
     EXPECT_EQ(game.app.g.current_mod, "XX");
     EXPECT_TRUE(getBool(game.app.g.metrica, "first_enter_pc"));  // other maps untouched
     EXPECT_EQ(getNumber(*game.app.storage.load("setting.json"), "run"), 1);
+  }
+}
+
+// A file that is there but cannot be read is not damaged: the run goes on
+// with defaults in memory and never overwrites it, so a later run finds the
+// run count, the flags and the prompt state again.
+TEST(SettingsTest, AMapThatCannotBeReadIsNeverOverwritten) {
+  const struct {
+    std::string_view file;
+    int error;
+  } cases[] = {
+      {kSettingFile, EACCES},
+      {kMetricaFile, EIO},
+      {kUpdFile, EIO},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file));
+    testing::TempDir dir;
+    for (int start = 0; start < 3; ++start) {
+      Game game(dir);
+      get_setting(game.app);
+      game.app.g.metrica["first_enter_pc"] = true;
+      game.app.storage.save(kMetricaFile, game.app.g.metrica);
+      apply_update_outcome(game.app, "Flexible_close");
+    }
+    const std::optional<std::string> before = platform::DiskFiles(dir.path()).read(c.file);
+    {
+      Game game(dir);
+      game.platform.disk().setReadError(c.file, c.error);
+      get_setting(game.app);
+      const Globals& g = game.app.g;
+      EXPECT_EQ(g.run_count, c.file == kSettingFile ? 1 : 4);
+      EXPECT_EQ(getBool(g.metrica, "first_enter_pc"), c.file != kMetricaFile);
+      EXPECT_EQ(getNumber(g.updMap, "flexible_start"), c.file == kUpdFile ? 0 : 3);
+      // Every later save of that file is skipped.
+      save_settings(game.app);
+      game.app.storage.save(kMetricaFile, g.metrica);
+      apply_update_outcome(game.app, "Last_ver");
+      EXPECT_EQ(platform::DiskFiles(dir.path()).read(c.file), before);
+      EXPECT_FALSE(platform::DiskFiles(dir.path()).exists(std::string(c.file) + ".damaged"));
+      const auto& lines = game.platform.debugLines();
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(std::string(c.file) + " cannot be read (" + std::strerror(c.error)) !=
+               std::string::npos;
+      }));
+    }
+    Game later(dir);
+    get_setting(later.app);
+    EXPECT_EQ(later.app.g.run_count, c.file == kSettingFile ? 4 : 5);
+    EXPECT_TRUE(getBool(later.app.g.metrica, "first_enter_pc"));
   }
 }
 
@@ -258,6 +314,7 @@ TEST(SettingsTest, LoadStructReadsTheFirstLineOnly) {
       continue;
     }
     ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(game.platform.files().read("misc/s.map.damaged"), c.content);
     EXPECT_NE(lines[0].find("Error load struct"), std::string::npos);
     EXPECT_NE(lines[0].find("left default struct"), std::string::npos);
     EXPECT_NE(lines[0].find("parse error"), std::string::npos);  // the parser's own message

@@ -310,18 +310,18 @@ TEST(StartupTest, StartupSetsTheGlobalState) {
   EXPECT_EQ(run.app->world.random().next(), seeded.next());
 }
 
-TEST(StartupTest, StartViewFitsTheReferenceAreaLetterboxed) {
+// The reference area at the largest scale that fits, centred, and the view
+// grown around it so the frame fills the window: no bars on the splash.
+TEST(StartupTest, StartViewFitsTheReferenceAreaAndFillsTheWindow) {
   struct Case {
     int win_w, win_h;
-    ViewPort port;  // only the port_* members are checked
+    float ref_x, ref_y, ref_w, ref_h;  // where the reference area lands, window pixels
   };
   const Case cases[] = {
-      {1024, 575, {.port_x = 0, .port_y = 0, .port_w = 1024, .port_h = 575}},
-      {2048, 575, {.port_x = 512, .port_y = 0, .port_w = 1024, .port_h = 575}},
-      {1024, 1150, {.port_x = 0, .port_y = 287.5f, .port_w = 1024, .port_h = 575}},
-      {2048, 1150, {.port_x = 0, .port_y = 0, .port_w = 2048, .port_h = 1150}},
-      {512, 575, {.port_x = 0, .port_y = 143.75f, .port_w = 512, .port_h = 287.5f}},
-      {0, 0, {.port_x = 0, .port_y = 0, .port_w = 1024, .port_h = 575}},
+      {1024, 575, 0, 0, 1024, 575},        {2048, 575, 512, 0, 1024, 575},
+      {1024, 1150, 0, 287.5f, 1024, 575},  {2048, 1150, 0, 0, 2048, 1150},
+      {512, 575, 0, 143.75f, 512, 287.5f}, {2400, 1080, 238.33f, 0, 1923.34f, 1080},
+      {1024, 768, 0, 96.5f, 1024, 575},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.win_w) + "x" + std::to_string(c.win_h));
@@ -331,17 +331,34 @@ TEST(StartupTest, StartViewFitsTheReferenceAreaLetterboxed) {
     config.window_h = c.win_h;
     GameRun run(config);
     const ViewPort& v = run.app->world.view;
-    EXPECT_EQ(v.x, 0);
-    EXPECT_EQ(v.y, 0);
-    EXPECT_EQ(v.w, 1024);
-    EXPECT_EQ(v.h, 575);
-    EXPECT_FLOAT_EQ(v.port_x, c.port.port_x);
-    EXPECT_FLOAT_EQ(v.port_y, c.port.port_y);
-    EXPECT_FLOAT_EQ(v.port_w, c.port.port_w);
-    EXPECT_FLOAT_EQ(v.port_h, c.port.port_h);
+    EXPECT_EQ(v.port_x, 0);
+    EXPECT_EQ(v.port_y, 0);
+    EXPECT_EQ(v.port_w, static_cast<float>(c.win_w));
+    EXPECT_EQ(v.port_h, static_cast<float>(c.win_h));
+    const float sx = v.port_w / v.w, sy = v.port_h / v.h;
+    EXPECT_NEAR(sx, sy, 1e-4f) << "not stretched";
+    EXPECT_NEAR((0 - v.x) * sx, c.ref_x, 0.02f);
+    EXPECT_NEAR((0 - v.y) * sy, c.ref_y, 0.02f);
+    EXPECT_NEAR(1024 * sx, c.ref_w, 0.02f);
+    EXPECT_NEAR(575 * sy, c.ref_h, 0.02f);
     EXPECT_EQ(run.app->g.display_w, c.win_w);
     EXPECT_EQ(run.app->g.display_h, c.win_h);
   }
+}
+
+TEST(StartupTest, StartViewWithoutAWindowSizeShowsTheReferenceAreaUnscaled) {
+  testing::TempDir dir;
+  HeadlessConfig config = configFor(SystemKind::kIos, dir);
+  config.window_w = 0;
+  config.window_h = 0;
+  GameRun run(config);
+  const ViewPort& v = run.app->world.view;
+  EXPECT_EQ(v.x, 0);
+  EXPECT_EQ(v.y, 0);
+  EXPECT_EQ(v.w, 1024);
+  EXPECT_EQ(v.h, 575);
+  EXPECT_EQ(v.port_w, 1024);
+  EXPECT_EQ(v.port_h, 575);
 }
 
 // ------------------------------------------------------------ app controller

@@ -1,4 +1,5 @@
 #include "game/app/app.h"
+#include "game/music/btn_home.h"
 #include "game/music/note_button.h"
 #include "game/music/play_button.h"
 #include "game/music/record_button.h"
@@ -37,10 +38,11 @@ struct Look {
 // One booted session settled on a music screen.
 class Room {
  public:
-  explicit Room(int window_w = 1024) {
+  explicit Room(int window_w = 1024, int window_h = 575) {
     headless::HeadlessConfig c;
     c.system = SystemKind::kWindows;
     c.window_w = window_w;
+    c.window_h = window_h;
     c.data_dir = dir_.path();
     session_ = std::make_unique<headless::Session>(c);
     session_->platform().trace().setKeep(true);
@@ -396,6 +398,42 @@ TEST(TransportTest, ButtonsStayAtTheRightEdge) {
     EXPECT_EQ(seen, 3) << width;
     if (width == 1440) {
       EXPECT_GT(room.g().game_width, 1024);
+    }
+  }
+}
+
+// Home, record, play and the tune switch stand as one column at every
+// window shape: one x at the right edge, their layout spacing, the head as
+// far from the top of the view as in the layout, and clear of the
+// background's busy middle (x < 882 of the layout, which is x 1090 of the
+// 1440-wide background).
+TEST(TransportTest, TheColumnMovesAsOneGroupAtEveryShape) {
+  const struct {
+    int w, h;
+  } shapes[] = {{1024, 575}, {2400, 1080}, {1024, 768}, {1000, 1000}, {3000, 1000}};
+  for (const auto& shape : shapes) {
+    Room room(shape.w, shape.h);
+    for (ScreenId game::Ids::*screen :
+         {&game::Ids::firstRoom, &game::Ids::secondRoom, &game::Ids::thirdRoom}) {
+      if (screen != &game::Ids::firstRoom) room.enter(room.app().ids.*screen);
+      room.session().step();
+      SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " " +
+                   std::string(room.app().screenName(room.app().screen())));
+      const game::Globals& g = room.g();
+      const Entity* column[] = {room.button<game::btnHome>(), room.button<game::recordButton>(),
+                                room.button<game::playButton>(), room.button<game::noteButton>()};
+      for (const Entity* e : column) ASSERT_NE(e, nullptr);
+      const Entity& head = *column[0];
+      EXPECT_NEAR(head.y - g.view_y, head.ystart, 1e-3) << "the head keeps its distance to the top";
+      for (const Entity* e : column) {
+        EXPECT_EQ(e->x, head.x) << e->typeInfo().name;
+        EXPECT_NEAR(e->y - head.y, e->ystart - head.ystart, 1e-3)
+            << e->typeInfo().name << ": spacing";
+        const Entity::Box b = e->bbox();
+        EXPECT_GE(b.left, 882) << e->typeInfo().name;
+        EXPECT_LE(b.right, g.view_x + g.game_width + 1e-3) << e->typeInfo().name;
+        EXPECT_LE(b.bottom, g.view_y + g.game_height) << e->typeInfo().name;
+      }
     }
   }
 }

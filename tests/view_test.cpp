@@ -1,6 +1,5 @@
 #include "game/app/view.h"
 #include "game/app/app.h"
-#include "game/app/start.h"
 #include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
@@ -109,7 +108,7 @@ TEST(ViewTest, FreeingScreenAndPianoScreenFitTheViewBeforeScreenStart) {
     Fixture f(2400, 1080);
     ASSERT_TRUE(testing::bootToMenu(*f.session));
     ViewProbe& p = f.probe(0, 0);
-    setup_start_view(f.app());
+    f.app().world.view = ViewPort{};  // 1024 x 575: not the view fitted to this window
     ASSERT_NEAR(f.app().world.view.w, 1024, kTol);
 
     ASSERT_TRUE(testing::moveTo(*f.session, f.app().world.screens().find(screen)));

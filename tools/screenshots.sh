@@ -1,30 +1,87 @@
 #!/usr/bin/env bash
-# Writes PNG pictures of the start screen and the main menu at a few window
-# shapes, for reviewing layout and art. Needs a built tree (scripts/run or
-# scripts/test) and xvfb-run when there is no display.
+# Writes PNG pictures of every screen at the three window shapes we review
+# (a phone 1024x575, a long phone 2400x1080, a tablet 1024x768), for
+# reviewing layout and art: the splash, the main menu, the three music
+# screens at rest and with a key held, and the grown-up screens (parent
+# corner, language, age gate), which no script can reach yet, through
+# tinytunes_screen_shot. Needs a built tree (scripts/run or scripts/test)
+# and xvfb-run when there is no display.
 #   tools/screenshots.sh [OUT_DIR] [PRESET]
 set -euo pipefail
 cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/.."
 out="${1:-screenshots}"
 preset="${2:-release}"
 game="build/${preset}/platform/tinytunes"
+shot="build/${preset}/tests/desktop/tinytunes_screen_shot"
 [[ -x "$game" ]] || { echo "no $game: build the $preset preset first" >&2; exit 2; }
 mkdir -p "$out"
+out="$(readlink -f "$out")"
 run() {
   if [[ -n "${DISPLAY:-}" ]]; then "$@"; else xvfb-run -a -s "-screen 0 2600x1400x24" "$@"; fi
 }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-shoot() {  # name platform window frame
-  printf '{"frame":%d,"screenshot":"%s"}\n{"frame":%d,"quit":true}\n' \
-    "$4" "$(readlink -f "$out")/$1.png" "$(($4 + 1))" > "$work/script.jsonl"
-  rm -rf "$work/data"
-  run "$game" --platform "$2" --window "$3" --data-dir "$work/data" --device-lang en \
-    --script "$work/script.jsonl" 2>/dev/null
-  echo "$out/$1.png"
+
+# Window pixel of layout point (x, y) in a WxH window, as setup_view fits
+# the 1024x575 reference area (at most 1440x800 visible, bars beyond).
+pixel() {  # size x y
+  awk -v size="$1" -v x="$2" -v y="$3" 'BEGIN {
+    split(size, s, "x"); dw = s[1]; dh = s[2]
+    r = dw / dh; if (r > 1440 / 575) r = 1440 / 575; if (r < 1024 / 800) r = 1024 / 800
+    if (r > 1024 / 575) { gw = r * 575; gh = 575; pw = dh * r; ph = dh; vx = (1024 - gw) / 2; vy = 0 }
+    else { gw = 1024; gh = 1024 / r; pw = dw; ph = dw / r; vx = 0; vy = (575 - gh) / 2 }
+    printf "\"x\":%d,\"y\":%d", (dw - pw) / 2 + (x - vx) * pw / gw, (dh - ph) / 2 + (y - vy) * ph / gh
+  }'
 }
-shoot start_splash android 1024x575 40
-for size in 1024x575 2400x1080 1024x768; do shoot "menu_${size}" windows "$size" 20; done
+
+# Runs the game on a script of JSON lines (stdin) that ends with a quit.
+play() {  # platform size
+  cat > "$work/script.jsonl"
+  rm -rf "$work/data"
+  run "$game" --platform "$1" --window "$2" --data-dir "$work/data" --device-lang en \
+    --script "$work/script.jsonl" 2>/dev/null
+}
+
+# Layout points: the menu's buttons into the three music screens, and a key
+# of each screen (the fourth: piano key, board, animal button).
+declare -A door=([piano]="224 384" [cats]="512 160" [animals]="800 416")
+declare -A key=([piano]="402 420" [cats]="394 520" [animals]="394 520")
+
+for size in 1024x575 2400x1080 1024x768; do
+  play android "$size" <<EOF
+{"frame":40,"screenshot":"$out/splash_$size.png"}
+{"frame":41,"quit":true}
+EOF
+  echo "$out/splash_$size.png"
+  for screen in piano cats animals; do
+    # The menu at frame 20; the slide into the screen is over by frame 100.
+    menu=""
+    [[ $screen == piano ]] && menu="{\"frame\":20,\"screenshot\":\"$out/menu_$size.png\"}"
+    play windows "$size" <<EOF
+$menu
+{"frame":30,"touch":0,$(pixel "$size" ${door[$screen]}),"down":true}
+{"frame":31,"touch":0,"down":false}
+{"frame":120,"screenshot":"$out/${screen}_$size.png"}
+{"frame":121,"touch":1,$(pixel "$size" ${key[$screen]}),"down":true}
+{"frame":126,"screenshot":"$out/${screen}_held_$size.png"}
+{"frame":127,"touch":1,"down":false}
+{"frame":128,"quit":true}
+EOF
+    [[ -n $menu ]] && echo "$out/menu_$size.png"
+    echo "$out/${screen}_$size.png"
+    echo "$out/${screen}_held_$size.png"
+  done
+  if [[ -x "$shot" ]]; then
+    for screen in rm_parental rm_langSel rm_age_input; do
+      rm -rf "$work/data"
+      run "$shot" --screen "$screen" --window "$size" --data-dir "$work/data" \
+        "$out/${screen}_$size.png" 2>/dev/null
+      echo "$out/${screen}_$size.png"
+    done
+  else
+    echo "no $shot: the grown-up screens are left out" >&2
+  fi
+done
 
 # --- dialogs: the exit, rating and no-network dialogs in a few scripts
 # (Latin, Cyrillic, Arabic, Devanagari, Thai, Chinese), one run a language
@@ -50,44 +107,38 @@ for lang in en ru ar hi th zh; do
   for size in 1024x575 2400x1080; do dialogs "$lang" "$size"; done
 done
 
-# The parental gate over the menu, and the parent corner behind it. Touches
-# are layout points mapped to the window as the view fits it; the right
-# answer's place is found by a headless run of the same seed first.
+# The parental gate over the menu, and the parent corner behind it, reached
+# as a parent does: the right answer's place is found by a headless run of
+# the same seed first. The parent-corner button is anchored to its corner:
+# its layout point moves with the view.
+declare -A parental=([1024x575]="68 67" [2400x1080]="-58.89 67" [1024x768]="68 -29.5")
 grown_ups() {  # size
-  local w="${1%x*}" h="${1#*x}"
-  to_px() {  # lx ly [corner] -> window pixels; with "corner", lx ly are from the view's top left
-    awk -v w="$w" -v h="$h" -v lx="$1" -v ly="$2" -v corner="${3:-}" 'BEGIN {
-      dw = w; dh = h; if (dw < dh) { t = dw; dw = dh; dh = t }
-      r = dw / dh; if (r > 1440 / 575) r = 1440 / 575; if (r < 1024 / 800) r = 1024 / 800
-      if (r > 1024 / 575) { gw = r * 575; gh = 575; pw = dh * r; ph = dh }
-      else { gw = 1024; gh = 1024 / r; pw = dw; ph = dw / r }
-      vx = (1024 - gw) / 2; vy = (575 - gh) / 2
-      if (corner != "") { lx += vx; ly += vy }
-      printf "\"x\":%.1f,\"y\":%.1f", (w - pw) / 2 + (lx - vx) * pw / gw, (h - ph) / 2 + (ly - vy) * ph / gh }'
+  local gate right="" i
+  gate="{\"frame\":30,\"touch\":0,$(pixel "$1" ${parental[$1]}),\"down\":true}
+{\"frame\":31,\"touch\":0,\"down\":false}"
+  answer() {  # place
+    printf '{"frame":50,"touch":0,%s,"down":true}\n{"frame":51,"touch":0,"down":false}\n' \
+      "$(pixel "$size" $((303 + 150 * $1)) 407.5)"
   }
-  local corner gate right=""
-  corner="$(to_px 68 67 corner)"  # the parent-corner button, anchored to its corner
-  gate='{"frame":30,"touch":0,'"$corner"',"down":true}
-{"frame":31,"touch":0,"down":false}'
+  local size="$1"
   for i in 0 1 2 3; do
-    printf '%s\n{"frame":50,"touch":0,%s,"down":true}\n{"frame":51,"touch":0,"down":false}\n{"frame":100,"dump":true}\n{"frame":101,"quit":true}\n' \
-      "$gate" "$(to_px $((303 + 150 * i)) 407.5)" > "$work/probe.jsonl"
+    printf '%s\n%s\n{"frame":100,"dump":true}\n{"frame":101,"quit":true}\n' "$gate" "$(answer "$i")" \
+      > "$work/probe.jsonl"
     rm -rf "$work/data"
     "$game" --headless --seed 5 --window "$1" --data-dir "$work/data" --device-lang en \
       --script "$work/probe.jsonl" --trace "$work/probe.trace" 2>/dev/null
     if grep -q '"screen":"rm_parental"' "$work/probe.trace"; then right="$i"; break; fi
   done
-  printf '%s\n{"frame":45,"screenshot":"%s"}\n' "$gate" "$(readlink -f "$out")/gate_$1.png" \
-    > "$work/script.jsonl"
-  if [[ -n "$right" ]]; then
-    printf '{"frame":50,"touch":0,%s,"down":true}\n{"frame":51,"touch":0,"down":false}\n{"frame":100,"screenshot":"%s"}\n' \
-      "$(to_px $((303 + 150 * right)) 407.5)" "$(readlink -f "$out")/corner_$1.png" >> "$work/script.jsonl"
-  fi
-  echo '{"frame":101,"quit":true}' >> "$work/script.jsonl"
+  {
+    printf '%s\n{"frame":45,"screenshot":"%s/gate_%s.png"}\n' "$gate" "$out" "$1"
+    [[ -n "$right" ]] && printf '%s\n{"frame":100,"screenshot":"%s/corner_%s.png"}\n' \
+      "$(answer "$right")" "$out" "$1"
+    echo '{"frame":101,"quit":true}'
+  } > "$work/script.jsonl"
   rm -rf "$work/data"
   run "$game" --seed 5 --window "$1" --data-dir "$work/data" --device-lang en \
     --script "$work/script.jsonl" 2>/dev/null
   echo "$out/gate_$1.png"
-  [[ -n "$right" ]] && echo "$out/corner_$1.png" || echo "no way into the corner at $1" >&2
+  if [[ -n "$right" ]]; then echo "$out/corner_$1.png"; else echo "no way into the corner at $1" >&2; fi
 }
 for size in 1024x575 2400x1080 1024x768; do grown_ups "$size"; done

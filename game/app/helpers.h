@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/ids.h"
+#include "engine/json_depth.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,9 @@ std::string dlogText(const T& value) {
   } else if constexpr (std::is_integral_v<T>) {
     return unsignedText(value);
   } else if constexpr (requires { value.dump(); }) {
-    // Invalid UTF-8 is replaced so that logging never throws.
+    // Invalid UTF-8 is replaced so that logging never throws; printing
+    // recurses per level, so a value too deep to have been read is not.
+    if (!jsonDepthWithin(value)) return "(JSON nested too deep)";
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   } else {
     static_assert(std::is_convertible_v<const T&, std::string_view>,

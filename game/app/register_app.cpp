@@ -1,3 +1,4 @@
+#include "engine/json_depth.h"
 #include "game/app/app_controller.h"
 #include "game/app/bg.h"
 #include "game/app/start.h"
@@ -58,7 +59,7 @@ ImageId addBuiltInImage(App& app, std::string_view path, ImageId fallback) {
 nlohmann::json readSoundManifest(Platform& platform) {
   const std::optional<std::string> text = platform.readAsset("sounds.json");
   if (!text) return nullptr;
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  nlohmann::json doc = parseBoundedJson(*text);
   return doc.is_object() ? doc : nlohmann::json();
 }
 

@@ -3,6 +3,8 @@
 #include "game/app/app.h"
 #include "game/app/helpers.h"
 
+#include "engine/json_depth.h"
+
 #include <cmath>
 #include <string>
 
@@ -18,13 +20,26 @@ int intSetting(const ValueMap& map, std::string_view key, int def) {
   return static_cast<int>(v);
 }
 
+// The debug line for a saved file that did not load; none when it is simply
+// missing (the first run).
+void logNotLoaded(App& app, std::string_view file, ReadStatus status, std::string_view reason) {
+  if (status == ReadStatus::kDamaged)
+    dlog(app, std::string(file) + " is damaged (" + std::string(reason) + "); defaults saved");
+  if (status == ReadStatus::kUnreadable)
+    dlog(app, std::string(file) + " cannot be read (" + std::string(reason) +
+                  "); defaults kept in memory, the file is not saved in this run");
+}
+
 // A loaded map keeps its values; keys it lacks (an older build's file) get
 // their defaults.
 ValueMap loadOr(App& app, std::string_view file, ValueMap defaults) {
-  std::optional<ValueMap> loaded = app.storage.load(file);
-  if (!loaded) return defaults;
-  for (auto& [key, value] : defaults) loaded->try_emplace(key, std::move(value));
-  return std::move(*loaded);
+  MapStorage::Loaded loaded = app.storage.loadChecked(file);
+  if (!loaded.map) {
+    logNotLoaded(app, file, loaded.status, loaded.reason);
+    return defaults;
+  }
+  for (auto& [key, value] : defaults) loaded.map->try_emplace(key, std::move(value));
+  return std::move(*loaded.map);
 }
 
 }  // namespace
@@ -107,21 +122,33 @@ void apply_update_outcome(App& app, std::string_view outcome) {
 }
 
 nlohmann::json save_struct(App& app, const nlohmann::json& value, std::string_view file) {
+  // Printing recurses once per level: a value load_struct could not read
+  // back is not written either.
+  if (!jsonDepthWithin(value)) {
+    dlog(app, "save struct " + std::string(file) + ": nested too deep, not saved");
+    return value;
+  }
   app.platform().files().write(
       file, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   return value;
 }
 
 std::optional<nlohmann::json> load_struct(App& app, std::string_view file) {
-  const std::optional<std::string> text = app.platform().files().read(file);
-  if (!text) return std::nullopt;
-  const std::string_view line = std::string_view(*text).substr(0, text->find('\n'));
-  try {
-    return nlohmann::json::parse(line);
-  } catch (const nlohmann::json::exception& e) {
-    dlog(app, "Error load struct " + std::string(file) + ", left default struct: " + e.what());
-    return std::nullopt;
+  Files& files = app.platform().files();
+  const FileRead read = files.readFile(file);
+  std::string error = read.reason;
+  if (read.status == ReadStatus::kOk) {
+    const std::string_view line = std::string_view(read.bytes).substr(0, read.bytes.find('\n'));
+    nlohmann::json value = parseBoundedJson(line, &error);
+    if (!value.is_discarded()) return value;
   }
+  if (read.status == ReadStatus::kMissing) return std::nullopt;
+  // A file that cannot be read is left alone (the files refuse to replace
+  // it in this run); damaged content is kept aside before a save replaces it.
+  if (read.status != ReadStatus::kUnreadable && files.keepAside(file))
+    error += "; kept as " + std::string(file) + std::string(Files::kDamagedSuffix);
+  dlog(app, "Error load struct " + std::string(file) + ", left default struct: " + error);
+  return std::nullopt;
 }
 
 }  // namespace tt::game

@@ -2,7 +2,10 @@
 // prompt state) and plain JSON structure files.
 //
 // Maps live in the protected map storage and are loaded once per run by
-// get_setting; a map that fails to load is replaced by its defaults.
+// get_setting. A missing or damaged map is replaced by its defaults (a
+// damaged file is kept aside first, as "<name>.damaged"); a file that is
+// there but cannot be read is never overwritten: the run goes on with the
+// defaults in memory and does not save that file.
 #pragma once
 
 #include "engine/value.h"
@@ -45,9 +48,10 @@ void apply_update_outcome(App& app, std::string_view outcome);
 // not reported.
 nlohmann::json save_struct(App& app, const nlohmann::json& value, std::string_view file);
 
-// The JSON on the first line of `file`; nullopt when the file is missing or
-// that line is not JSON (then with one debug line), so the caller keeps its
-// defaults.
+// The JSON on the first line of `file`; nullopt when the file is missing,
+// cannot be read or that line is not JSON (nested too deep counts as not
+// JSON; these with one debug line), so the caller keeps its defaults. Such
+// a damaged file is kept aside first.
 std::optional<nlohmann::json> load_struct(App& app, std::string_view file);
 
 }  // namespace tt::game

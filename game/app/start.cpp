@@ -1,5 +1,7 @@
 #include "game/app/start.h"
 
+#include "engine/json_depth.h"
+
 #include "game/app/app_controller.h"
 #include "game/app/bg.h"
 #include "game/app/helpers.h"
@@ -53,7 +55,7 @@ bool downloadStarted(App& app, const nlohmann::json& answer) {
   if (answer.is_string()) {
     const std::string& text = answer.get_ref<const std::string&>();
     dlog(app, text);
-    doc = nlohmann::json::parse(text, nullptr, false);
+    doc = parseBoundedJson(text);
   } else {
     dlog(app, answer);
     doc = answer;
@@ -211,12 +213,18 @@ void setup_start_view(App& app) {
     v.port_h = ref_h;
     return;
   }
-  const float scale =
-      std::min(static_cast<float>(win_w) / ref_w, static_cast<float>(win_h) / ref_h);
-  v.port_w = ref_w * scale;
-  v.port_h = ref_h * scale;
-  v.port_x = (static_cast<float>(win_w) - v.port_w) / 2;
-  v.port_y = (static_cast<float>(win_h) - v.port_h) / 2;
+  // The reference area at the largest scale that fits, centred; the view
+  // grows around it to the window's own shape, so the frame canvas fills
+  // the window and the white of the splash reaches every edge.
+  const float fw = static_cast<float>(win_w), fh = static_cast<float>(win_h);
+  const float scale = std::min(fw / ref_w, fh / ref_h);
+  v.w = fw / scale;
+  v.h = fh / scale;
+  v.x = (ref_w - v.w) / 2;
+  v.y = (ref_h - v.h) / 2;
+  v.port_x = v.port_y = 0;
+  v.port_w = fw;
+  v.port_h = fh;
 }
 
 }  // namespace tt::game

@@ -38,7 +38,8 @@ void startupset(App& app);
 void choose_first_language(App& app);
 
 // Shows the reference area centred in the window at the largest scale that
-// fits, letter-boxed.
+// fits, with the view widened or heightened around it to fill the window:
+// no bars.
 void setup_start_view(App& app);
 
 }  // namespace tt::game

@@ -54,6 +54,10 @@ void setup_view(App& app) {
 }
 
 void align_ui(Obj& self, int type) {
+  align_ui_with(self, type, self.x, self.y);
+}
+
+void align_ui_with(Obj& self, int type, float lead_x, float lead_y) {
   if (type != 0) return;
   const ScreenDef* screen = self.world().screenDef();
   if (screen && screen->persistent) return;
@@ -62,8 +66,8 @@ void align_ui(Obj& self, int type) {
   const double cy = g.game_height / 2 + g.view_y;
   const auto vx = static_cast<float>(g.view_x);
   const auto vy = static_cast<float>(g.view_y);
-  self.x += self.x > cx ? -vx : vx;
-  self.y += self.y > cy ? -vy : vy;
+  self.x += lead_x > cx ? -vx : vx;
+  self.y += lead_y > cy ? -vy : vy;
 }
 
 float right_edge_x(const App& app, float start_x) {

@@ -20,6 +20,11 @@ void setup_view(App& app);
 // screen, leave it where it is.
 void align_ui(Obj& self, int type);
 
+// Type 0: moves `self` as align_ui moves an entity laid out at (lead_x,
+// lead_y), so entities laid out as one group around that lead move by the
+// same amount and the group keeps its shape.
+void align_ui_with(Obj& self, int type, float lead_x, float lead_y);
+
 // The x that keeps an entity laid out at `start_x` as far from the right
 // edge of the visible view as it was from the layout's right edge.
 float right_edge_x(const App& app, float start_x);

@@ -14,10 +14,10 @@ struct CornerSpot {
   float x, y;
 };
 inline constexpr CornerSpot kCornerHomeSpot{68, 67};
-inline constexpr CornerSpot kCornerSoundSpot{342, 235};
-inline constexpr CornerSpot kCornerMusicSpot{682, 235};
-inline constexpr CornerSpot kCornerRateSpot{342, 450};
-inline constexpr CornerSpot kCornerOtherSpot{682, 450};
+inline constexpr CornerSpot kCornerSoundSpot{342, 255};
+inline constexpr CornerSpot kCornerMusicSpot{682, 255};
+inline constexpr CornerSpot kCornerRateSpot{342, 462};
+inline constexpr CornerSpot kCornerOtherSpot{682, 462};
 
 // Slots of the shared text images drawn on the store buttons.
 inline constexpr size_t kOtherGamesTextSlot = 3;

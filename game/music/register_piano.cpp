@@ -1,3 +1,4 @@
+#include "engine/json_depth.h"
 #include "game/app/app.h"
 #include "game/music/first_room_button.h"
 #include "game/music/first_room_title.h"
@@ -29,8 +30,7 @@ double noteLength(const nlohmann::json& manifest, std::string_view name) {
 
 void addPianoSounds(App& app) {
   const std::optional<std::string> text = app.platform().readAsset("sounds.json");
-  const nlohmann::json manifest =
-      text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  const nlohmann::json manifest = text ? parseBoundedJson(*text) : nlohmann::json();
   for (const PianoKey& key : kPianoKeys) {
     const std::string name(key.sound);
     app.world.sounds().add({name, "sound/" + name + ".ogg", noteLength(manifest, name)});

@@ -20,16 +20,16 @@ void registerTransportTypes(App& app) {
 }
 
 void placeTransportButtons(App& app, ScreenDef& screen) {
-  constexpr float kX = 950, kTopY = 150, kPitch = 110;
   constexpr int kDepth = 0;  // in front of the background (bg, depth 1)
   const TypeRegistry& types = app.world.types();
+  constexpr float kX = kTransportX, kTopY = kTransportTopY;
   screen.placed.push_back({types.idOf<recordButton>(), kX, kTopY, kDepth});
-  screen.placed.push_back({types.idOf<playButton>(), kX, kTopY + kPitch, kDepth});
-  screen.placed.push_back({types.idOf<noteButton>(), kX, kTopY + 2 * kPitch, kDepth});
-  // Above the transport column, clear of the banner at the top-left. At
+  screen.placed.push_back({types.idOf<playButton>(), kX, kTopY + kTransportPitch, kDepth});
+  screen.placed.push_back({types.idOf<noteButton>(), kX, kTopY + 2 * kTransportPitch, kDepth});
+  // At the column's head, clear of the banner at the top-left. At
   // depth 0 it is nearer than the background (depth 1), so the back key
   // reaches it.
-  screen.placed.push_back({types.idOf<btnHome>(), kX, kTopY - kPitch + 10, kDepth});
+  screen.placed.push_back({types.idOf<btnHome>(), kX, kHomeY, kDepth});
 }
 
 }  // namespace tt::game

@@ -1,6 +1,7 @@
 #include "game/music/transport_button.h"
 
 #include "game/app/view.h"
+#include "game/music/register_transport.h"
 #include "game/music/third_room_controller.h"
 
 #include <algorithm>
@@ -32,6 +33,10 @@ void transportButton::onFrame() {
     onTimer(static_cast<int>(i));
   }
   counted_ = now;
+}
+
+void transportButton::onScreenStart() {
+  align_ui_with(*this, 0, kTransportX, kHomeY);
 }
 
 void transportButton::onLateFrame() {

@@ -24,6 +24,9 @@ class transportButton : public mtObj {
   void onCreate() override;
   void onFrame() override;      // counts the timers down
   void onLateFrame() override;  // the right-edge rule
+  // Moves with the home button at the column's head (align_ui): the
+  // column stays one group at every window shape.
+  void onScreenStart() override;
 
   // Frames until the handler runs, counting this frame until the timers
   // have been counted in it; -1 for idle or an unknown timer.

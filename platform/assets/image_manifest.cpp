@@ -1,5 +1,7 @@
 #include "platform/assets/image_manifest.h"
 
+#include "engine/json_depth.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -21,7 +23,7 @@ void readOrigin(const nlohmann::json& origin, ImageInfo& info) {
 
 ImageManifest parseImageManifest(std::string_view text) {
   ImageManifest manifest;
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json doc = parseBoundedJson(text);
   if (!doc.is_object()) return manifest;
   for (const auto& [path, entry] : doc.items()) {
     ImageInfo info;

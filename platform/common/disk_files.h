@@ -1,9 +1,18 @@
 // Files backed by a folder on the local disk (POSIX).
+//
+// Inside the folder nothing follows a link: every folder of a path is opened
+// segment by segment without following one, and files are opened without
+// following one and without blocking (a pipe in place of a file must not
+// hang the start), then checked to be regular files. So no read or write
+// leaves the data folder, whatever links are in it. The folder itself may be
+// a link: that is the user's choice.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -15,22 +24,38 @@ namespace tt::platform {
 // $HOME/.local/share/tinytunes, else ./tinytunes-data.
 std::filesystem::path defaultDataDir();
 
-// Not thread-safe: one owner uses it.
+// True for the name of a temporary file a write leaves behind when it is
+// killed: "<name>.tmp-" and 32 hex digits (or, from older builds, the
+// process id and a counter, "<name>.tmp-123-4").
+bool isLeftoverTempName(std::string_view file_name);
+
+// Not thread-safe: one owner uses it, one program per data folder.
 class DiskFiles final : public Files {
  public:
   using WriteObserver = std::function<void(std::string_view path)>;
 
-  // Creates the root folder if missing; when that fails, writes fail later.
+  // Creates the root folder if missing (when that fails, writes fail later)
+  // and removes the temporary files earlier runs left in it and its
+  // folders when they were killed during a write.
   explicit DiskFiles(std::filesystem::path root);
 
   std::optional<std::string> read(std::string_view path) override;
-  // Writes a temporary file next to the target, syncs it, renames it over the
-  // target and syncs the folder. The first failure prints one warning.
+  FileRead readFile(std::string_view path) override;
+  // Writes a temporary file with a name no other run uses next to the
+  // target, syncs it, renames it over the target (a link or pipe there is
+  // replaced, not followed) and syncs the folder. The first failure prints
+  // one warning.
   bool write(std::string_view path, std::string_view bytes) override;
   // Appends in place, unsynced: a log's line costs one write, not a copy of
-  // the log. Not reported to the write observer: a log's writer traces its
-  // own entries.
+  // the log. A failed append is cut back off, so the file never ends in part
+  // of it. Fails on a link or anything but a regular file. Not reported to
+  // the write observer: a log's writer traces its own entries.
   bool append(std::string_view path, std::string_view bytes) override;
+  // Shifts the kept tail to the front, truncates and syncs; needs no free
+  // space. Reported to the write observer, as a rewrite.
+  bool dropFront(std::string_view path, size_t bytes) override;
+  bool keepAside(std::string_view path) override;
+  std::optional<uint64_t> freeBytes() override;
   bool exists(std::string_view path) override;
   bool remove(std::string_view path) override;
 
@@ -43,12 +68,30 @@ class DiskFiles final : public Files {
   // is written and synced, before the rename, and leaves it behind as a crash
   // at that moment would.
   void setFailAfterTempWrite(bool fail) { failAfterTempWrite_ = fail; }
+  // Fault injection for tests: a disk with this many bytes free (nullopt:
+  // the real one). New bytes (appends, temporary files) use it up and fail
+  // with ENOSPC past it, after writing what fits; files shrunk, replaced or
+  // removed give their bytes back. freeBytes() reports it.
+  void setSimulatedFreeSpace(std::optional<uint64_t> bytes) { simulatedFree_ = bytes; }
+  // Fault injection for tests: reads of `path` fail with `error` (EIO,
+  // EACCES: the tests run as root, which no permission stops) once it is
+  // open, as a bad disk or another user's file would make them.
+  void setReadError(std::string_view path, int error) { readErrors_[std::string(path)] = error; }
 
  private:
   bool fail(const std::string& reason);
+  bool held(std::string_view path) const { return held_.find(path) != held_.end(); }
+  // Writes all of `bytes` at the descriptor's position, drawing on the
+  // simulated free space when set.
+  bool writeNew(int fd, std::string_view bytes);
+  void giveBack(uint64_t bytes);
+  void removeLeftoverTemps();
 
   std::filesystem::path root_;
   WriteObserver observer_;
+  std::set<std::string, std::less<>> held_;  // read failed: never replaced this run
+  std::optional<uint64_t> simulatedFree_;
+  std::map<std::string, int, std::less<>> readErrors_;
   bool warned_ = false;
   bool failAfterTempWrite_ = false;
 };

@@ -102,10 +102,24 @@ TEST(BuiltSoundsTest, EverySoundHasItsLengthInTheManifest) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(TINYTUNES_ASSETS_DIR) / path)) << path;
     listed.insert(path);
   }
+  // A language's voice folder (sound/en/, laid out as a pack) lists its own
+  // sounds, with paths relative to the folder.
+  std::set<std::string> voices;
+  for (const fs::path& file : builtFiles()) {
+    if (file.filename() != "sounds.json" || file.parent_path() == TINYTUNES_ASSETS_DIR) continue;
+    const std::string folder =
+        fs::relative(file.parent_path(), TINYTUNES_ASSETS_DIR).generic_string();
+    const json voice = builtJson(folder + "/sounds.json");
+    ASSERT_TRUE(voice.is_object()) << folder;
+    for (const auto& [name, entry] : voice.items()) {
+      EXPECT_GT(entry.value("length", 0.0), 0) << folder << "/" << name;
+      voices.insert(folder + "/" + entry.value("path", ""));
+    }
+  }
   for (const fs::path& file : builtFiles()) {
     if (file.extension() != ".ogg") continue;
     const std::string path = fs::relative(file, TINYTUNES_ASSETS_DIR).generic_string();
-    EXPECT_TRUE(listed.count(path)) << path << " is not in sounds.json";
+    EXPECT_TRUE(listed.count(path) || voices.count(path)) << path << " is not in a sounds.json";
   }
   ASSERT_TRUE(manifest.contains("snd_start_logo"));
   const double jingle = manifest["snd_start_logo"]["length"].get<double>();

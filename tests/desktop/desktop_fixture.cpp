@@ -1,5 +1,9 @@
 #include "tests/desktop/desktop_fixture.h"
 
+#include <SDL_image.h>
+
+#include <cstring>
+
 namespace tt::sdl {
 
 headless::RunOptions pinnedOptions(const std::filesystem::path& data_dir) {
@@ -38,6 +42,37 @@ void DesktopTest::open(int w, int h, Recorder* recorder) {
   // Whatever the window system queued at the start is not the test's input.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+PixelBuffer DesktopTest::frameWithScreenshot() {
+  const uint64_t at = session_->nextFrame();
+  const std::string file = (shots_.path() / ("frame" + std::to_string(at) + ".png")).string();
+  // The session reads its script by reference and has applied every line
+  // before this frame, so a line added for this frame is the next one.
+  options_.script.steps.push_back({at, 0, headless::ScreenshotAction{file}});
+  frame();
+  PixelBuffer out;
+  SDL_Surface* png = IMG_Load(file.c_str());
+  if (!png) return out;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(png);
+  if (!rgba) return out;
+  out.width = rgba->w;
+  out.height = rgba->h;
+  const size_t row = static_cast<size_t>(rgba->w) * 4;
+  out.rgba.resize(row * static_cast<size_t>(rgba->h));
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&out.rgba[static_cast<size_t>(y) * row],
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                row);
+  SDL_FreeSurface(rgba);
+  std::filesystem::remove(file);
+  return out;
+}
+
+SDL_FPoint DesktopTest::windowPoint(float lx, float ly) const {
+  const ViewPort& v = session_->world().view;
+  return {v.port_x + (lx - v.x) * v.port_w / v.w, v.port_y + (ly - v.y) * v.port_h / v.h};
 }
 
 SDL_Event fingerEvent(uint32_t type, SDL_FingerID finger, float x, float y, SDL_TouchID touch) {

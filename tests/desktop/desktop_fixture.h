@@ -31,11 +31,17 @@ class DesktopTest : public ::testing::Test {
     session_->pollEvents();
     session_->step();
   }
+  // One frame with a screenshot line of its own: the window's picture as
+  // the session writes it for a script, read back. Empty without one.
+  PixelBuffer frameWithScreenshot();
+  // The window pixel of layout point (lx, ly) in the current view.
+  SDL_FPoint windowPoint(float lx, float ly) const;
   const PointerState& pointer(int k) {
     return session_->platform().input().pointers[static_cast<size_t>(k)];
   }
 
   testing::TempDir data_{"tt-desktop-data"};
+  testing::TempDir shots_{"tt-desktop-shots"};
   headless::RunOptions options_;
   std::ostringstream err_;
   std::unique_ptr<Window> window_;

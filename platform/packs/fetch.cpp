@@ -1,0 +1,111 @@
+#include "platform/packs/fetch.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace tt::packs {
+namespace {
+
+struct Transfer {
+  std::string* out;
+  uint64_t max_bytes;
+  bool over = false;
+  const std::atomic<bool>* cancel;
+  const Fetcher::Progress* progress;
+};
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->out->size() + n > t->max_bytes) {
+    t->over = true;
+    return 0;  // curl stops with a write error
+  }
+  t->out->append(data, n);
+  if (*t->progress) (*t->progress)(t->out->size());
+  return n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* t = static_cast<const Transfer*>(user);
+  return t->cancel->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+}  // namespace
+
+struct Fetcher::Handle {
+  CURL* curl = nullptr;
+};
+
+bool acceptedSource(std::string_view url) {
+  return startsWithNoCase(url, "file://") || startsWithNoCase(url, "http://") ||
+         startsWithNoCase(url, "https://");
+}
+
+Fetcher::Fetcher() : handle_(std::make_unique<Handle>()) {
+  static std::once_flag global;
+  std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  handle_->curl = curl_easy_init();
+}
+
+Fetcher::~Fetcher() {
+  if (handle_->curl) curl_easy_cleanup(handle_->curl);
+}
+
+bool Fetcher::fetch(const std::string& url, uint64_t max_bytes, const FetchSettings& settings,
+                    const std::atomic<bool>& cancel, const Progress& progress, std::string& out,
+                    std::string& error) {
+  out.clear();
+  CURL* c = handle_->curl;
+  if (!c) {
+    error = "libcurl cannot start";
+    return false;
+  }
+  if (!acceptedSource(url)) {
+    error = "refused address " + url + ": only http, https and file";
+    return false;
+  }
+  Transfer t{&out, max_bytes, false, &cancel, &progress};
+  char message[CURL_ERROR_SIZE] = {};
+  curl_easy_reset(c);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // a worker thread: no SIGALRM for DNS time-outs
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, settings.connect_timeout_seconds);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, settings.stall_bytes_per_second);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, settings.stall_seconds);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "identity");
+  const CURLcode r = curl_easy_perform(c);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+  if (r == CURLE_OK) return true;
+  if (t.over)
+    error = url + ": more than " + std::to_string(max_bytes) + " bytes";
+  else if (r == CURLE_ABORTED_BY_CALLBACK)
+    error = url + ": cancelled";
+  else
+    error = url + ": " + (message[0] ? message : curl_easy_strerror(r));
+  out.clear();
+  return false;
+}
+
+}  // namespace tt::packs

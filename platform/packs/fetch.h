@@ -1,0 +1,48 @@
+// One transfer into memory with libcurl, on the calling thread (the pack
+// client's worker). Only http, https and file addresses are accepted, and
+// redirects only to http and https.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tt::packs {
+
+struct FetchSettings {
+  long connect_timeout_seconds = 15;
+  // A transfer slower than stall_bytes_per_second for stall_seconds is
+  // aborted: the network went away without closing the connection.
+  long stall_seconds = 20;
+  long stall_bytes_per_second = 64;
+};
+
+// Whether an address uses one of the accepted schemes.
+bool acceptedSource(std::string_view url);
+
+class Fetcher {
+ public:
+  // Called with the bytes received so far, from inside the transfer.
+  using Progress = std::function<void(uint64_t received)>;
+
+  Fetcher();
+  ~Fetcher();
+  Fetcher(const Fetcher&) = delete;
+  Fetcher& operator=(const Fetcher&) = delete;
+
+  // Fetches `url` into `out` (replaced). Fails when more than `max_bytes`
+  // arrive, when the server answers an HTTP error, when the transfer breaks
+  // or stalls, or when `cancel` becomes true; `error` then says why.
+  bool fetch(const std::string& url, uint64_t max_bytes, const FetchSettings& settings,
+             const std::atomic<bool>& cancel, const Progress& progress, std::string& out,
+             std::string& error);
+
+ private:
+  struct Handle;
+  std::unique_ptr<Handle> handle_;
+};
+
+}  // namespace tt::packs

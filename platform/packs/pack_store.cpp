@@ -1,0 +1,308 @@
+#include "platform/packs/pack_store.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sodium.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace tt::packs {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kStagePrefix = ".stage-";
+constexpr std::string_view kOldPrefix = ".old-";
+
+// Entry names: relative, plain components of safe characters; none may
+// start with '.', so no "..", no hidden file and no forged marker. A
+// leading "./" (tar -C dir .) is dropped.
+std::optional<std::string> safeEntryName(std::string_view name) {
+  while (name.starts_with("./")) name.remove_prefix(2);
+  while (name.ends_with('/')) name.remove_suffix(1);
+  if (name.empty() || name.size() > 200 || name.front() == '/') return std::nullopt;
+  size_t start = 0;
+  while (start <= name.size()) {
+    const size_t end = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part.front() == '.') return std::nullopt;
+    for (char c : part)
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-'))
+        return std::nullopt;
+    start = end + 1;
+  }
+  return std::string(name);
+}
+
+bool syncPath(const fs::path& path, bool directory) {
+  const int fd = ::open(path.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool writeSynced(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+void removeAll(const fs::path& path) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+}
+
+struct ReadCloser {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+struct WriteCloser {
+  void operator()(archive* a) const { archive_write_free(a); }
+};
+
+std::string hex(const Sha256& sum) {
+  std::string out(sum.size() * 2 + 1, '\0');
+  sodium_bin2hex(out.data(), out.size(), sum.data(), sum.size());
+  out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+std::string_view describe(InstallResult r) {
+  switch (r) {
+    case InstallResult::ok:
+      return "installed";
+    case InstallResult::bad_size:
+      return "archive size differs from the index";
+    case InstallResult::bad_checksum:
+      return "archive SHA-256 differs from the index";
+    case InstallResult::bad_archive:
+      return "archive cannot be read";
+    case InstallResult::refused_entry:
+      return "archive holds a refused entry";
+    case InstallResult::too_many_entries:
+      return "archive holds too many entries";
+    case InstallResult::too_large:
+      return "archive unpacks too large";
+    case InstallResult::io_error:
+      return "cannot write the pack";
+    case InstallResult::cancelled:
+      return "cancelled";
+  }
+  return "?";
+}
+
+PackStore::PackStore(fs::path root) : folder_(std::move(root) / kPackFolder) {}
+
+bool PackStore::isReady(std::string_view path) const {
+  const std::optional<std::string_view> code = packCode(path);
+  if (!code) return false;
+  std::error_code ec;
+  return fs::is_regular_file(folder_ / *code / kMarker, ec);
+}
+
+void PackStore::recover() {
+  std::error_code ec;
+  std::vector<fs::path> entries;
+  for (const fs::directory_entry& d : fs::directory_iterator(folder_, ec))
+    entries.push_back(d.path());
+  for (const fs::path& p : entries) {
+    const std::string name = p.filename().string();
+    if (name.starts_with(kStagePrefix)) {
+      removeAll(p);
+    } else if (name.starts_with(kOldPrefix)) {
+      const std::string code = name.substr(kOldPrefix.size());
+      const std::string path = std::string(kPackFolder) + code;
+      if (!packCode(path)) {
+        removeAll(p);
+      } else if (isReady(path)) {
+        removeAll(p);  // the new pack made it; the old one goes
+      } else {
+        // Killed between the two renames: the old pack comes back.
+        removeAll(folder_ / code);
+        fs::rename(p, folder_ / code, ec);
+      }
+    } else if (packCode(std::string(kPackFolder) + name) &&
+               !isReady(std::string(kPackFolder) + name)) {
+      removeAll(p);  // never made by an install; not a pack
+    }
+  }
+  syncPath(folder_, true);
+}
+
+void PackStore::step() {
+  ++steps_;
+  if (probe_) probe_(steps_);
+}
+
+InstallResult PackStore::install(const IndexEntry& entry, std::string_view archive,
+                                 const InstallLimits& limits, const std::atomic<bool>* cancel,
+                                 std::string& detail) {
+  steps_ = 0;
+  if (archive.size() != entry.size) {
+    detail = "got " + std::to_string(archive.size()) + " bytes, index says " +
+             std::to_string(entry.size);
+    return InstallResult::bad_size;
+  }
+  Sha256 sum{};
+  crypto_hash_sha256(sum.data(), reinterpret_cast<const unsigned char*>(archive.data()),
+                     archive.size());
+  if (sum != entry.sha256) {
+    detail = "SHA-256 " + hex(sum) + ", index says " + hex(entry.sha256);
+    return InstallResult::bad_checksum;
+  }
+
+  const std::string code(entry.path.code());
+  const fs::path stage = folder_ / (std::string(kStagePrefix) + code);
+  const fs::path target = folder_ / code;
+  const fs::path old = folder_ / (std::string(kOldPrefix) + code);
+  std::error_code ec;
+  removeAll(stage);
+  fs::create_directories(stage, ec);
+  if (ec) {
+    detail = "cannot create " + stage.string() + ": " + ec.message();
+    return InstallResult::io_error;
+  }
+  InstallResult r = unpack(archive, stage, limits, cancel, detail);
+  if (r == InstallResult::ok) {
+    const bool marked = writeSynced(stage / kMarker, hex(sum) + "\n") && syncPath(stage, true) &&
+                        syncPath(folder_, true);
+    if (!marked) {
+      detail = "cannot write the marker in " + stage.string() + ": " + std::strerror(errno);
+      r = InstallResult::io_error;
+    }
+  }
+  if (r != InstallResult::ok) {
+    removeAll(stage);
+    return r;
+  }
+  step();
+  if (fs::exists(target, ec)) {
+    removeAll(old);
+    fs::rename(target, old, ec);
+    syncPath(folder_, true);
+    step();
+  }
+  if (!ec) fs::rename(stage, target, ec);
+  if (ec) {
+    detail = "cannot move " + stage.string() + " into place: " + ec.message();
+    removeAll(stage);
+    recover();
+    return InstallResult::io_error;
+  }
+  syncPath(folder_, true);
+  step();
+  removeAll(old);
+  return InstallResult::ok;
+}
+
+InstallResult PackStore::unpack(std::string_view bytes, const fs::path& stage,
+                                const InstallLimits& limits, const std::atomic<bool>* cancel,
+                                std::string& detail) {
+  std::unique_ptr<archive, ReadCloser> in(archive_read_new());
+  std::unique_ptr<archive, WriteCloser> out(archive_write_disk_new());
+  if (!in || !out) return InstallResult::io_error;
+  archive_read_support_filter_gzip(in.get());
+  archive_read_support_filter_zstd(in.get());
+  archive_read_support_format_tar(in.get());
+  // Entry names are checked above and made absolute under the staging folder,
+  // which NOABSOLUTEPATHS would refuse; that check is made on the archive's
+  // own name instead (safeEntryName). The other guards stay on as a second
+  // line: no ".." and no writing through a symlink.
+  archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                                ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                ARCHIVE_EXTRACT_NO_OVERWRITE);
+  if (archive_read_open_memory(in.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
+    detail = archive_error_string(in.get()) ? archive_error_string(in.get()) : "not an archive";
+    return InstallResult::bad_archive;
+  }
+
+  std::vector<fs::path> written;
+  uint64_t entries = 0;
+  uint64_t total = 0;
+  archive_entry* e = nullptr;
+  for (;;) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return InstallResult::cancelled;
+    const int h = archive_read_next_header(in.get(), &e);
+    if (h == ARCHIVE_EOF) break;
+    if (h != ARCHIVE_OK) {
+      detail = archive_error_string(in.get()) ? archive_error_string(in.get()) : "bad header";
+      return InstallResult::bad_archive;
+    }
+    const char* raw_name = archive_entry_pathname(e);
+    const std::optional<std::string> name = safeEntryName(raw_name ? raw_name : "");
+    const mode_t type = archive_entry_filetype(e);
+    if (!name || archive_entry_hardlink(e) || archive_entry_symlink(e) ||
+        (type != AE_IFREG && type != AE_IFDIR)) {
+      detail = std::string("refused entry \"") + (raw_name ? raw_name : "") + "\"";
+      return InstallResult::refused_entry;
+    }
+    if (++entries > limits.max_entries) {
+      detail = "more than " + std::to_string(limits.max_entries) + " entries";
+      return InstallResult::too_many_entries;
+    }
+    const int64_t size = archive_entry_size(e);
+    if (size < 0 || total + static_cast<uint64_t>(size) > limits.max_bytes) {
+      detail = "more than " + std::to_string(limits.max_bytes) + " bytes unpacked";
+      return InstallResult::too_large;
+    }
+    const fs::path dest = stage / *name;
+    archive_entry_set_pathname(e, dest.c_str());
+    archive_entry_set_perm(e, type == AE_IFDIR ? 0755 : 0644);
+    if (archive_write_header(out.get(), e) != ARCHIVE_OK) {
+      detail = archive_error_string(out.get()) ? archive_error_string(out.get()) : "write failed";
+      return InstallResult::io_error;
+    }
+    const void* block = nullptr;
+    size_t block_size = 0;
+    la_int64_t offset = 0;
+    int d = ARCHIVE_OK;
+    while ((d = archive_read_data_block(in.get(), &block, &block_size, &offset)) == ARCHIVE_OK) {
+      total += block_size;
+      if (total > limits.max_bytes) {
+        detail = "more than " + std::to_string(limits.max_bytes) + " bytes unpacked";
+        return InstallResult::too_large;
+      }
+      if (archive_write_data_block(out.get(), block, block_size, offset) != ARCHIVE_OK) {
+        detail = archive_error_string(out.get()) ? archive_error_string(out.get()) : "write failed";
+        return InstallResult::io_error;
+      }
+    }
+    if (d != ARCHIVE_EOF) {
+      detail = archive_error_string(in.get()) ? archive_error_string(in.get()) : "bad data";
+      return InstallResult::bad_archive;
+    }
+    if (archive_write_finish_entry(out.get()) != ARCHIVE_OK) {
+      detail = archive_error_string(out.get()) ? archive_error_string(out.get()) : "write failed";
+      return InstallResult::io_error;
+    }
+    written.push_back(dest);
+    step();
+  }
+  if (archive_write_close(out.get()) != ARCHIVE_OK) return InstallResult::io_error;
+  // Data before the marker: every file and folder reaches the disk first.
+  for (const fs::path& p : written) {
+    std::error_code ec;
+    if (!syncPath(p, fs::is_directory(p, ec))) {
+      detail = "cannot sync " + p.string() + ": " + std::strerror(errno);
+      return InstallResult::io_error;
+    }
+  }
+  return InstallResult::ok;
+}
+
+}  // namespace tt::packs

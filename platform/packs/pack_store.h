@@ -1,0 +1,82 @@
+// The packs on the device: root/sound/<code>/, each either wholly there,
+// verified, or not there at all.
+//
+// An install checks the archive's size and SHA-256 before reading it, then
+// unpacks it into root/sound/.stage-<code>/ (regular files and folders only,
+// names checked, counts and bytes capped), syncs every file, writes the
+// marker last, and renames the staged folder into place. A pack already
+// there is first renamed to .old-<code> and removed afterwards. recover(),
+// run at start-up, finishes or undoes whatever an interrupted install left:
+// the device then holds the old pack or the new one, never a mix.
+//
+// Not thread-safe: one thread installs; isReady() may run on another, as it
+// only tests for the marker, which appears by one rename.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/packs/pack_index.h"
+
+namespace tt::packs {
+
+struct InstallLimits {
+  uint64_t max_entries = 256;                // files and folders in one archive
+  uint64_t max_bytes = 64ull << 20;          // unpacked bytes of one archive
+  uint64_t max_archive_bytes = 64ull << 20;  // the download itself
+};
+
+enum class InstallResult {
+  ok,
+  bad_size,       // the archive is not the size the index gives
+  bad_checksum,   // its SHA-256 differs
+  bad_archive,    // not a readable tar (truncated, corrupt, another format)
+  refused_entry,  // a link, a device, an absolute or ".." name
+  too_many_entries,
+  too_large,
+  io_error,
+  cancelled,
+};
+std::string_view describe(InstallResult r);
+
+class PackStore {
+ public:
+  // The file written last into a complete pack; its presence is readiness.
+  static constexpr std::string_view kMarker = ".complete";
+
+  explicit PackStore(std::filesystem::path root);
+
+  // Removes staging leftovers and restores or drops a replaced pack.
+  void recover();
+  bool isReady(std::string_view path) const;
+
+  // `cancel`, when set, is polled between entries. `detail` gets the reason
+  // of a failure (for the debug log).
+  InstallResult install(const IndexEntry& entry, std::string_view archive,
+                        const InstallLimits& limits, const std::atomic<bool>* cancel,
+                        std::string& detail);
+
+  // Test seam: called with 1, 2, ... at each step of an install that changes
+  // the disk (each file written, the marker, each rename), so a test can stop
+  // the process at every one of them.
+  using StepProbe = void (*)(int step);
+  void setStepProbe(StepProbe probe) { probe_ = probe; }
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  InstallResult unpack(std::string_view archive, const std::filesystem::path& stage,
+                       const InstallLimits& limits, const std::atomic<bool>* cancel,
+                       std::string& detail);
+  void step();
+
+  std::filesystem::path folder_;  // root/sound
+  StepProbe probe_ = nullptr;
+  int steps_ = 0;
+};
+
+}  // namespace tt::packs

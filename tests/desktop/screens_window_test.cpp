@@ -1,0 +1,194 @@
+// What a child sees, in the real window, judged on the window's own
+// screenshots: the splash is white to every edge at any window shape, and
+// on the music screens a finger on a key changes the picture of the key and
+// of its figure above it (the piano's title, the cat on its board, the
+// animal over its button), so an entity drawn behind the background, or not
+// at all, fails here.
+#include "game/app/app.h"
+#include "game/app/start.h"
+#include "game/music/animal_note.h"
+#include "game/music/cat_note.h"
+#include "game/music/piano_note.h"
+#include "tests/desktop/desktop_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace tt::sdl {
+namespace {
+
+constexpr int kRestFrames = 30;  // past the room's first frames
+// Frames after the touch whose pictures are compared: the key is down and
+// the figure moving in both, on every screen.
+constexpr int kLookAt[] = {3, 5};
+constexpr int kKey = 3;           // any key; the fourth is away from both edges
+constexpr int kChannelStep = 24;  // a pixel counts as changed past this in a channel
+// Of a region's pixels, the share that must change in some frame after the
+// touch; and at most what may change between two frames at rest.
+constexpr double kMovedShare = 0.03, kRestShare = 0.002;
+
+struct Region {
+  int left = 0, top = 0, right = 0, bottom = 0;  // window pixels, right and bottom excluded
+  int area() const { return std::max(0, right - left) * std::max(0, bottom - top); }
+};
+
+// The share of `r`'s pixels that differ between `a` and `b`.
+double changedShare(const PixelBuffer& a, const PixelBuffer& b, Region r) {
+  if (a.width != b.width || a.height != b.height || r.area() == 0) return 0;
+  r.left = std::max(r.left, 0);
+  r.top = std::max(r.top, 0);
+  r.right = std::min(r.right, a.width);
+  r.bottom = std::min(r.bottom, a.height);
+  int changed = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + x) * 4;
+      for (size_t c = 0; c < 3; ++c) {
+        if (std::abs(a.rgba[i + c] - b.rgba[i + c]) > kChannelStep) {
+          ++changed;
+          break;
+        }
+      }
+    }
+  }
+  return static_cast<double>(changed) / r.area();
+}
+
+// Pixels of `p` outside `inside` (window pixels) that are not white.
+int nonWhiteOutside(const PixelBuffer& p, Region inside) {
+  int found = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      if (x >= inside.left && x < inside.right && y >= inside.top && y < inside.bottom) continue;
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(p.width) + x) * 4;
+      found += p.rgba[i] < 250 || p.rgba[i + 1] < 250 || p.rgba[i + 2] < 250;
+    }
+  }
+  return found;
+}
+
+// Through the drop-in and the settled logo, everything around the logo's
+// own box is white, bars included: at the review shapes and beyond the
+// widest and squarest views the game fits.
+TEST_F(DesktopTest, TheSplashIsWhiteToEveryEdge) {
+  options_.config.system = SystemKind::kAndroid;
+  const struct {
+    int w, h;
+  } shapes[] = {{1024, 575}, {2400, 1080}, {1024, 768}, {3000, 1000}, {1000, 1000}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    if (session_) {
+      session_.reset();
+      window_.reset();
+    }
+    open(shape.w, shape.h);
+    if (IsSkipped()) return;
+    // The splash's box at the reference area's centre, in window pixels.
+    const SDL_FPoint tl =
+        windowPoint(512 - game::kSplashWidth / 2.f, 287.5f - game::kSplashHeight / 2.f);
+    const SDL_FPoint br =
+        windowPoint(512 + game::kSplashWidth / 2.f, 287.5f + game::kSplashHeight / 2.f);
+    const Region logo{static_cast<int>(tl.x) - 1, static_cast<int>(tl.y) - 1,
+                      static_cast<int>(br.x) + 2, static_cast<int>(br.y) + 2};
+    for (const int at : {2, 20, 40}) {
+      while (session_->nextFrame() < static_cast<uint64_t>(at)) frame();
+      const PixelBuffer shot = frameWithScreenshot();
+      ASSERT_EQ(shot.width, shape.w) << err_.str();
+      EXPECT_EQ(nonWhiteOutside(shot, logo), 0) << "frame " << at;
+    }
+  }
+}
+
+class MusicScreensWindowTest : public DesktopTest {
+ protected:
+  // `e`'s box in window pixels, grown by `margin` layout units on each side.
+  Region regionOf(const Entity& e, float margin) const {
+    const Entity::Box b = e.bbox();
+    const SDL_FPoint tl = windowPoint(b.left - margin, b.top - margin);
+    const SDL_FPoint br = windowPoint(b.right + margin, b.bottom + margin);
+    return {static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x),
+            static_cast<int>(br.y)};
+  }
+  const Entity* first(std::string_view type) {
+    World& w = session_->world();
+    return w.first(w.types().find(type));
+  }
+  // Straight to `screen` once the start-up has reached the menu.
+  bool reach(ScreenId screen) {
+    World& w = session_->world();
+    const ScreenId menu = session_->app().ids.rm_menu;
+    for (int i = 0; i < 600 && w.screen() != menu && w.screen() != screen; ++i) frame();
+    w.gotoScreen(screen);
+    for (int i = 0; i < 600 && w.screen() != screen; ++i) frame();
+    for (int i = 0; i < kRestFrames; ++i) frame();
+    return w.screen() == screen;
+  }
+};
+
+TEST_F(MusicScreensWindowTest, ATouchedKeyAndItsFigureChangeOnScreen) {
+  const struct {
+    const char* shape;
+    int w, h;
+  } shapes[] = {{"phone", 1024, 575}, {"tablet", 1024, 768}};
+  for (const auto& shape : shapes) {
+    if (session_) {
+      session_.reset();
+      window_.reset();
+    }
+    open(shape.w, shape.h);
+    if (IsSkipped()) return;
+    const game::Ids& ids = session_->app().ids;
+    const struct {
+      const char* name;
+      ScreenId screen;
+      std::string_view key, figure;  // entity types
+    } cases[] = {
+        {"piano", ids.firstRoom, game::kPianoKeys[kKey].button, game::kPianoKeys[kKey].title},
+        {"cats", ids.secondRoom, game::kCatKeys[kKey].board, game::kCatKeys[kKey].cat},
+        {"animals", ids.thirdRoom, game::kAnimalKeys[kKey].button, game::kAnimalKeys[kKey].animal},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(shape.shape) + ", " + c.name);
+      ASSERT_TRUE(reach(c.screen));
+      const Entity* key = first(c.key);
+      const Entity* figure = first(c.figure);
+      ASSERT_NE(key, nullptr);
+      ASSERT_NE(figure, nullptr);
+      const Region around_key = regionOf(*key, 4);
+      Region around_figure = regionOf(*figure, 4);
+      // Only the part of the figure's region above its key: the key's own
+      // change must not stand in for the figure's.
+      around_figure.bottom = std::min(around_figure.bottom, around_key.top);
+      ASSERT_GT(around_figure.area(), 0) << "the figure stands above its key";
+
+      const PixelBuffer rest = frameWithScreenshot();
+      for (int i = 0; i < 4; ++i) frame();
+      const PixelBuffer still = frameWithScreenshot();
+      ASSERT_GT(rest.width, 0) << err_.str();
+      EXPECT_LE(changedShare(rest, still, around_key), kRestShare) << "the key moves by itself";
+      EXPECT_LE(changedShare(rest, still, around_figure), kRestShare)
+          << "the figure moves by itself";
+
+      const SDL_FPoint at = windowPoint(key->x, key->y);
+      const auto fx = at.x / static_cast<float>(shape.w), fy = at.y / static_cast<float>(shape.h);
+      push(fingerEvent(SDL_FINGERDOWN, 1, fx, fy));
+      const uint64_t start = session_->nextFrame();  // the frame that sees the finger
+      double key_moved = 0, figure_moved = 0;
+      for (const int look : kLookAt) {
+        while (session_->nextFrame() < start + static_cast<uint64_t>(look)) frame();
+        const PixelBuffer after = frameWithScreenshot();
+        key_moved = std::max(key_moved, changedShare(rest, after, around_key));
+        figure_moved = std::max(figure_moved, changedShare(rest, after, around_figure));
+      }
+      push(fingerEvent(SDL_FINGERUP, 1, fx, fy));
+      frame();
+      EXPECT_GE(key_moved, kMovedShare) << "the key looks the same under the finger";
+      EXPECT_GE(figure_moved, kMovedShare) << "the figure looks the same after the touch";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tt::sdl
