@@ -1,5 +1,6 @@
 // The main menu, its buttons and the background entity, over the headless
 // platform with the built included files.
+#include "app/headless_session.h"
 #include "game/app/bg.h"
 #include "game/app/image_cache.h"
 #include "game/lang/lang_menu.h"
@@ -7,7 +8,6 @@
 #include "game/menus/parental_gate.h"
 #include "game/ui/dlg.h"
 #include "game/ui/screen_locker.h"
-#include "platform/headless/session.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +24,10 @@
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
+using app::Session;
 using headless::HeadlessPlatform;
-using headless::Session;
 using nlohmann::json;
+using platform::RunConfig;
 
 constexpr int kSqueezeFrames = 9;
 constexpr int kMaxFramesToMenu = 10;
@@ -36,7 +36,7 @@ constexpr int kMaxFramesToMenu = 10;
 class Menu {
  public:
   explicit Menu(int window_w = 1024, int window_h = 575, std::string_view device_lang = "en") {
-    HeadlessConfig c;
+    platform::RunConfig c;
     c.window_w = window_w;
     c.window_h = window_h;
     c.device_lang = std::string(device_lang);
