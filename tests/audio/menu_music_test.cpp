@@ -1,12 +1,14 @@
 // The parent corner's switches on our mixer, rendered offline: the game runs
-// headless with the mixer in place of the recording one, and what is heard
-// after each press is measured in its output.
+// on the shared platform core with the mixer as its sound (everything else
+// as headless), and what is heard after each press is measured in its output.
+#include "app/game_on_platform.h"
 #include "game/app/app.h"
 #include "game/menus/parent_corner.h"
 #include "platform/assets/asset_folder.h"
 #include "platform/audio/mixer.h"
-#include "platform/headless/forwarding_platform.h"
-#include "platform/services/stand_ins.h"
+#include "platform/common/core_platform.h"
+#include "platform/headless/recording_renderer.h"
+#include "platform/text/font_text_renderer.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +24,32 @@ constexpr int kRate = 48000;
 constexpr size_t kFrameAudio = kRate / 30;  // output frames per game frame
 constexpr size_t kDeviceBuffer = 256;
 
-class MixerOverHeadless final : public headless::ForwardingPlatform {
+// The headless backend's parts, with our mixer rendering offline (no feeder
+// thread: the test feeds streams before each buffer).
+class MixerPlatform final : public platform::CorePlatform {
  public:
-  MixerOverHeadless(headless::HeadlessPlatform& inner, audio::Mixer& mixer)
-      : ForwardingPlatform(inner), mixer_(mixer) {}
+  explicit MixerPlatform(platform::RunConfig config)
+      : CorePlatform(std::move(config)),
+        mixer_(mixerConfig()),
+        text_((assets().root() / "fonts").string()) {}
+
+  audio::Mixer& mixer() { return mixer_; }
+  Renderer& renderer() override { return renderer_; }
   Audio& audio() override { return mixer_; }
+  TextRenderer& text() override { return text_; }
 
  private:
-  audio::Mixer& mixer_;
+  audio::MixerConfig mixerConfig() {
+    audio::MixerConfig c;
+    c.sample_rate = kRate;
+    c.feeder_thread = false;
+    c.read_asset = [this](std::string_view path) { return readAsset(path); };
+    return c;
+  }
+
+  headless::RecordingRenderer renderer_;
+  audio::Mixer mixer_;
+  text::FontTextRenderer text_;
 };
 
 class MenuMusicTest : public ::testing::Test {
@@ -37,20 +57,12 @@ class MenuMusicTest : public ::testing::Test {
   void SetUp() override {
     const auto assets = platform::defaultAssetsDir();
     if (assets.empty()) GTEST_SKIP() << "no built included files";
-    headless::HeadlessConfig c;
+    platform::RunConfig c;
     c.assets_dir = assets;
     c.data_dir = data_.path();
     c.connection_ready_frame = c.remote_config_frame = -1;
-    inner_ = std::make_unique<headless::HeadlessPlatform>(c);
-    for (auto& s : services::makeStandIns(inner_->files(), inner_->config().ads))
-      inner_->addService(std::move(s));
-    audio::MixerConfig mc;
-    mc.feeder_thread = false;
-    mc.read_asset = [this](std::string_view path) { return inner_->readAsset(path); };
-    mixer_ = std::make_unique<audio::Mixer>(std::move(mc));
-    platform_ = std::make_unique<MixerOverHeadless>(*inner_, *mixer_);
-    app_ = std::make_unique<App>(*platform_);
-    inner_->renderer().attachImages(&app_->world.images());
+    platform_ = std::make_unique<MixerPlatform>(c);
+    app_ = app::buildGame(*platform_);
     app_->boot();
   }
 
@@ -61,11 +73,11 @@ class MenuMusicTest : public ::testing::Test {
     double sum = 0;
     size_t count = 0;
     for (int i = 0; i < n; ++i) {
-      inner_->beginFrame(next_++);
+      platform_->beginFrame(next_++);
       app_->world.step();
       for (size_t done = 0; done < kFrameAudio; done += kDeviceBuffer) {
-        mixer_->feedStreams();
-        mixer_->render(out.data(), kDeviceBuffer);
+        platform_->mixer().feedStreams();
+        platform_->mixer().render(out.data(), kDeviceBuffer);
         for (const float s : out) sum += static_cast<double>(s) * s;
         count += out.size();
       }
@@ -79,9 +91,7 @@ class MenuMusicTest : public ::testing::Test {
   }
 
   testing::TempDir data_{"tt-menu-music"};
-  std::unique_ptr<headless::HeadlessPlatform> inner_;
-  std::unique_ptr<audio::Mixer> mixer_;
-  std::unique_ptr<MixerOverHeadless> platform_;
+  std::unique_ptr<MixerPlatform> platform_;
   std::unique_ptr<App> app_;
   uint64_t next_ = 0;
 };
@@ -92,7 +102,7 @@ constexpr double kHeard = 0.01, kSilent = 1e-4;
 TEST_F(MenuMusicTest, TheCornersMusicFollowsTheSwitches) {
   for (int i = 0; i < 600 && app_->screen() != app_->ids.rm_menu; ++i) frames(1);
   ASSERT_EQ(app_->screen(), app_->ids.rm_menu);
-  ASSERT_TRUE(mixer_->isSoundPlaying(app_->g.menu_snd));
+  ASSERT_TRUE(platform_->mixer().isSoundPlaying(app_->g.menu_snd));
   ASSERT_TRUE(app_->world.gotoScreen(app_->ids.rm_parental));
   frames(2);
   ASSERT_EQ(app_->screen(), app_->ids.rm_parental);
@@ -116,10 +126,10 @@ TEST_F(MenuMusicTest, TheCornersMusicFollowsTheSwitches) {
     p.pressed->runUser(kActivate);
     frames(1);  // the stop's short fade
     if (p.heard) {
-      EXPECT_TRUE(mixer_->isSoundPlaying(app_->g.menu_snd));
+      EXPECT_TRUE(platform_->mixer().isSoundPlaying(app_->g.menu_snd));
       EXPECT_GT(frames(30), kHeard);
     } else {
-      EXPECT_FALSE(mixer_->isSoundPlaying(app_->g.menu_snd));
+      EXPECT_FALSE(platform_->mixer().isSoundPlaying(app_->g.menu_snd));
       EXPECT_LT(frames(30), kSilent);
     }
   }

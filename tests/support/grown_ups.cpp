@@ -13,7 +13,7 @@ namespace tt::testing {
 using nlohmann::json;
 
 GrownUps::GrownUps(int window_w, int window_h, uint64_t seed, bool online, SystemKind system) {
-  headless::HeadlessConfig c;
+  platform::RunConfig c;
   c.system = system;
   c.window_w = window_w;
   c.window_h = window_h;
@@ -21,7 +21,7 @@ GrownUps::GrownUps(int window_w, int window_h, uint64_t seed, bool online, Syste
   c.online = online;
   c.data_dir = dir_.path();
   c.connection_ready_frame = c.remote_config_frame = -1;  // Android still gets its files
-  s_ = std::make_unique<headless::Session>(c);
+  s_ = std::make_unique<app::Session>(c);
   s_->platform().trace().setKeep(true);
   ready_ = bootToMenu(*s_);
 }

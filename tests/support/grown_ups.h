@@ -3,8 +3,8 @@
 // trace is kept, so tests read events, sounds, addresses and files from it.
 #pragma once
 
+#include "app/headless_session.h"
 #include "game/menus/parental_gate.h"
-#include "platform/headless/session.h"
 #include "tests/support/temp_dir.h"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +26,7 @@ class GrownUps {
   explicit GrownUps(int window_w = 1024, int window_h = 575, uint64_t seed = 1, bool online = true,
                     SystemKind system = SystemKind::kWindows);
 
-  headless::Session& session() { return *s_; }
+  app::Session& session() { return *s_; }
   headless::HeadlessPlatform& platform() { return s_->platform(); }
   game::App& app() { return s_->app(); }
   World& world() { return s_->world(); }
@@ -66,7 +66,7 @@ class GrownUps {
 
  private:
   TempDir dir_{"tt-grown-ups"};
-  std::unique_ptr<headless::Session> s_;
+  std::unique_ptr<app::Session> s_;
   bool ready_ = false;
 };
 
