@@ -271,8 +271,8 @@ TEST(MenuTest, GrownUpButtonsReportEveryPressAndOpenTheGateOnce) {
       EXPECT_EQ(m.world().count(m.world().types().idOf<captcha>()), 1);
       captcha* gate = m.one<captcha>();
       ASSERT_NE(gate, nullptr);
-      EXPECT_EQ(gate->obj, caller.id());
-      EXPECT_EQ(gate->ev, kAfterParentalGate);
+      EXPECT_EQ(gate->callback.target, caller.id());
+      EXPECT_EQ(gate->callback.handler, kAfterParentalGate);
       gate->runUser(kGateFail);
     };
     m.clearTrace();

@@ -84,8 +84,8 @@ TEST(ParentalGateTest, OpensOverTheMenuOnceWithItsPartsAndReportsAFrameLater) {
   m.step();  // the activation: the gate opens
   captcha* gate = m.one<captcha>();
   ASSERT_NE(gate, nullptr);
-  EXPECT_EQ(gate->obj, caller->id());
-  EXPECT_EQ(gate->ev, kAfterParentalGate);
+  EXPECT_EQ(gate->callback.target, caller->id());
+  EXPECT_EQ(gate->callback.handler, kAfterParentalGate);
   EXPECT_EQ(gate->depth, kGateDepth);
   EXPECT_EQ(gate->task_string,
             std::to_string(gate->num1) + " + " + std::to_string(gate->num2) + " = ?");

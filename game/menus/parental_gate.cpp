@@ -65,14 +65,12 @@ void captcha::onCreate() {
   depth = kGateDepth;
   spr = loadSprite(app(), "UI/spr_captcha_greybase.png", "spr_podklad");
   timer[kGateEnterTimer] = 1;
-  obj = kNoEntity;
-  ev = kNone;
+  callback = kNoCallback;
   dlg_type_ = world().types().idOf<dlg>();
 
   World& w = world();
   if (auto* locker = w.create<screen_locker>(0, 0, kGateLockerDepth)) {
-    locker->obj = id();
-    locker->ev = kGateFail;
+    locker->owner = {id(), kGateFail};
     ist = locker->id();
   }
   float right = x, top = y;
@@ -83,8 +81,7 @@ void captcha::onCreate() {
   if (auto* close =
           w.create<btn_close>(right - kGateCloseInset, top + kGateCloseDrop, kGatePartDepth)) {
     close->image = loadSprite(app(), "UI/dlg/btn_close.png", "spr_btn_close");  // as on dialogs
-    close->obj = id();
-    close->ev = kGateFail;
+    close->owner = {id(), kGateFail};
     istt = close->id();
   }
 
@@ -123,7 +120,7 @@ void captcha::onDestroy() {
 
 void captcha::onTimer(int n) {
   if (n != kGateEnterTimer) return;
-  if (const Entity* caller = world().get(obj))
+  if (const Entity* caller = world().get(callback.target))
     send_event(app(), {events::kOther, "capcha", "enter", caller->typeInfo().name});
 }
 
@@ -133,7 +130,7 @@ void captcha::onUser(int n) {
       runUser(otvet == num3 ? kGateSolve : kGateFail);
       break;
     case kGateSolve:
-      if (Entity* caller = world().get(obj); caller && ev >= 0 && ev < 16) caller->runUser(ev);
+      callback.run(world());
       close(true);
       break;
     case kGateFail:
@@ -146,7 +143,7 @@ void captcha::onUser(int n) {
 
 void captcha::close(bool solved) {
   World& w = world();
-  const Entity* caller = w.get(obj);
+  const Entity* caller = w.get(callback.target);
   w.forEachOf<captcha>([](captcha& e) { e.destroy(); });
   w.forEachOf<gate_answer_btn>([](gate_answer_btn& e) { e.destroy(); });
   if (caller)
@@ -220,8 +217,7 @@ void open_parental_gate(App& app, Entity& caller, int handler) {
   if (w.count(w.types().idOf<captcha>()) > 0) return;
   auto* gate = w.create<captcha>(kGateX, kGateY, kGateDepth);
   if (!gate) return;
-  gate->obj = caller.id();
-  gate->ev = handler;
+  gate->callback = {caller.id(), handler};
 }
 
 }  // namespace tt::game

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/random.h"
+#include "game/app/callback.h"
 #include "game/ui/btn.h"
 
 #include <array>
@@ -18,7 +19,7 @@ inline constexpr int kGateFail = 1;   // close as failed ("0")
 inline constexpr int kGateSolve = 2;  // run the caller's handler, close as solved ("1")
 inline constexpr int kGateCheck = 3;  // an answer button has set `otvet`
 // Timer of captcha: the "enter" report, one frame after opening, once the
-// opener has set `obj`.
+// opener has set `callback`.
 inline constexpr int kGateEnterTimer = 1;
 
 // Depths: the window nearer than any screen's own entities, its locker just
@@ -67,8 +68,7 @@ class captcha : public mtObj {
   void onDraw() override;
   void onBackKey() override;
 
-  EntityId obj = kNoEntity;  // the caller; none until the opener sets it
-  int ev = kNone;            // the caller's handler run on success
+  Callback callback;  // the caller and its success handler; none until the opener sets it
   int num1 = 0, num2 = 0, num3 = 0;
   std::string task_string;
   int otvet = -1;             // the answer chosen; -1 until a button sets it
