@@ -257,5 +257,33 @@ TEST_F(PackClientTest, RefusesSourcesOtherThanHttpHttpsAndFile) {
   }
 }
 
+// Signed by the publisher yet too deep to print or copy: refused before any
+// entry is read (a bad entry's message prints it).
+TEST(PackIndexTest, RefusesSignedIndexesNestedDeeperThan64Levels) {
+  const Signer signer;
+  const std::string entry = indexJson({entryFor("sound/de", "archive")});
+  const std::string nested = std::string(62, '[') + std::string(62, ']');  // with packs: 64
+  const struct {
+    std::string text;
+    const char* refused;  // part of the reason; null: accepted
+  } cases[] = {
+      {entry, nullptr},
+      {R"({"format": 1, "packs": [)" + nested + "]}", "entry malformed"},  // 64 levels
+      {R"({"format": 1, "packs": [[)" + nested + "]]}", "nested deeper than 64 levels"},
+      {R"({"format": 1, "packs": [{"path": )" + std::string(100'000, '[') +
+           std::string(100'000, ']') + "}]}",
+       "nested deeper than 64 levels"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const std::optional<PackIndex> index =
+        verifyIndex(c.text, signer.sign(c.text), signer.public_key, error);
+    EXPECT_EQ(index.has_value(), c.refused == nullptr) << error;
+    if (c.refused) {
+      EXPECT_NE(error.find(c.refused), std::string::npos) << error;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tt::packs::test
