@@ -71,7 +71,9 @@ std::optional<PackIndex> verifyIndex(std::string_view bytes, std::string_view si
     error = "index nested deeper than " + std::to_string(kMaxIndexDepth) + " levels";
     return std::nullopt;
   }
-  if (!doc.is_object() || doc.value("format", 0) != 1 || !doc.contains("packs") ||
+  // Compared as JSON: reading a huge or fractional "format" as an int would
+  // be undefined.
+  if (!doc.is_object() || !doc.contains("format") || doc["format"] != 1 || !doc.contains("packs") ||
       !doc["packs"].is_array()) {
     error = "index is not a format 1 pack index";
     return std::nullopt;

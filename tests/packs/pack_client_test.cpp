@@ -257,9 +257,10 @@ TEST_F(PackClientTest, RefusesSourcesOtherThanHttpHttpsAndFile) {
   }
 }
 
-// Signed by the publisher yet too deep to print or copy: refused before any
-// entry is read (a bad entry's message prints it).
-TEST(PackIndexTest, RefusesSignedIndexesNestedDeeperThan64Levels) {
+// Signed by the publisher yet not usable: too deep to print or copy (refused
+// before any entry is read, as a bad entry's message prints it), or of a
+// format number no int holds.
+TEST(PackIndexTest, RefusesSignedIndexesTooDeepOrOfNoFormat) {
   const Signer signer;
   const std::string entry = indexJson({entryFor("sound/de", "archive")});
   const std::string nested = std::string(62, '[') + std::string(62, ']');  // with packs: 64
@@ -268,6 +269,8 @@ TEST(PackIndexTest, RefusesSignedIndexesNestedDeeperThan64Levels) {
     const char* refused;  // part of the reason; null: accepted
   } cases[] = {
       {entry, nullptr},
+      // Read as an int it would be undefined (the fuzzer's find).
+      {R"({"format": 8.88e21, "packs": []})", "not a format 1 pack index"},
       {R"({"format": 1, "packs": [)" + nested + "]}", "entry malformed"},  // 64 levels
       {R"({"format": 1, "packs": [[)" + nested + "]]}", "nested deeper than 64 levels"},
       {R"({"format": 1, "packs": [{"path": )" + std::string(100'000, '[') +
