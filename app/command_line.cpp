@@ -82,6 +82,7 @@ struct Raw {
   std::string assets_dir;
   std::string ads_banner_fill, ads_interstitial_fill, ads_banner_delay, ads_interstitial_delay,
       ads_shown_delay, ads_closed_delay, ads_dismiss_delay;
+  std::string update_result, update_delay;
 };
 
 void declare(CLI::App& cli, Raw& raw) {
@@ -162,6 +163,16 @@ void declare(CLI::App& cli, Raw& raw) {
                      frames(ads.close_tap_frames))
       ->type_name("N")
       ->group("Ads stand-in");
+  const services::UpdatePromptSettings& update = device.update;
+  cli.add_option("--update-result", raw.update_result,
+                 "How each update prompt ends; none: it reports nothing (default " +
+                     std::string(services::updateOutcomeText(update.outcome)) + ")")
+      ->type_name("Flexible_close|Immediate_close|Last_ver|none")
+      ->group("Store prompts stand-in");
+  cli.add_option("--update-delay", raw.update_delay,
+                 "Frames from an update prompt to its report" + frames(update.result_frames))
+      ->type_name("N")
+      ->group("Store prompts stand-in");
   // Start-up timing for the benchmark: not for users, so not listed.
   cli.add_flag("--exit-after-first-frame", raw.exit_after_first_frame)->group("");
 }
@@ -202,6 +213,26 @@ std::string checkAds(const Raw& raw, const CLI::App& cli, services::AdsSdkSettin
                            : " must be a number of frames, not \"") +
              d.text + "\"";
     d.frames = *frames;
+  }
+  return {};
+}
+
+// The update prompt stand-in's settings; "" when valid, else the reason.
+std::string checkUpdate(const Raw& raw, const CLI::App& cli,
+                        services::UpdatePromptSettings& update) {
+  if (cli.count("--update-result")) {
+    const std::optional<services::UpdateOutcome> outcome =
+        services::parseUpdateOutcome(raw.update_result);
+    if (!outcome)
+      return "--update-result must be Flexible_close, Immediate_close, Last_ver or none, not \"" +
+             raw.update_result + "\"";
+    update.outcome = *outcome;
+  }
+  if (cli.count("--update-delay")) {
+    const std::optional<int> frames = parseNumber<int>(raw.update_delay);
+    if (!frames || *frames < 0)
+      return "--update-delay must be a number of frames, not \"" + raw.update_delay + "\"";
+    update.result_frames = *frames;
   }
   return {};
 }
@@ -288,6 +319,7 @@ std::string check(const Raw& raw, const CLI::App& cli, platform::RunOptions& o) 
       return "--remote-config-result must be an integer, not \"" + raw.remote_config_result + "\"";
     c.remote_config_result = *result;
   }
+  if (std::string reason = checkUpdate(raw, cli, c.update); !reason.empty()) return reason;
   return checkAds(raw, cli, c.ads);
 }
 
