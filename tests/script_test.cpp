@@ -1,4 +1,5 @@
 #include "platform/common/script.h"
+#include "platform/common/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,21 @@ TEST(ScriptTest, FormatsATooDeepNotificationAsItsServiceOnly) {
   const std::string line = formatStep({7, 0, NotifyAction{std::move(note)}});
   EXPECT_EQ(line, "{\"frame\":7,\"notify\":{\"service\":\"ads\"}}");
   EXPECT_FALSE(parseScript(line).error.has_value());
+}
+
+// A value no reader would have taken (built in memory) is not printed: its
+// line says so and the run goes on.
+TEST(TraceTest, WritesAValueTooDeepToPrintAsAMarker) {
+  TraceLine deep = TraceLine::array();
+  TraceLine* inner = &deep;
+  for (int i = 0; i < 100'000; ++i) inner = &inner->emplace_back(TraceLine::array());
+  Trace trace;
+  trace.setKeep(true);
+  trace.write(3, "state", std::move(deep), {{"x", 1}});
+  trace.write(4, "state", TraceLine::array({1, 2}));
+  ASSERT_EQ(trace.lines().size(), 2u);
+  EXPECT_EQ(trace.lines()[0], R"x({"frame":3,"state":"(JSON nested too deep)","x":1})x");
+  EXPECT_EQ(trace.lines()[1], R"({"frame":4,"state":[1,2]})");
 }
 
 TEST(ScriptTest, ParsesEveryActionInOrder) {

@@ -44,6 +44,7 @@ constexpr uint64_t kDefaultFrames = 9000;
 constexpr uint64_t kSeed = 20261224;
 constexpr uint64_t kDumpEvery = 900;  // a state line in the trace, for the replay's hash
 constexpr int kWindowW = 1024, kWindowH = 575;
+constexpr uint64_t kFirstMinute = 1800;  // frames
 
 uint64_t soakFrames() {
   const char* env = std::getenv("TINYTUNES_SOAK_FRAMES");
@@ -220,6 +221,7 @@ struct SoakResult {
   std::map<std::tuple<size_t, std::string, std::string>, std::vector<Arrival>> arrival_counts;
   std::vector<std::pair<uint64_t, uint64_t>> start_frames;  // [first, last] of each start
   size_t peak_voices = 0;
+  long rss_after_first_minute_kb = 0;  // peak RSS once the first minute is played
   double seconds = 0;
 };
 
@@ -340,6 +342,7 @@ SoakResult runSoak(uint64_t frames, const std::vector<platform::Script>* replay)
         if (to != kNone) room_goto_ext(app, to, 0, true);
       });
       result.start_frames.back().second = result.frames;
+      if (result.frames == kFirstMinute) result.rss_after_first_minute_kb = peakRssKb();
       if (!checks.after(session, result.frames, result)) {
         failed = true;
         break;
