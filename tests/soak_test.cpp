@@ -12,6 +12,7 @@
 #include "app/headless_session.h"
 #include "game/app/app.h"
 #include "game/app/navigation.h"
+#include "game/music/sequencer.h"
 #include "game/ui/mt_obj.h"
 #include "game/ui/mt_pool.h"
 #include "platform/common/script.h"
@@ -141,7 +142,7 @@ class RandomPlay {
         down_[static_cast<size_t>(f)] = true;
       }
     }
-    if (chance(240)) add(platform::KeyAction{chance(6) ? (chance(2) ? "tab" : "home") : "back"});
+    if (chance(600)) add(platform::KeyAction{chance(6) ? (chance(2) ? "tab" : "home") : "back"});
     if (chance(150)) add(platform::NotifyAction{randomNotification(rng_)});
     if (chance(900)) {
       platform::SetAction set;
@@ -221,7 +222,9 @@ struct SoakResult {
   std::map<std::tuple<size_t, std::string, std::string>, std::vector<Arrival>> arrival_counts;
   std::vector<std::pair<uint64_t, uint64_t>> start_frames;  // [first, last] of each start
   size_t peak_voices = 0;
-  long rss_after_first_minute_kb = 0;  // peak RSS once the first minute is played
+  long rss_after_first_minute_kb = 0;
+  uint64_t recording_frames = 0, replay_frames = 0;  // the music screens' record and replay  //
+                                                     // peak RSS once the first minute is played
   double seconds = 0;
 };
 
@@ -343,6 +346,8 @@ SoakResult runSoak(uint64_t frames, const std::vector<platform::Script>* replay)
       });
       result.start_frames.back().second = result.frames;
       if (result.frames == kFirstMinute) result.rss_after_first_minute_kb = peakRssKb();
+      result.recording_frames += isRecording(app) ? 1 : 0;
+      result.replay_frames += isReplay(app) ? 1 : 0;
       if (!checks.after(session, result.frames, result)) {
         failed = true;
         break;
@@ -408,18 +413,23 @@ TEST(SoakTest, RandomPlayKeepsEveryInvariantAndReplaysToTheSameTrace) {
   EXPECT_EQ(replayed.trace_bytes, played.trace_bytes);
   expectFlat(played);
 
+  EXPECT_GT(played.recording_frames, 0u) << "nothing was ever recorded";
+  EXPECT_GT(played.replay_frames, 0u) << "nothing was ever replayed";
   for (const char* screen : {"rm_menu", "firstRoom", "secondRoom", "thirdRoom"})
     EXPECT_GT(played.arrivals.count(screen), 0u) << screen << " never reached";
   std::string arrivals;
   for (const auto& [name, n] : played.arrivals) arrivals += " " + name + "=" + std::to_string(n);
   std::printf(
-      "soak: %llu frames in %zu starts, %.1f s (%.0f frames/s), trace %llu bytes, peak "
-      "RSS %ld KB before, %ld KB after playing, %ld KB after the replay; at most %zu voices on "
-      "arrival; arrivals:%s\n",
+      "soak: %llu frames in %zu starts, %.1f s (%.0f frames/s), trace %llu bytes; peak "
+      "RSS %ld KB before the game, %ld KB after its first minute, %ld KB at the end of "
+      "the play, %ld KB after the replay; at most %zu voices on arrival; %llu frames "
+      "recording, %llu replaying; arrivals:%s\n",
       static_cast<unsigned long long>(frames), played.scripts.size(), played.seconds,
       static_cast<double>(frames) / played.seconds,
-      static_cast<unsigned long long>(played.trace_bytes), rss_start, rss_played, peakRssKb(),
-      played.peak_voices, arrivals.c_str());
+      static_cast<unsigned long long>(played.trace_bytes), rss_start,
+      played.rss_after_first_minute_kb, rss_played, peakRssKb(), played.peak_voices,
+      static_cast<unsigned long long>(played.recording_frames),
+      static_cast<unsigned long long>(played.replay_frames), arrivals.c_str());
 }
 
 }  // namespace
