@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "platform/assets/regular_file.h"
 #include "platform/common/disk_files.h"
 
 #include <CLI/CLI.hpp>
@@ -9,15 +10,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 namespace tt::app {
 namespace {
 
 constexpr int kMaxWindowSide = 16384;
+// Far above an hour of recorded input; a larger file is not a script.
+constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t{1} << 30;
 
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
@@ -70,15 +71,6 @@ DateTime systemNow() {
 uint64_t systemEntropy() {
   std::random_device device;
   return (static_cast<uint64_t>(device()) << 32) ^ device();
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(text).str();
 }
 
 // The values as typed; checked after parsing so every message has one form.
@@ -403,12 +395,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     return {std::nullopt, kUsageError};
   }
   if (cli.count("--script")) {
-    const std::optional<std::string> text = readFile(raw.script);
-    if (!text) {
-      err << "script " << raw.script << ": cannot be read\n";
+    const platform::RegularFileRead text = platform::readRegularFile(raw.script, kMaxScriptBytes);
+    if (!text.bytes) {
+      err << "script " << raw.script << ": cannot be read: " << text.reason << "\n";
       return {std::nullopt, kUsageError};
     }
-    platform::ParsedScript parsed = platform::parseScript(*text);
+    platform::ParsedScript parsed = platform::parseScript(*text.bytes);
     if (parsed.error) {
       err << "script " << raw.script << ":" << parsed.error->line << ": " << parsed.error->reason
           << "\n";

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +175,41 @@ TEST_F(RunnerTest, RefusesBadCommandLinesAndScripts) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--data-dir", data_.path().string()});
+    const RunResult r = runRaw(args);
+    EXPECT_EQ(r.code, 2) << c.args.back();
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args.back() << ": " << r.err;
+    EXPECT_TRUE(r.trace.empty()) << c.args.back();
+  }
+}
+
+// Files that are there but cannot serve as a script or a trace: each refused
+// with its reason and code 2, and nothing waits on a pipe.
+TEST_F(RunnerTest, RefusesScriptsAndTracesThatCannotServe) {
+  using namespace std::string_literals;
+  const std::string folder = scripts_.path().string();
+  const std::string pipe = (scripts_.path() / "pipe.jsonl").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string nul = script("{\"frame\":0,\"dump\":true}\n{\"frame\":1,\"quit\":true}\0x\n"s);
+  const std::string deep =
+      script("{\"frame\":0,\"notify\":{\"service\":\"ads\",\"kind\":" + std::string(100'000, '[') +
+             std::string(100'000, ']') + "}}\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;  // a fragment of it
+  } cases[] = {
+      {{"--script", folder},
+       "script " + folder + ": cannot be read: not a regular file (a folder)"},
+      {{"--script", pipe},
+       "script " + pipe + ": cannot be read: not a regular file (a named pipe)"},
+      {{"--script", "/dev/null"}, "not a regular file (a device)"},
+      {{"--script", nul}, "script " + nul + ":2: a NUL byte in the line"},
+      {{"--script", deep}, "script " + deep + ":1: nested deeper than 64 levels"},
+      {{"--trace", "/dev/full"}, "cannot write the trace file /dev/full"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--frames", "30"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
     args.insert(args.end(), {"--data-dir", data_.path().string()});
     const RunResult r = runRaw(args);
     EXPECT_EQ(r.code, 2) << c.args.back();
