@@ -15,6 +15,7 @@ App::App(Platform& platform) : world(platform), storage(platform.files(), storag
   registerMenuTypes(*this);
   registerMusicTypes(*this);
   registerServiceTypes(*this);
+  registerAgeTypes(*this);
   registerScreens(*this);
 }
 

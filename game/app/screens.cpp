@@ -1,3 +1,4 @@
+#include "game/age/age_input.h"
 #include "game/app/free_res.h"
 #include "game/app/navigation.h"
 #include "game/app/start.h"
@@ -101,6 +102,9 @@ void registerScreens(App& app) {
   ids.rm_parental = addScreen(app, "rm_parental");
   ids.rm_langSel = addScreen(app, "rm_langSel");
   ids.rm_age_input = addScreen(app, "rm_age_input");
+  app.world.screens().getMutable(ids.rm_age_input).creation = [&app] {
+    age_input_screen_created(app);
+  };
 }
 
 }  // namespace tt::game

@@ -7,7 +7,7 @@
 #include "game/app/helpers.h"
 #include "game/app/navigation.h"
 #include "game/app/settings.h"
-#include "game/services/age_input_controller.h"
+#include "game/age/age_input_controller.h"
 #include "game/services/mediation.h"
 #include "game/services/metrica_controller.h"
 #include "game/ui/mt_pool.h"
