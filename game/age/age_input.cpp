@@ -227,8 +227,7 @@ void age_input_window::onDraw() {
              kFieldLineWidth, kBlack, 1);
   r.drawLine(x - kFieldLineLeft, y + kFieldLineBottom, x + kFieldLineRight, y + kFieldLineBottom,
              kFieldLineWidth, kBlack, 1);
-  const float select_alpha =
-      start ? static_cast<float>(0.5 + 0.5 * std::sin(blink_c)) : 1.0f;
+  const float select_alpha = start ? static_cast<float>(0.5 + 0.5 * std::sin(blink_c)) : 1.0f;
   draw(*this, loadSprite(a, kSelect.path, kSelect.name), x, y, kWhite, select_alpha);
   draw(*this, message_, x, y - kMessageRise, kBlack);
   draw(*this, start ? label(std::nullopt) : label(age), x, y, kBlack);
@@ -245,8 +244,8 @@ void age_input_list::onCreate() {
   const ImageId cancel = render(a, t.cancel, kCancelLook);
   center_text_image(a.world.images(), ok, InkAlign::kEnd, InkAlign::kCentre);
   center_text_image(a.world.images(), cancel, InkAlign::kStart, InkAlign::kCentre);
-  const std::array<std::pair<int, ImageId>, 2> buttons = {{{kAgeListCancel, cancel},
-                                                           {kAgeListOk, ok}}};
+  const std::array<std::pair<int, ImageId>, 2> buttons = {
+      {{kAgeListCancel, cancel}, {kAgeListOk, ok}}};
   for (const auto& [kind, text] : buttons) {
     const float dx = kind == kAgeListOk ? kPickerButtonDx : -kPickerButtonDx;
     auto* b = createNear<age_input_btn>(a, *this, x + dx, y + kPickerButtonDrop, 1);

@@ -11,10 +11,10 @@ namespace tt::game {
 
 class AgeListPhysics {
  public:
-  static constexpr double kSpace = 80;         // row pitch
-  static constexpr int kPlaceholderRow = 14;   // "----" on a first choice
-  static constexpr int kOldestAge = 120;       // rows without the placeholder: 0..120
-  static constexpr double kDragStart = 10;     // a touch that moves farther is a drag
+  static constexpr double kSpace = 80;        // row pitch
+  static constexpr int kPlaceholderRow = 14;  // "----" on a first choice
+  static constexpr int kOldestAge = 120;      // rows without the placeholder: 0..120
+  static constexpr double kDragStart = 10;    // a touch that moves farther is a drag
   static constexpr double kMaxReleaseSpeed = 90;
 
   // Resting on `age`'s row, or, with no age, a first choice resting on the

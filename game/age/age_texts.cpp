@@ -8,7 +8,11 @@ namespace tt::game {
 namespace {
 
 constexpr AgeTexts kEnglish = {
-    "Year", "OK", "Cancel", "Confirm", "Privacy policy",
+    "Year",
+    "OK",
+    "Cancel",
+    "Confirm",
+    "Privacy policy",
     "Before your kids begin playing, we require an adult to configure the appropriate setting. "
     "Please select your birth year to confirm your status as an adult."};
 

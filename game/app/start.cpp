@@ -2,12 +2,12 @@
 
 #include "engine/json_depth.h"
 
+#include "game/age/age_input_controller.h"
 #include "game/app/app_controller.h"
 #include "game/app/bg.h"
 #include "game/app/helpers.h"
 #include "game/app/navigation.h"
 #include "game/app/settings.h"
-#include "game/age/age_input_controller.h"
 #include "game/services/mediation.h"
 #include "game/services/metrica_controller.h"
 #include "game/ui/mt_pool.h"
