@@ -16,6 +16,7 @@ App::App(Platform& platform) : world(platform), storage(platform.files(), storag
   registerMusicTypes(*this);
   registerServiceTypes(*this);
   registerAgeTypes(*this);
+  registerPromoTypes(*this);
   registerScreens(*this);
 }
 

@@ -8,6 +8,7 @@
 #include "game/app/helpers.h"
 #include "game/app/navigation.h"
 #include "game/app/settings.h"
+#include "game/promo/ipromo.h"
 #include "game/services/mediation.h"
 #include "game/services/metrica_controller.h"
 #include "game/ui/mt_pool.h"
@@ -124,6 +125,7 @@ void start::createControllers() {
   createController<bg>(a);
   createController<mediation>(a);
   createController<metrica_controller>(a);
+  createController<ipromo_control>(a);  // kept for the run: the menu's badge
   timer[1] = kSettleFrames;
 }
 
