@@ -24,7 +24,7 @@ class NoAnalytics final : public tt::services::Service {
 };
 
 struct Game {
-  explicit Game(const tt::headless::HeadlessConfig& config) : platform(config), app(platform) {
+  explicit Game(const tt::platform::RunConfig& config) : platform(config), app(platform) {
     platform.addService(std::make_unique<NoAnalytics>());
   }
   tt::headless::HeadlessPlatform platform;
@@ -40,7 +40,7 @@ void BM_EventDocumentFourWords(benchmark::State& state) {
 BENCHMARK(BM_EventDocumentFourWords);
 
 void BM_SendEventFourWords(benchmark::State& state) {
-  tt::headless::HeadlessConfig config;
+  tt::platform::RunConfig config;
   config.data_dir = std::filesystem::temp_directory_path() / "tt-bench-analytics";
   config.connection_ready_frame = config.remote_config_frame = config.assets_copied_frame = -1;
   std::filesystem::remove_all(config.data_dir);

@@ -1,8 +1,8 @@
 // The touch dispatcher's early frame pass on the menu with 50 interface
 // entities and five pointers down.
 // Target: at most 10 microseconds per pass.
+#include "app/headless_session.h"
 #include "game/ui/mt_pool.h"
-#include "platform/headless/session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,7 @@ struct Bench {
     config.data_dir = std::filesystem::temp_directory_path() / tag;
     config.connection_ready_frame = config.remote_config_frame = config.assets_copied_frame = -1;
     std::filesystem::remove_all(config.data_dir);
-    session = std::make_unique<tt::headless::Session>(config);
+    session = std::make_unique<tt::app::Session>(config);
     session->boot();
     session->step();  // Windows: on the menu now
     tt::World& w = session->world();
@@ -44,8 +44,8 @@ struct Bench {
     p.touch(k, 140.0f + 100.0f * f, 40.0f + 100.0f * f, true);
   }
 
-  tt::headless::HeadlessConfig config;
-  std::unique_ptr<tt::headless::Session> session;
+  tt::platform::RunConfig config;
+  std::unique_ptr<tt::app::Session> session;
   tt::game::mtPool* pool = nullptr;
 };
 

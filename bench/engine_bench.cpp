@@ -12,7 +12,7 @@ namespace {
 struct Idle : tt::Entity {};
 
 void BM_EngineFrame100Entities(benchmark::State& state) {
-  tt::headless::HeadlessConfig config;
+  tt::platform::RunConfig config;
   config.data_dir = std::filesystem::temp_directory_path() / "tt-bench-engine";
   config.connection_ready_frame = config.remote_config_frame = config.assets_copied_frame = -1;
   tt::headless::HeadlessPlatform platform(config);

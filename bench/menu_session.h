@@ -2,7 +2,7 @@
 // the temporary folder (emptied first), for benchmarks that time frames.
 #pragma once
 
-#include "platform/headless/session.h"
+#include "app/headless_session.h"
 
 #include <filesystem>
 #include <memory>
@@ -10,11 +10,11 @@
 
 namespace tt::bench {
 
-inline std::unique_ptr<headless::Session> menuSession(std::string_view folder) {
-  headless::HeadlessConfig config;
+inline std::unique_ptr<app::Session> menuSession(std::string_view folder) {
+  platform::RunConfig config;
   config.data_dir = std::filesystem::temp_directory_path() / folder;
   std::filesystem::remove_all(config.data_dir);
-  auto session = std::make_unique<headless::Session>(config);
+  auto session = std::make_unique<app::Session>(config);
   session->boot();
   // Past the start sequence and the device's start-up notifications.
   while (session->world().screen() != session->app().ids.rm_menu && session->nextFrame() < 1000)

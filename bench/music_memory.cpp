@@ -4,12 +4,12 @@
 // Target: at most 40 MB. Run by hand:
 // build/release/bench/tinytunes_music_memory
 // Exit code 0 within the target, 1 over it, 2 when the run went astray.
+#include "app/headless_session.h"
 #include "game/app/app.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"
 #include "game/music/win_end.h"
-#include "platform/headless/session.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -41,7 +41,7 @@ size_t pixelKb(const tt::World& w) {
   return bytes / 1024;
 }
 
-bool settle(tt::headless::Session& s, tt::ScreenId screen) {
+bool settle(tt::app::Session& s, tt::ScreenId screen) {
   tt::World& w = s.world();
   const tt::TypeId carrier = w.types().find("free_res");
   const tt::TypeId slide = w.types().find("swap_room");
@@ -55,7 +55,7 @@ bool settle(tt::headless::Session& s, tt::ScreenId screen) {
 }
 
 // Taps the middle of the first entity of `type`, pointer 0, down and up.
-bool tap(tt::headless::Session& s, std::string_view type) {
+bool tap(tt::app::Session& s, std::string_view type) {
   const tt::World& w = s.world();
   const tt::Entity* e = w.first(w.types().find(type));
   if (!e) return false;
@@ -81,10 +81,10 @@ int main() {
   std::filesystem::remove_all(dir);
   int code = 0;
   {
-    tt::headless::HeadlessConfig config;
+    tt::platform::RunConfig config;
     config.system = tt::SystemKind::kWindows;
     config.data_dir = dir;
-    tt::headless::Session s(config);
+    tt::app::Session s(config);
     s.boot();
     std::printf("booted: VmHWM %ld kB\n", peakResidentKb());
     const tt::game::Ids& ids = s.app().ids;

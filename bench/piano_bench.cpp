@@ -2,9 +2,9 @@
 // key and title runs, each key polls the five pointers with exact-shape hit
 // tests, and the held fingers re-trigger their notes every 10 frames.
 // Target: at most 30 microseconds per frame of game logic.
+#include "app/headless_session.h"
 #include "game/app/app.h"
 #include "game/music/piano_note.h"
-#include "platform/headless/session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,7 @@ struct Bench {
     config.data_dir = std::filesystem::temp_directory_path() / "tt-bench-piano";
     config.connection_ready_frame = config.remote_config_frame = config.assets_copied_frame = -1;
     std::filesystem::remove_all(config.data_dir);
-    session = std::make_unique<tt::headless::Session>(config);
+    session = std::make_unique<tt::app::Session>(config);
     session->boot();
     settleOn(session->app().ids.rm_menu);
     session->world().gotoScreen(session->app().ids.firstRoom);
@@ -40,8 +40,8 @@ struct Bench {
     std::filesystem::remove_all(config.data_dir);
   }
 
-  tt::headless::HeadlessConfig config;
-  std::unique_ptr<tt::headless::Session> session;
+  tt::platform::RunConfig config;
+  std::unique_ptr<tt::app::Session> session;
 };
 
 void BM_PianoFrameFiveHeld(benchmark::State& state) {

@@ -16,7 +16,7 @@ namespace {
 struct Shown : tt::Entity {};
 
 void BM_EndAnimationPoseAndDraw(benchmark::State& state) {
-  tt::headless::HeadlessConfig config;
+  tt::platform::RunConfig config;
   config.data_dir = std::filesystem::temp_directory_path() / "tt-bench-skeleton";
   config.connection_ready_frame = config.remote_config_frame = config.assets_copied_frame = -1;
   tt::headless::HeadlessPlatform platform(config);
@@ -47,7 +47,7 @@ void BM_EndAnimationPoseAndDraw(benchmark::State& state) {
 BENCHMARK(BM_EndAnimationPoseAndDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_EndAnimationLoad(benchmark::State& state) {
-  tt::headless::HeadlessConfig config;
+  tt::platform::RunConfig config;
   config.data_dir = std::filesystem::temp_directory_path() / "tt-bench-skeleton";
   config.connection_ready_frame = config.remote_config_frame = config.assets_copied_frame = -1;
   tt::headless::HeadlessPlatform platform(config);

@@ -1,8 +1,11 @@
 // Storage of the app's own data folder, as the engine sees it.
 #pragma once
 
+#include "engine/mac.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +79,10 @@ class Files {
   virtual bool exists(std::string_view path) = 0;
   // True when no file is left at path (also when there was none).
   virtual bool remove(std::string_view path) = 0;
+  // A MAC keyed by `secret`, for files that must not be edited outside the
+  // app; null when the platform has none (protected storage then refuses
+  // to save or load).
+  virtual std::unique_ptr<Mac> mac(std::string_view /*secret*/) { return nullptr; }
 
   static constexpr std::string_view kDamagedSuffix = ".damaged";
 };

@@ -1,7 +1,5 @@
 #include "engine/map_storage.h"
 
-#include <sodium.h>
-
 #include "engine/json_depth.h"
 
 #include <cmath>
@@ -34,32 +32,35 @@ std::string macMessage(std::string_view name, std::string_view dataText) {
   return message;
 }
 
-using Key = std::array<unsigned char, 32>;
-using Mac = std::array<unsigned char, crypto_auth_hmacsha256_BYTES>;
-static_assert(sizeof(Key) == crypto_auth_hmacsha256_KEYBYTES);
-
-Mac macOf(const Key& key, std::string_view name, std::string_view dataText) {
-  const std::string message = macMessage(name, dataText);
-  Mac mac{};
-  crypto_auth_hmacsha256(mac.data(), reinterpret_cast<const unsigned char*>(message.data()),
-                         message.size(), key.data());
-  return mac;
+// Lower-case hex, two digits a byte.
+std::string hexOf(const Mac::Tag& tag) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(tag.size() * 2);
+  for (const unsigned char b : tag) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 0xf];
+  }
+  return hex;
 }
 
-bool macMatches(const Key& key, std::string_view name, std::string_view dataText,
-                std::string_view hex) {
-  Mac mac{};
-  size_t size = 0;
-  if (hex.size() != mac.size() * 2) return false;
-  if (sodium_hex2bin(mac.data(), mac.size(), hex.data(), hex.size(), nullptr, &size, nullptr) !=
-          0 ||
-      size != mac.size()) {
-    return false;
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Exactly two hex digits (either case) a byte, nothing else.
+std::optional<Mac::Tag> tagOf(std::string_view hex) {
+  Mac::Tag tag{};
+  if (hex.size() != tag.size() * 2) return std::nullopt;
+  for (size_t i = 0; i < tag.size(); ++i) {
+    const int hi = hexDigit(hex[2 * i]), lo = hexDigit(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    tag[i] = static_cast<unsigned char>(hi * 16 + lo);
   }
-  const std::string message = macMessage(name, dataText);
-  return crypto_auth_hmacsha256_verify(mac.data(),
-                                       reinterpret_cast<const unsigned char*>(message.data()),
-                                       message.size(), key.data()) == 0;
+  return tag;
 }
 
 // JSON has no NaN or infinity; they are saved as text so one bad number
@@ -103,31 +104,23 @@ std::optional<Value> decodeValue(const json& entry) {
 
 }  // namespace
 
-MapStorage::MapStorage(Files& files, std::string_view secret) : files_(files) {
-  ready_ = sodium_init() >= 0;  // 1 when already started
-  if (!ready_) return;
-  crypto_generichash(key_.data(), key_.size(),
-                     reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nullptr,
-                     0);
-}
+MapStorage::MapStorage(Files& files, std::string_view secret)
+    : files_(files), mac_(files.mac(secret)) {}
 
 bool MapStorage::save(std::string_view name, const ValueMap& map) {
-  if (!ready_) return false;
+  if (!mac_) return false;
   json raw = json::object();
   for (const auto& [key, value] : map) raw[key] = std::visit(Encoder{}, value);
   // Invalid UTF-8 is replaced, so the text always parses back.
   const std::string dataText = raw.dump(-1, ' ', false, json::error_handler_t::replace);
 
-  const Mac mac = macOf(key_, name, dataText);
-  std::array<char, sizeof(Mac) * 2 + 1> hex{};
-  sodium_bin2hex(hex.data(), hex.size(), mac.data(), mac.size());
-
-  const json doc = {{"format", kFormat}, {"data", dataText}, {"mac", hex.data()}};
+  const std::string hex = hexOf(mac_->sign(macMessage(name, dataText)));
+  const json doc = {{"format", kFormat}, {"data", dataText}, {"mac", hex}};
   return files_.write(name, doc.dump());
 }
 
 MapStorage::Loaded MapStorage::loadChecked(std::string_view name) {
-  if (!ready_) return {std::nullopt, ReadStatus::kUnreadable, "no crypto library"};
+  if (!mac_) return {std::nullopt, ReadStatus::kUnreadable, "no MAC on this platform"};
   FileRead file = files_.readFile(name);
   if (file.status == ReadStatus::kOk) {
     std::string why;
@@ -158,7 +151,8 @@ std::optional<ValueMap> MapStorage::decode(std::string_view name, std::string_vi
     if (data == doc.end() || !data->is_string()) return std::nullopt;
     if (macHex == doc.end() || !macHex->is_string()) return std::nullopt;
     const auto& dataText = data->get_ref<const std::string&>();
-    if (!macMatches(key_, name, dataText, macHex->get_ref<const std::string&>())) {
+    const std::optional<Mac::Tag> tag = tagOf(macHex->get_ref<const std::string&>());
+    if (!tag || !mac_->verify(macMessage(name, dataText), *tag)) {
       why = "changed outside the app, or saved by another build";
       return std::nullopt;
     }

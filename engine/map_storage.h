@@ -8,19 +8,21 @@
 // what support may want to see.
 #pragma once
 
-#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/files.h"
+#include "engine/mac.h"
 #include "engine/value.h"
 
 namespace tt {
 
 class MapStorage {
  public:
-  // `files` must outlive the storage. The MAC key is derived from `secret`.
+  // `files` must outlive the storage; it provides the MAC, keyed by
+  // `secret`.
   MapStorage(Files& files, std::string_view secret);
 
   // Replaces the file `name` with `map`; false when the write failed (the old
@@ -44,8 +46,7 @@ class MapStorage {
                                  std::string& why) const;
 
   Files& files_;
-  std::array<unsigned char, 32> key_{};
-  bool ready_ = false;  // false if the crypto library failed to start
+  std::unique_ptr<Mac> mac_;  // null: the platform has none, nothing is saved
 };
 
 }  // namespace tt

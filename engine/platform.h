@@ -16,7 +16,7 @@
 #include "engine/text.h"
 #include "engine/value.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>

@@ -1,10 +1,10 @@
 // The sequence text a replay reads (soundSequence, four-digit entries of a
 // step and a key) on the piano screen: the replay is started, run for a few
 // frames and stopped.
+#include "app/headless_session.h"
 #include "fuzz/fuzz_support.h"
 #include "game/app/app.h"
 #include "game/music/sequencer.h"
-#include "platform/headless/session.h"
 
 #include <cstdlib>
 #include <memory>
@@ -16,10 +16,10 @@ using namespace tt;
 constexpr int kBootFrameLimit = 900;
 constexpr int kFramesPerInput = 4;
 
-std::unique_ptr<headless::Session> pianoSession() {
-  headless::HeadlessConfig c;
+std::unique_ptr<app::Session> pianoSession() {
+  platform::RunConfig c;
   c.data_dir = fuzz::scratchDir() / "data";
-  auto session = std::make_unique<headless::Session>(c);
+  auto session = std::make_unique<app::Session>(c);
   session->boot();
   game::App& app = session->app();
   for (int i = 0; i < kBootFrameLimit && app.screen() != app.ids.rm_menu; ++i) session->step();
@@ -32,7 +32,7 @@ std::unique_ptr<headless::Session> pianoSession() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::unique_ptr<headless::Session> session;
+  static std::unique_ptr<app::Session> session;
   static int runs = 0;
   if (!session || ++runs % fuzz::kRunsPerGame == 0) session = pianoSession();
   game::App& app = session->app();

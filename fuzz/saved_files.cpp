@@ -6,6 +6,7 @@
 #include "fuzz/fuzz_support.h"
 #include "game/app/app.h"
 #include "game/app/settings.h"
+#include "platform/common/sodium_mac.h"
 #include "platform/headless/headless_platform.h"
 
 #include <cmath>
@@ -22,6 +23,9 @@ using namespace tt;
 
 class MemoryFiles final : public Files {
  public:
+  std::unique_ptr<Mac> mac(std::string_view secret) override {
+    return platform::makeSodiumMac(secret);
+  }
   std::optional<std::string> read(std::string_view path) override {
     const auto it = files_.find(path);
     if (it == files_.end()) return std::nullopt;
@@ -109,8 +113,8 @@ bool sameMap(const ValueMap& a, const ValueMap& b) {
 
 struct Game {
   Game() : platform(config()), app(platform) {}
-  static headless::HeadlessConfig config() {
-    headless::HeadlessConfig c;
+  static platform::RunConfig config() {
+    platform::RunConfig c;
     c.data_dir = fuzz::scratchDir() / "data";
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;
     return c;

@@ -22,8 +22,8 @@ struct Loader {
     fuzz::writeScratchFile(assets() / "anim" / "pic.bmp", testing::bmp(4, 2));
   }
   static std::filesystem::path assets() { return fuzz::scratchDir() / "assets"; }
-  static headless::HeadlessConfig config() {
-    headless::HeadlessConfig c;
+  static platform::RunConfig config() {
+    platform::RunConfig c;
     c.data_dir = fuzz::scratchDir() / "data";
     c.assets_dir = assets();
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;

@@ -1,9 +1,9 @@
 // The ads stand-in's test adverts on the headless backend: drawn by the
 // platform above the game, where and while the SDK says, and the
 // interstitial taking the input meant for the game under it.
+#include "app/headless_session.h"
 #include "game/app/app.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/session.h"
 #include "platform/services/ads_sdk.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
@@ -48,8 +48,8 @@ struct Rig {
     world.start(world.screens().add(std::move(screen)));
     probe = static_cast<GameProbe*>(world.create(world.types().add<GameProbe>("probe"), 0, 0, 0));
   }
-  static headless::HeadlessConfig config(const testing::TempDir& d, int w, int h) {
-    headless::HeadlessConfig c;
+  static platform::RunConfig config(const testing::TempDir& d, int w, int h) {
+    platform::RunConfig c;
     c.data_dir = d.path();
     c.window_w = w;
     c.window_h = h;
@@ -246,9 +246,9 @@ TEST(AdsStandIn, TheInterstitialTakesTheGamesInputAndClosesByItsButtonOrBack) {
 // With the game itself: its banner frame surrounds the stand-in's banner.
 TEST(AdsStandIn, TheGamesBannerFrameSurroundsTheDrawnBanner) {
   testing::TempDir dir("tt-ads-frame");
-  headless::HeadlessConfig c;
+  platform::RunConfig c;
   c.data_dir = dir.path();
-  headless::Session session(c);
+  app::Session session(c);
   session.platform().recordingRenderer().setKeepDraws(true);
   ASSERT_TRUE(testing::bootToMenu(session));
   ASSERT_TRUE(testing::moveTo(session, session.app().ids.firstRoom));

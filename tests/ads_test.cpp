@@ -2,9 +2,9 @@
 // test sends the SDK's notifications itself), stepped frame by frame.
 #include "game/services/mediation.h"
 
+#include "app/headless_session.h"
 #include "game/app/app.h"
 #include "game/services/banner_frame.h"
-#include "platform/headless/session.h"
 #include "platform/services/ads_sdk.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
@@ -51,10 +51,10 @@ struct AdsCall {
 struct Fixture {
   explicit Fixture(std::unique_ptr<services::Service> sdk = nullptr,
                    SystemKind system = SystemKind::kWindows) {
-    headless::HeadlessConfig c;
+    platform::RunConfig c;
     c.system = system;
     c.data_dir = dir.path();
-    session = std::make_unique<headless::Session>(c);
+    session = std::make_unique<app::Session>(c);
     if (sdk) platform().addService(std::move(sdk));
     platform().trace().setKeep(true);
     caller_type = world().types().add<Caller, void>("ads_test_caller", {.persistent = true});
@@ -133,7 +133,7 @@ struct Fixture {
   }
 
   testing::TempDir dir{"tt-ads"};
-  std::unique_ptr<headless::Session> session;
+  std::unique_ptr<app::Session> session;
   TypeId caller_type = kNone;
   bool booted = false;
 };

@@ -2,8 +2,8 @@
 // bounded with the oldest lines going first, kept across runs, and safe
 // from a damaged file; and the trace line each report leaves.
 #include "platform/services/analytics_outbox.h"
+#include "app/headless_session.h"
 #include "platform/common/disk_files.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -261,7 +261,7 @@ TEST(AnalyticsOutboxFile, ANearlyFullDiskKeepsTheBoundAndTheRoomForSaves) {
 
 TEST(AnalyticsOutboxFile, ReportsAndOnlyReportsLeaveAnalyticsTraceLines) {
   testing::TempDir dir("tt-outbox-trace");
-  headless::HeadlessConfig c;
+  platform::RunConfig c;
   c.data_dir = dir.path();
   headless::HeadlessPlatform p(c);
   p.addService(std::make_unique<AnalyticsOutbox>(&p.files()));
@@ -291,9 +291,9 @@ TEST(AnalyticsOutboxFile, ReportsAndOnlyReportsLeaveAnalyticsTraceLines) {
 // trace shows, in order, with its document unchanged.
 TEST(AnalyticsOutboxFile, ASessionQueuesWhatItTraces) {
   testing::TempDir dir("tt-outbox-session");
-  headless::HeadlessConfig c;
+  platform::RunConfig c;
   c.data_dir = dir.path();
-  headless::Session session(c);
+  app::Session session(c);
   session.platform().trace().setKeep(true);
   ASSERT_TRUE(testing::bootToMenu(session));
   session.steps(400);  // heartbeats too

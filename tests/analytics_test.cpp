@@ -1,8 +1,8 @@
 #include "game/services/analytics.h"
 
+#include "app/headless_session.h"
 #include "game/app/app.h"
 #include "game/app/settings.h"
-#include "platform/headless/session.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,11 @@ using nlohmann::json;
 
 struct Fixture {
   Fixture() {
-    headless::HeadlessConfig c;
+    platform::RunConfig c;
     c.system = SystemKind::kAndroid;
     c.data_dir = dir.path();
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;
-    session = std::make_unique<headless::Session>(c);
+    session = std::make_unique<app::Session>(c);
     session->platform().trace().setKeep(true);
     app().g.metrica = defaultMetrica();
   }
@@ -52,7 +52,7 @@ struct Fixture {
   void clear() { platform().trace().clearLines(); }
 
   testing::TempDir dir{"tt-analytics"};
-  std::unique_ptr<headless::Session> session;
+  std::unique_ptr<app::Session> session;
 };
 
 using Report = Fixture::Report;

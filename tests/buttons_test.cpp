@@ -8,22 +8,22 @@
 #include <utility>
 #include <vector>
 
+#include "app/headless_session.h"
 #include "game/ui/btn.h"
 #include "game/ui/btn_animal.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/btn_text.h"
 #include "game/ui/drag.h"
 #include "game/ui/screen_locker.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
+using app::Session;
 using headless::HeadlessPlatform;
-using headless::Session;
+using platform::RunConfig;
 
 // Buttons that note the frames their activate handler runs in.
 template <class Base>
@@ -63,7 +63,7 @@ class Owner : public Obj {
 class ButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    HeadlessConfig c;
+    platform::RunConfig c;
     c.data_dir = dir_.path();
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;
     s_ = std::make_unique<Session>(c);

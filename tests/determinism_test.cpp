@@ -1,8 +1,8 @@
 // One scripted session, hashed: any change of timing or of what the game
 // reports anywhere in it changes the hash. When a change is meant, run the
 // test, check the new trace is right, and take the new value.
+#include "app/headless_session.h"
 #include "game/app/state_dump.h"
-#include "platform/headless/session.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +23,13 @@ uint64_t fnv1a(uint64_t h, std::string_view text) {
 
 uint64_t runScriptedSession() {
   testing::TempDir dir("tt-determinism");
-  headless::HeadlessConfig config;
+  platform::RunConfig config;
   config.system = SystemKind::kAndroid;
   config.data_dir = dir.path();
   config.device_lang = "de";
   config.start_time = DateTime::fromCivil(2026, 3, 1, 9, 30, 0);
   config.seed = 42;
-  headless::Session session(config);
+  app::Session session(config);
   session.platform().trace().setKeep(true);
   session.platform().trace().setDebug(true);
   session.boot();

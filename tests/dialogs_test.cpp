@@ -1,11 +1,11 @@
 // Dialogs on the menu: built a frame after they open, the parts of each
 // kind, the ways they close and what their buttons do.
+#include "app/headless_session.h"
 #include "game/app/app_controller.h"
 #include "game/app/text_table.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/dlg.h"
 #include "game/ui/screen_locker.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,16 +22,16 @@
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
+using app::Session;
 using headless::HeadlessPlatform;
-using headless::Session;
+using platform::RunConfig;
 
 constexpr int kSqueezeFrames = 9;
 
 class DialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    HeadlessConfig c;
+    RunConfig c;
     c.data_dir = dir_.path();
     s_ = std::make_unique<Session>(c);
     s_->platform().trace().setKeep(true);

@@ -7,18 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/headless_session.h"
 #include "game/ui/mt_obj.h"
 #include "game/ui/mt_pool.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
+using app::Session;
 using headless::HeadlessPlatform;
-using headless::Session;
+using platform::RunConfig;
 using Point = std::pair<float, float>;
 
 // An interface entity that writes down every handler the dispatcher runs,
@@ -64,7 +64,7 @@ class BackProbe : public Obj {
 class DispatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    HeadlessConfig c;
+    platform::RunConfig c;
     c.data_dir = dir_.path();
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;
     s_ = std::make_unique<Session>(c);

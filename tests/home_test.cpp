@@ -1,6 +1,7 @@
 // Leaving a music screen: the home button and the back key, the end of play
 // with its advert hand-off, and the interstitial-only end the transport
 // buttons start, stepped frame by frame against the ads SDK stand-in.
+#include "app/headless_session.h"
 #include "game/app/app.h"
 #include "game/app/swap_room.h"
 #include "game/app/view.h"
@@ -15,7 +16,6 @@
 #include "game/services/mediation.h"
 #include "game/ui/mt_obj.h"
 #include "platform/assets/asset_folder.h"
-#include "platform/headless/session.h"
 #include "platform/services/ads_sdk.h"
 #include "tests/support/boot.h"
 #include "tests/support/fingers.h"
@@ -58,12 +58,12 @@ Device withAds(const services::AdsSdkSettings& ads) {
 class Leaving {
  public:
   explicit Leaving(const Device& s = {}, ScreenId Ids::*room = &Ids::firstRoom) {
-    headless::HeadlessConfig c;
+    platform::RunConfig c;
     c.system = SystemKind::kWindows;
     c.data_dir = dir_.path();
     c.window_w = s.window_w;
     c.assets_dir = s.assets;
-    session = std::make_unique<headless::Session>(c);
+    session = std::make_unique<app::Session>(c);
     session->platform().addService(std::make_unique<services::AdsSdk>(s.ads));
     session->platform().trace().setKeep(true);
     fingers = std::make_unique<testing::Fingers>(*session);
@@ -145,7 +145,7 @@ class Leaving {
     return all;
   }
 
-  std::unique_ptr<headless::Session> session;
+  std::unique_ptr<app::Session> session;
   std::unique_ptr<testing::Fingers> fingers;
   bool booted = false;
 

@@ -1,9 +1,9 @@
 // Scenario runs through the command line, judged by the trace alone:
 // leaving the piano screen with and without an interstitial, and what a
 // fresh Android start reports to the session metrics.
+#include "app/command_line.h"
+#include "app/headless_session.h"
 #include "game/services/mediation.h"
-#include "platform/headless/command_line.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace tt::headless {
+namespace tt::app {
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,7 +52,7 @@ Point pixelOf(const World& w, const Entity& e) {
 
 std::optional<Layout> probe() {
   testing::TempDir dir("tt-leave-probe");
-  HeadlessConfig c;
+  platform::RunConfig c;
   c.data_dir = dir.path();
   Session session(c);
   if (!testing::bootToMenu(session)) return std::nullopt;
@@ -65,8 +65,8 @@ std::optional<Layout> probe() {
   for (int i = 0; i < 600 && !ads->ini_banner; ++i) session.step();
   l.menu_tap = session.nextFrame();
   l.piano = pixelOf(w, *piano);
-  session.step([&](HeadlessPlatform& p) { p.touch(0, l.piano.x, l.piano.y, true); });
-  session.step([](HeadlessPlatform& p) { p.release(0); });
+  session.step([&](headless::HeadlessPlatform& p) { p.touch(0, l.piano.x, l.piano.y, true); });
+  session.step([](headless::HeadlessPlatform& p) { p.release(0); });
   if (!testing::stepUntilSettledOn(session, session.app().ids.firstRoom)) return std::nullopt;
   l.on_piano = session.nextFrame();
   const Entity* home = w.first(w.types().find("btnHome"));
@@ -300,4 +300,4 @@ TEST(LeavingScenarios, FreshAndroidStartReportsTheSessionAndItsHeartbeat) {
 }
 
 }  // namespace
-}  // namespace tt::headless
+}  // namespace tt::app

@@ -14,8 +14,8 @@
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
 using headless::HeadlessPlatform;
+using platform::RunConfig;
 
 // The contract with the rest of the game: these keys and languages, in this
 // order, fixed for good (indices found once stay valid).
@@ -37,8 +37,8 @@ constexpr std::string_view kLanguages[] = {"ru", "en", "ar", "de", "es", "fa", "
 // A game session, not booted: the tests set current_mod themselves.
 struct Game {
   explicit Game(const testing::TempDir& dir) : platform(config(dir)), app(platform) {}
-  static HeadlessConfig config(const testing::TempDir& dir) {
-    HeadlessConfig c;
+  static RunConfig config(const testing::TempDir& dir) {
+    RunConfig c;
     c.data_dir = dir.path();
     return c;
   }

@@ -1,12 +1,12 @@
 // The main menu, its buttons and the background entity, over the headless
 // platform with the built included files.
+#include "app/headless_session.h"
 #include "game/app/bg.h"
 #include "game/app/image_cache.h"
 #include "game/lang/lang_menu.h"
 #include "game/menus/menu_buttons.h"
 #include "game/ui/dlg.h"
 #include "game/ui/screen_locker.h"
-#include "platform/headless/session.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +23,10 @@
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
+using app::Session;
 using headless::HeadlessPlatform;
-using headless::Session;
 using nlohmann::json;
+using platform::RunConfig;
 
 constexpr int kSqueezeFrames = 9;
 constexpr int kMaxFramesToMenu = 10;
@@ -35,7 +35,7 @@ constexpr int kMaxFramesToMenu = 10;
 class Menu {
  public:
   explicit Menu(int window_w = 1024, int window_h = 575, std::string_view device_lang = "en") {
-    HeadlessConfig c;
+    platform::RunConfig c;
     c.window_w = window_w;
     c.window_h = window_h;
     c.device_lang = std::string(device_lang);

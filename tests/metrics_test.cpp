@@ -1,8 +1,8 @@
 #include "game/services/metrica_controller.h"
 
+#include "app/headless_session.h"
 #include "game/app/app.h"
 #include "platform/common/disk_files.h"
-#include "platform/headless/session.h"
 #include "platform/services/analytics_outbox.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
@@ -32,10 +32,10 @@ struct Report {
 // same folder.
 struct Game {
   explicit Game(const testing::TempDir& dir) {
-    headless::HeadlessConfig c;
+    platform::RunConfig c;
     c.system = SystemKind::kAndroid;
     c.data_dir = dir.path();
-    session = std::make_unique<headless::Session>(c);
+    session = std::make_unique<app::Session>(c);
     session->platform().trace().setKeep(true);
   }
   App& app() { return session->app(); }
@@ -70,7 +70,7 @@ struct Game {
     session->step();
   }
 
-  std::unique_ptr<headless::Session> session;
+  std::unique_ptr<app::Session> session;
 };
 
 using Shapes = std::vector<std::pair<std::string, std::string>>;

@@ -1,12 +1,12 @@
 // Scenario runs of the three music screens, as QA drives them: the menu
 // button and the keys are touched where a probe session finds them, and the
 // run is judged by its trace alone.
+#include "app/headless_session.h"
+#include "app/runner.h"
 #include "game/app/app.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"
-#include "platform/headless/runner.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tt::headless {
+namespace tt::app {
 namespace {
 
 using Line = nlohmann::ordered_json;
@@ -55,8 +55,8 @@ std::vector<std::string_view> column(const Keys& keys, Member member) {
   return out;
 }
 
-HeadlessConfig configIn(const std::filesystem::path& dir) {
-  HeadlessConfig c;
+platform::RunConfig configIn(const std::filesystem::path& dir) {
+  platform::RunConfig c;
   c.system = SystemKind::kWindows;
   c.data_dir = dir;
   return c;
@@ -91,8 +91,9 @@ std::optional<Layout> probe(const Screen& s) {
   Layout l;
   l.menu_tap = session.nextFrame();
   l.menu_button = pixelOf(w, *button);
-  session.step([&](HeadlessPlatform& p) { p.touch(0, l.menu_button.x, l.menu_button.y, true); });
-  session.step([](HeadlessPlatform& p) { p.release(0); });
+  session.step(
+      [&](headless::HeadlessPlatform& p) { p.touch(0, l.menu_button.x, l.menu_button.y, true); });
+  session.step([](headless::HeadlessPlatform& p) { p.release(0); });
   if (!testing::stepUntilSettledOn(session, session.app().ids.*s.room)) return std::nullopt;
   l.settled = session.nextFrame();
   for (std::string_view type : s.keys) {
@@ -117,25 +118,29 @@ std::optional<Layout> probe(const Screen& s) {
 class ScriptBuilder {
  public:
   void down(uint64_t frame, int pointer, Point at) {
-    add(frame, TouchAction{pointer, true, at.x, at.y});
+    add(frame, platform::TouchAction{pointer, true, at.x, at.y});
   }
-  void up(uint64_t frame, int pointer) { add(frame, TouchAction{pointer, false, {}, {}}); }
+  void up(uint64_t frame, int pointer) {
+    add(frame, platform::TouchAction{pointer, false, {}, {}});
+  }
   void tap(uint64_t frame, int pointer, Point at) {
     down(frame, pointer, at);
     up(frame + 1, pointer);
   }
-  void dump(uint64_t frame) { add(frame, DumpAction{}); }
-  Script done() {
+  void dump(uint64_t frame) { add(frame, platform::DumpAction{}); }
+  platform::Script done() {
     std::stable_sort(script_.steps.begin(), script_.steps.end(),
-                     [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
+                     [](const platform::ScriptStep& a, const platform::ScriptStep& b) {
+                       return a.frame < b.frame;
+                     });
     return std::move(script_);
   }
 
  private:
-  void add(uint64_t frame, ScriptAction action) {
+  void add(uint64_t frame, platform::ScriptAction action) {
     script_.steps.push_back({frame, static_cast<int>(script_.steps.size()) + 1, std::move(action)});
   }
-  Script script_;
+  platform::Script script_;
 };
 
 struct Traced {
@@ -229,7 +234,7 @@ TEST(MusicScenariosTest, EachScreenPlaysHoldsRecordsAndReplaysThroughItsKeys) {
     const uint64_t end = play + 120;
 
     testing::TempDir data("tt-scenario-run");
-    RunOptions o;
+    platform::RunOptions o;
     o.config = configIn(data.path());
     o.frames = end;
     o.script = b.done();
@@ -276,4 +281,4 @@ TEST(MusicScenariosTest, EachScreenPlaysHoldsRecordsAndReplaysThroughItsKeys) {
 }
 
 }  // namespace
-}  // namespace tt::headless
+}  // namespace tt::app

@@ -1,13 +1,13 @@
 // Navigation through the freeing screen, the transitions and the image
 // cache, on headless sessions stepped frame by frame.
 #include "game/app/navigation.h"
+#include "app/headless_session.h"
 #include "engine/map_storage.h"
 #include "game/app/app.h"
 #include "game/app/ease.h"
 #include "game/app/image_cache.h"
 #include "game/app/swap_room.h"
 #include "platform/common/disk_files.h"
-#include "platform/headless/session.h"
 #include "tests/support/bmp.h"
 #include "tests/support/temp_dir.h"
 
@@ -78,12 +78,12 @@ class Nav {
     const std::string pic = bmp(4, 2);
     std::ofstream(assets_.path() / kImage, std::ios::binary)
         .write(pic.data(), static_cast<std::streamsize>(pic.size()));
-    headless::HeadlessConfig c;
+    platform::RunConfig c;
     c.system = SystemKind::kWindows;
     c.data_dir = data.path();
     c.assets_dir = assets_.path();
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;
-    session_ = std::make_unique<headless::Session>(c);
+    session_ = std::make_unique<app::Session>(c);
     session_->platform().trace().setKeep(true);
     const TypeId probe_type =
         app().world.types().add<NavProbe, void>("nav_probe", {.persistent = true});
@@ -94,7 +94,7 @@ class Nav {
   App& app() { return session_->app(); }
   Globals& g() { return app().g; }
   NavProbe& probe() { return *probe_; }
-  headless::Session& session() { return *session_; }
+  app::Session& session() { return *session_; }
   int count(std::string_view type) { return app().world.count(app().world.types().find(type)); }
 
   // Steps until the screen is `target` and no transition runs.
@@ -143,7 +143,7 @@ class Nav {
 
  private:
   testing::TempDir assets_{"tt-nav-assets"};
-  std::unique_ptr<headless::Session> session_;
+  std::unique_ptr<app::Session> session_;
   NavProbe* probe_ = nullptr;
 };
 

@@ -1,9 +1,9 @@
 // The app controller's prompts over several runs in one data folder: the
 // rating every third run and the flexible update prompt over simulated
 // dates.
+#include "app/headless_session.h"
 #include "game/app/app_controller.h"
 #include "game/ui/dlg.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,15 +18,15 @@
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
-using headless::Session;
+using app::Session;
 using nlohmann::json;
+using platform::RunConfig;
 
 class PromptsTest : public ::testing::Test {
  protected:
   // A new run in the fixture's folder, booted to the menu.
   Session& run(SystemKind system, DateTime start = DateTime::fromCivil(2026, 1, 1, 12, 0, 0)) {
-    HeadlessConfig c;
+    RunConfig c;
     c.system = system;
     c.data_dir = dir_.path();
     c.start_time = start;

@@ -1,6 +1,6 @@
 // Black-box runs through the command line, as QA and bug reports use it,
 // and the service stand-ins the runs rely on.
-#include "platform/headless/command_line.h"
+#include "app/command_line.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/services/sound_packs.h"
 #include "tests/support/temp_dir.h"
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace tt::headless {
+namespace tt::app {
 namespace {
 
 namespace fs = std::filesystem;
@@ -361,8 +361,8 @@ class RunnerStandInTest : public ::testing::Test {
     platform_.addService(std::make_unique<services::SoundPacks>());
     platform_.beginFrame(0);
   }
-  static HeadlessConfig config(const fs::path& data) {
-    HeadlessConfig c;
+  static platform::RunConfig config(const fs::path& data) {
+    platform::RunConfig c;
     c.data_dir = data;
     c.connection_ready_frame = c.remote_config_frame = -1;
     return c;
@@ -388,7 +388,7 @@ class RunnerStandInTest : public ::testing::Test {
   }
 
   testing::TempDir data_{"tt-packs"};
-  HeadlessPlatform platform_;
+  headless::HeadlessPlatform platform_;
 };
 
 TEST_F(RunnerStandInTest, ListsTheServerPacksOnePerCall) {
@@ -448,7 +448,7 @@ TEST_F(RunnerStandInTest, DownloadEndsEarlyWhenCancelledOrOffline) {
       {"offline", false, {{20, {{"service", "packs"}, {"status", "error"}}}}},
   };
   for (const Case& c : cases) {
-    HeadlessPlatform& p = platform_;
+    headless::HeadlessPlatform& p = platform_;
     p.setOnline(true);
     ASSERT_EQ(call("pack_download", {"sound/it"}), "{\"r\":\"start\"}") << c.name;
     const uint64_t start = p.frame();
@@ -468,12 +468,6 @@ TEST_F(RunnerStandInTest, DownloadEndsEarlyWhenCancelledOrOffline) {
   platform_.setOnline(true);
   EXPECT_EQ(call("pack_download", {"sound/it"}), "{\"r\":\"start\"}");
 }
-
-}  // namespace
-}  // namespace tt::headless
-
-namespace tt::headless {
-namespace {
 
 // The exit dialog through the program: the menu's back key opens it, its
 // only button ends the run with exit code 0 long before the frame limit.
@@ -495,4 +489,4 @@ TEST_F(RunnerTest, YesInTheExitDialogEndsTheRunWithCodeZero) {
 }
 
 }  // namespace
-}  // namespace tt::headless
+}  // namespace tt::app

@@ -3,9 +3,9 @@
 // controllers such as the background): nothing with an image is hidden
 // behind something solid drawn nearer, and the background, as built, fills
 // the view without being stretched out of its proportions.
+#include "app/headless_session.h"
 #include "game/app/app.h"
 #include "game/app/bg.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -61,8 +61,8 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{1024, 575}, {2400, 1080}, {1024, 768}, {3000, 1000}, {1000, 1000}};
 
-headless::HeadlessConfig configFor(const testing::TempDir& dir, Shape shape) {
-  headless::HeadlessConfig c;
+platform::RunConfig configFor(const testing::TempDir& dir, Shape shape) {
+  platform::RunConfig c;
   c.system = SystemKind::kWindows;
   c.window_w = shape.w;
   c.window_h = shape.h;
@@ -73,7 +73,7 @@ headless::HeadlessConfig configFor(const testing::TempDir& dir, Shape shape) {
 TEST(ScreensLayoutTest, NoEntityWithAnImageIsHiddenBehindANearerOpaqueOne) {
   for (const Shape& shape : kShapes) {
     testing::TempDir dir("tt-occlusion");
-    headless::Session session(configFor(dir, shape));
+    app::Session session(configFor(dir, shape));
     ASSERT_TRUE(testing::bootToMenu(session));
     game::App& app = session.app();
     int opaque_seen = 0;
@@ -106,7 +106,7 @@ TEST(ScreensLayoutTest, NoEntityWithAnImageIsHiddenBehindANearerOpaqueOne) {
 TEST(ScreensLayoutTest, BackgroundsFillTheViewInTheirOwnProportions) {
   for (const Shape& shape : kShapes) {
     testing::TempDir dir("tt-backgrounds");
-    headless::Session session(configFor(dir, shape));
+    app::Session session(configFor(dir, shape));
     session.platform().recordingRenderer().setKeepDraws(true);
     ASSERT_TRUE(testing::bootToMenu(session));
     game::App& app = session.app();

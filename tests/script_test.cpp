@@ -1,10 +1,10 @@
-#include "platform/headless/script.h"
+#include "platform/common/script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace tt::headless {
+namespace tt::platform {
 namespace {
 
 TEST(ScriptTest, RefusesBadLinesWithTheirLineNumber) {
@@ -116,4 +116,4 @@ TEST(ScriptTest, EmptyAndQuitlessScriptsDoNotEndARun) {
 }
 
 }  // namespace
-}  // namespace tt::headless
+}  // namespace tt::platform

@@ -1,4 +1,5 @@
 #include "game/music/sequencer.h"
+#include "app/headless_session.h"
 #include "game/app/app.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
@@ -6,7 +7,6 @@
 #include "game/music/play_button.h"
 #include "game/music/record_button.h"
 #include "game/music/sound_controller.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -83,8 +83,8 @@ struct TransportProbe : Real {
 using PlayProbe = TransportProbe<game::playButton>;
 using RecordProbe = TransportProbe<game::recordButton>;
 
-headless::HeadlessConfig windowsConfig(const std::filesystem::path& dir) {
-  headless::HeadlessConfig c;
+platform::RunConfig windowsConfig(const std::filesystem::path& dir) {
+  platform::RunConfig c;
   c.system = SystemKind::kWindows;
   c.data_dir = dir;
   return c;
@@ -193,7 +193,7 @@ class SequencerTest : public ::testing::Test {
   }
 
   testing::TempDir dir_{"tt-sequencer"};
-  headless::Session session_;
+  app::Session session_;
   std::vector<Hit> hits_;
   uint64_t origin_ = 0;
   uint64_t trace_origin_ = 0;

@@ -18,14 +18,14 @@
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
 using headless::HeadlessPlatform;
 using nlohmann::json;
+using platform::RunConfig;
 
 const DateTime kOldDate = DateTime::fromCivil(2001, 6, 12, 10, 49, 15);
 
-HeadlessConfig configFor(const testing::TempDir& dir) {
-  HeadlessConfig c;
+platform::RunConfig configFor(const testing::TempDir& dir) {
+  platform::RunConfig c;
   c.data_dir = dir.path();
   c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;
   return c;
@@ -261,7 +261,7 @@ TEST(SettingsTest, UpdateOutcomesChangeTheUpdateMap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event);
     testing::TempDir dir;
-    HeadlessConfig config = configFor(dir);
+    platform::RunConfig config = configFor(dir);
     config.system = SystemKind::kWindows;
     HeadlessPlatform platform(config);
     App app(platform);

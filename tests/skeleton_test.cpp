@@ -68,8 +68,8 @@ struct Anim {
     writeFile(assets.path() / "pic.bmp", bmp(4, 2));
     write(fixture());
   }
-  headless::HeadlessConfig config() const {
-    headless::HeadlessConfig c;
+  platform::RunConfig config() const {
+    platform::RunConfig c;
     c.data_dir = data.path();
     c.assets_dir = assets.path();
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;

@@ -1,6 +1,6 @@
 #include "game/app/sound.h"
+#include "app/headless_session.h"
 #include "game/app/app.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,16 +15,16 @@
 namespace tt::game {
 namespace {
 
-using headless::RecordingMixer;
 using nlohmann::json;
+using platform::RecordingMixer;
 
 struct Fixture {
   Fixture() {
-    headless::HeadlessConfig c;
+    platform::RunConfig c;
     c.system = SystemKind::kWindows;
     c.data_dir = dir.path();
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;
-    session = std::make_unique<headless::Session>(c);
+    session = std::make_unique<app::Session>(c);
     session->platform().trace().setKeep(true);
   }
   App& app() { return session->app(); }
@@ -50,7 +50,7 @@ struct Fixture {
   }
 
   testing::TempDir dir{"tt-sound"};
-  std::unique_ptr<headless::Session> session;
+  std::unique_ptr<app::Session> session;
 };
 
 enum class Pick { kMenu, kActions, kButton, kNoSound, kUnknown };

@@ -18,9 +18,9 @@
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
 using headless::HeadlessPlatform;
 using nlohmann::json;
+using platform::RunConfig;
 
 constexpr int kSplashEnd = 59;  // 30 frames at speed 0.5 end on the 60th frame
 
@@ -46,8 +46,8 @@ class FakePacks final : public services::Service {
 };
 
 // Device events are off unless a test asks for them.
-HeadlessConfig configFor(SystemKind system, const testing::TempDir& dir) {
-  HeadlessConfig c;
+platform::RunConfig configFor(SystemKind system, const testing::TempDir& dir) {
+  platform::RunConfig c;
   c.system = system;
   c.data_dir = dir.path();
   c.assets_copied_frame = -1;
@@ -59,7 +59,7 @@ HeadlessConfig configFor(SystemKind system, const testing::TempDir& dir) {
 // The game booted over a headless platform whose only service is the fake
 // sound-pack service.
 struct GameRun {
-  explicit GameRun(HeadlessConfig config, json packs_answer = nullptr)
+  explicit GameRun(platform::RunConfig config, json packs_answer = nullptr)
       : platform(std::move(config)) {
     platform.trace().setKeep(true);
     platform.addService(std::make_unique<FakePacks>(std::move(packs_answer), downloads));
@@ -152,7 +152,7 @@ TEST(StartupTest, ControllersAppearOnceWhenSplashHasEndedAndFilesAreReady) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
-    HeadlessConfig config = configFor(c.system, dir);
+    platform::RunConfig config = configFor(c.system, dir);
     config.assets_copied_frame = c.files_frame;
     GameRun run(config);
     EXPECT_EQ(run.count("age_input_controller"), 1);
@@ -198,7 +198,7 @@ TEST(StartupTest, LeavesForTheMenuWhenServicesAreReadyOrTheTimeOutEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
-    HeadlessConfig config = configFor(SystemKind::kIos, dir);
+    platform::RunConfig config = configFor(SystemKind::kIos, dir);
     config.connection_ready_frame = c.connection_frame;
     config.remote_config_frame = c.remote_frame;
     config.remote_config_result = c.remote_result;
@@ -255,7 +255,7 @@ TEST(StartupTest, FirstRunChoosesTheLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.device_lang) + (c.online ? " online" : " offline"));
     testing::TempDir dir;
-    HeadlessConfig config = configFor(SystemKind::kWindows, dir);
+    platform::RunConfig config = configFor(SystemKind::kWindows, dir);
     config.device_lang = c.device_lang;
     config.online = c.online;
     GameRun run(config, c.answer);
@@ -283,7 +283,7 @@ TEST(StartupTest, FirstRunChoosesTheLanguage) {
 
 TEST(StartupTest, SecondRunKeepsTheLanguageAndDownloadsNothing) {
   testing::TempDir dir;
-  HeadlessConfig config = configFor(SystemKind::kWindows, dir);
+  platform::RunConfig config = configFor(SystemKind::kWindows, dir);
   config.device_lang = "de";
   { GameRun first(config, "{\"r\":\"start\"}"); }
 
@@ -297,7 +297,7 @@ TEST(StartupTest, SecondRunKeepsTheLanguageAndDownloadsNothing) {
 
 TEST(StartupTest, StartupSetsTheGlobalState) {
   testing::TempDir dir;
-  HeadlessConfig config = configFor(SystemKind::kWindows, dir);
+  platform::RunConfig config = configFor(SystemKind::kWindows, dir);
   config.project_dir = "/src/tinytunes";
   config.seed = 1234;
   GameRun run(config);
@@ -326,7 +326,7 @@ TEST(StartupTest, StartViewFitsTheReferenceAreaAndFillsTheWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.win_w) + "x" + std::to_string(c.win_h));
     testing::TempDir dir;
-    HeadlessConfig config = configFor(SystemKind::kIos, dir);
+    platform::RunConfig config = configFor(SystemKind::kIos, dir);
     config.window_w = c.win_w;
     config.window_h = c.win_h;
     GameRun run(config);
@@ -348,7 +348,7 @@ TEST(StartupTest, StartViewFitsTheReferenceAreaAndFillsTheWindow) {
 
 TEST(StartupTest, StartViewWithoutAWindowSizeShowsTheReferenceAreaUnscaled) {
   testing::TempDir dir;
-  HeadlessConfig config = configFor(SystemKind::kIos, dir);
+  RunConfig config = configFor(SystemKind::kIos, dir);
   config.window_w = 0;
   config.window_h = 0;
   GameRun run(config);

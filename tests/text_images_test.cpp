@@ -1,11 +1,11 @@
 // Text images: the shared table of every language through the real
 // renderer, and zet_resize's shrinking over a renderer whose sizes are
 // known exactly.
+#include "app/headless_session.h"
 #include "game/app/app_controller.h"
 #include "game/app/text_table.h"
 #include "game/lang/loc_data.h"
 #include "game/ui/text_image.h"
-#include "platform/headless/session.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,9 @@ namespace {
 
 TEST(TextImagesTest, EveryTextImageOfEveryLanguageStaysInItsBoxAtTheLargestFittingSize) {
   testing::TempDir dir("tt-text-images");
-  headless::HeadlessConfig c;
+  platform::RunConfig c;
   c.data_dir = dir.path();
-  headless::Session s(c);
+  app::Session s(c);
   s.boot();
   App& app = s.app();
   auto* controller =

@@ -1,3 +1,4 @@
+#include "app/headless_session.h"
 #include "game/app/app.h"
 #include "game/music/btn_home.h"
 #include "game/music/note_button.h"
@@ -9,7 +10,6 @@
 #include "game/music/transport_button.h"
 #include "game/music/win_end.h"
 #include "game/services/mediation.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,12 +39,12 @@ struct Look {
 class Room {
  public:
   explicit Room(int window_w = 1024, int window_h = 575) {
-    headless::HeadlessConfig c;
+    platform::RunConfig c;
     c.system = SystemKind::kWindows;
     c.window_w = window_w;
     c.window_h = window_h;
     c.data_dir = dir_.path();
-    session_ = std::make_unique<headless::Session>(c);
+    session_ = std::make_unique<app::Session>(c);
     session_->platform().trace().setKeep(true);
     testing::bootToMenu(*session_);
     enter(app().ids.firstRoom);
@@ -53,7 +53,7 @@ class Room {
   App& app() { return session_->app(); }
   World& world() { return session_->world(); }
   game::Globals& g() { return app().g; }
-  headless::Session& session() { return *session_; }
+  app::Session& session() { return *session_; }
 
   void enter(ScreenId room) { EXPECT_TRUE(testing::moveTo(*session_, room)); }
 
@@ -119,7 +119,7 @@ class Room {
 
  private:
   testing::TempDir dir_{"tt-transport"};
-  std::unique_ptr<headless::Session> session_;
+  std::unique_ptr<app::Session> session_;
 };
 
 struct Expect {

@@ -1,6 +1,7 @@
 #include "game/app/view.h"
+#include "app/headless_session.h"
 #include "game/app/app.h"
-#include "platform/headless/session.h"
+#include "game/app/start.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,13 +29,13 @@ class ViewProbe : public Obj {
 
 struct Fixture {
   explicit Fixture(int w, int h) {
-    headless::HeadlessConfig c;
+    platform::RunConfig c;
     c.system = SystemKind::kWindows;
     c.window_w = w;
     c.window_h = h;
     c.data_dir = dir.path();
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;
-    session = std::make_unique<headless::Session>(c);
+    session = std::make_unique<app::Session>(c);
     probe_type = app().world.types().add<ViewProbe, void>("view_probe", {.persistent = true});
     test_screen = testing::addTestScreen(app().world, testing::Delivery::kDirectToo);
   }
@@ -44,7 +45,7 @@ struct Fixture {
   }
 
   testing::TempDir dir{"tt-view"};
-  std::unique_ptr<headless::Session> session;
+  std::unique_ptr<app::Session> session;
   TypeId probe_type = kNone;
   ScreenId test_screen = kNone;
 };

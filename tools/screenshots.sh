@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/.."
 out="${1:-screenshots}"
 preset="${2:-release}"
-game="build/${preset}/platform/tinytunes"
+game="build/${preset}/app/tinytunes"
 shot="build/${preset}/tests/desktop/tinytunes_screen_shot"
 [[ -x "$game" ]] || { echo "no $game: build the $preset preset first" >&2; exit 2; }
 mkdir -p "$out"

@@ -58,7 +58,7 @@ void BM_MusicScreenFrame(benchmark::State& state) {
     state.SkipWithError("no display for a GL ES 2 context");
     return;
   }
-  tt::headless::HeadlessConfig config;
+  tt::platform::RunConfig config;
   config.system = tt::SystemKind::kWindows;
   config.data_dir = std::filesystem::temp_directory_path() / "tt-bench-render-music";
   std::filesystem::remove_all(config.data_dir);

@@ -17,7 +17,7 @@ void BM_StartScreenFrame(benchmark::State& state) {
     state.SkipWithError("no display for a GL ES 2 context");
     return;
   }
-  tt::headless::HeadlessConfig config;
+  tt::platform::RunConfig config;
   // Android shows the splash and waits on it for the included files, which
   // are never reported here: the start screen lasts.
   config.system = tt::SystemKind::kAndroid;

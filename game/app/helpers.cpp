@@ -1,5 +1,9 @@
 #include "game/app/helpers.h"
 
+#include "engine/json_depth.h"
+
+#include <nlohmann/json.hpp>
+
 #include "game/app/app.h"
 
 #include <charconv>
@@ -9,6 +13,18 @@
 namespace tt::game {
 
 namespace detail {
+
+// Invalid UTF-8 is replaced so that logging never throws; printing recurses
+// per level, so a value too deep to have been read is not printed.
+std::string jsonText(const nlohmann::json& value) {
+  if (!jsonDepthWithin(value)) return "(JSON nested too deep)";
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string jsonText(const nlohmann::ordered_json& value) {
+  if (!jsonDepthWithin(value)) return "(JSON nested too deep)";
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::string numberText(double value) {
   // Whole numbers within the exact range of a double print as integers.

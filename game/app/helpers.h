@@ -3,9 +3,8 @@
 #pragma once
 
 #include "engine/ids.h"
-#include "engine/json_depth.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>
@@ -23,6 +22,9 @@ namespace detail {
 std::string numberText(double value);
 std::string integerText(long long value);
 std::string unsignedText(unsigned long long value);
+// JSON as one line; invalid UTF-8 is replaced so that logging never throws.
+std::string jsonText(const nlohmann::json& value);
+std::string jsonText(const nlohmann::ordered_json& value);
 void dlogLine(App& app, std::string_view text);
 
 // Numbers print without a fixed fraction (2.0 -> "2", 0.5 -> "0.5").
@@ -37,10 +39,7 @@ std::string dlogText(const T& value) {
   } else if constexpr (std::is_integral_v<T>) {
     return unsignedText(value);
   } else if constexpr (requires { value.dump(); }) {
-    // Invalid UTF-8 is replaced so that logging never throws; printing
-    // recurses per level, so a value too deep to have been read is not.
-    if (!jsonDepthWithin(value)) return "(JSON nested too deep)";
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return jsonText(value);
   } else {
     static_assert(std::is_convertible_v<const T&, std::string_view>,
                   "dlog takes text, numbers, "

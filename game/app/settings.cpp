@@ -6,6 +6,7 @@
 #include "engine/json_depth.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tt::game {

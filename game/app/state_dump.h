@@ -8,7 +8,7 @@
 
 #include "game/app/app.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace tt::game {
 

@@ -1,5 +1,7 @@
 #include "platform/common/disk_files.h"
 
+#include "platform/common/sodium_mac.h"
+
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -417,6 +419,10 @@ bool DiskFiles::fail(const std::string& reason) {
                  root_.string().c_str(), reason.c_str());
   }
   return false;
+}
+
+std::unique_ptr<Mac> DiskFiles::mac(std::string_view secret) {
+  return makeSodiumMac(secret);
 }
 
 }  // namespace tt::platform

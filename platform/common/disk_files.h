@@ -58,6 +58,7 @@ class DiskFiles final : public Files {
   std::optional<uint64_t> freeBytes() override;
   bool exists(std::string_view path) override;
   bool remove(std::string_view path) override;
+  std::unique_ptr<Mac> mac(std::string_view secret) override;
 
   const std::filesystem::path& root() const { return root_; }
 

@@ -4,7 +4,7 @@
 
 namespace tt::sdl {
 
-DesktopAudio::DesktopAudio(audio::MixerConfig config, headless::Trace& trace, const uint64_t& frame)
+DesktopAudio::DesktopAudio(audio::MixerConfig config, platform::Trace& trace, const uint64_t& frame)
     : mixer_(std::move(config)),
       output_(std::make_unique<audio::AudioOutput>(mixer_)),
       shadow_(trace, frame) {}

@@ -1,6 +1,7 @@
-// The desktop's sound: our mixer on the audio device, with the headless
-// mixer alongside as a shadow that writes the trace's sound lines, so a
-// window run traces its sounds as a headless run does.
+// The desktop's sound: our mixer on the audio device, with the traced
+// frame-clock mixer (the headless backend's) alongside as a shadow that
+// writes the trace's sound lines, so a window run traces its sounds as a
+// headless run does.
 //
 // The game's questions (playing? where? how long?) are answered by the
 // real mixer, which is what the child hears. Ids are the real mixer's; the
@@ -10,7 +11,7 @@
 #include "engine/audio.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
-#include "platform/headless/recording_mixer.h"
+#include "platform/common/recording_mixer.h"
 
 #include <memory>
 #include <optional>
@@ -21,7 +22,7 @@ namespace tt::sdl {
 
 class DesktopAudio final : public Audio {
  public:
-  DesktopAudio(audio::MixerConfig config, headless::Trace& trace, const uint64_t& frame);
+  DesktopAudio(audio::MixerConfig config, platform::Trace& trace, const uint64_t& frame);
   ~DesktopAudio() override;
 
   VoiceId play(SoundId id, const SoundAsset& sound, int priority, bool loop) override;
@@ -58,7 +59,7 @@ class DesktopAudio final : public Audio {
 
   audio::Mixer mixer_;
   std::unique_ptr<audio::AudioOutput> output_;  // destroyed before the mixer
-  headless::RecordingMixer shadow_;
+  platform::RecordingMixer shadow_;
   IdPairs<VoiceId> voices_;
   IdPairs<SoundId> streams_;
 };

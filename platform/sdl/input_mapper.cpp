@@ -13,8 +13,8 @@ float clampTo(float v, int size) {
   return std::clamp(v, 0.0f, static_cast<float>(std::max(size - 1, 0)));
 }
 
-headless::TouchAction touchAt(int pointer, bool down, float x, float y, const Geometry& g) {
-  headless::TouchAction t;
+platform::TouchAction touchAt(int pointer, bool down, float x, float y, const Geometry& g) {
+  platform::TouchAction t;
   t.pointer = pointer;
   t.down = down;
   t.x = clampTo(x, g.drawable_w);
@@ -59,7 +59,7 @@ Mapped InputMapper::map(const SDL_Event& e, const Geometry& g) {
     case SDL_KEYDOWN:
       if (e.key.repeat) break;  // a held key is one press
       if (const char* name = keyName(e.key.keysym.sym))
-        m.action = headless::KeyAction{name};
+        m.action = platform::KeyAction{name};
       else
         m.control = keyControl(e.key.keysym.sym);
       break;
@@ -92,7 +92,7 @@ int InputMapper::slotOf(const SDL_TouchFingerEvent& e) const {
   return -1;
 }
 
-std::optional<headless::ScriptAction> InputMapper::finger(const SDL_TouchFingerEvent& e,
+std::optional<platform::ScriptAction> InputMapper::finger(const SDL_TouchFingerEvent& e,
                                                           const Geometry& g) {
   if (e.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;  // made from the mouse
   int slot = slotOf(e);
@@ -110,7 +110,7 @@ std::optional<headless::ScriptAction> InputMapper::finger(const SDL_TouchFingerE
                  e.y * static_cast<float>(g.drawable_h), g);
 }
 
-std::optional<headless::ScriptAction> InputMapper::mouse(const SDL_Event& e, const Geometry& g) {
+std::optional<platform::ScriptAction> InputMapper::mouse(const SDL_Event& e, const Geometry& g) {
   // The mouse shares pointer 0 with the first finger; the finger wins.
   if (fingers_[0]) return std::nullopt;
   int px = 0, py = 0;
@@ -130,7 +130,7 @@ std::optional<headless::ScriptAction> InputMapper::mouse(const SDL_Event& e, con
   return touchAt(0, mouse_down_, static_cast<float>(px) * sx, static_cast<float>(py) * sy, g);
 }
 
-void applyTouch(InputState& input, const headless::TouchAction& t, int w, int h) {
+void applyTouch(InputState& input, const platform::TouchAction& t, int w, int h) {
   if (t.pointer < 0 || t.pointer >= kPointerCount) return;
   PointerState& p = input.pointers[static_cast<size_t>(t.pointer)];
   if (t.x && t.y) {
@@ -142,7 +142,7 @@ void applyTouch(InputState& input, const headless::TouchAction& t, int w, int h)
   p.held = t.down;
 }
 
-void applyKey(InputState& input, const headless::KeyAction& key) {
+void applyKey(InputState& input, const platform::KeyAction& key) {
   if (key.key == "back") input.back = true;
   if (key.key == "tab") input.tab = true;
   if (key.key == "home") input.home = true;

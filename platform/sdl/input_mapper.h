@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/input.h"
-#include "platform/headless/script.h"
+#include "platform/common/script.h"
 
 #include <SDL_events.h>
 
@@ -33,7 +33,7 @@ struct Geometry {
 };
 
 struct Mapped {
-  std::optional<headless::ScriptAction> action;  // touch or key, for the next frame
+  std::optional<platform::ScriptAction> action;  // touch or key, for the next frame
   Control control = Control::kNone;
 };
 
@@ -46,8 +46,8 @@ class InputMapper {
     SDL_TouchID touch = 0;
     SDL_FingerID id = 0;
   };
-  std::optional<headless::ScriptAction> finger(const SDL_TouchFingerEvent& e, const Geometry& g);
-  std::optional<headless::ScriptAction> mouse(const SDL_Event& e, const Geometry& g);
+  std::optional<platform::ScriptAction> finger(const SDL_TouchFingerEvent& e, const Geometry& g);
+  std::optional<platform::ScriptAction> mouse(const SDL_Event& e, const Geometry& g);
   int slotOf(const SDL_TouchFingerEvent& e) const;
 
   std::array<std::optional<Finger>, kPointerCount> fingers_{};
@@ -56,7 +56,7 @@ class InputMapper {
 
 // Applies a touch to the input state as the headless backend does: clamped
 // to the drawable, with pressed/released edges.
-void applyTouch(InputState& input, const headless::TouchAction& touch, int w, int h);
-void applyKey(InputState& input, const headless::KeyAction& key);
+void applyTouch(InputState& input, const platform::TouchAction& touch, int w, int h);
+void applyKey(InputState& input, const platform::KeyAction& key);
 
 }  // namespace tt::sdl

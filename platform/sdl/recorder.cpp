@@ -7,19 +7,19 @@ bool Recorder::open(const std::string& path) {
   return out_.is_open();
 }
 
-void Recorder::add(uint64_t frame, const headless::ScriptAction& action) {
+void Recorder::add(uint64_t frame, const platform::ScriptAction& action) {
   if (!out_.is_open()) return;
   // The trace line of a screenshot comes back on replay; quit is written
   // once, at the end.
-  if (std::holds_alternative<headless::QuitAction>(action)) return;
+  if (std::holds_alternative<platform::QuitAction>(action)) return;
   Line line{{frame, 0, action}, false};
-  if (const auto* t = std::get_if<headless::TouchAction>(&action)) {
+  if (const auto* t = std::get_if<platform::TouchAction>(&action)) {
     if (t->pointer < 0 || t->pointer >= kPointerCount) return;
     bool& held = held_[static_cast<size_t>(t->pointer)];
     line.merges = t->x && t->y && t->down == held;
     held = t->down;
     if (line.merges && !frame_lines_.empty() && frame_lines_.back().merges) {
-      const auto& last = std::get<headless::TouchAction>(frame_lines_.back().step.action);
+      const auto& last = std::get<platform::TouchAction>(frame_lines_.back().step.action);
       if (last.pointer == t->pointer) {
         frame_lines_.back() = std::move(line);
         return;
@@ -30,7 +30,7 @@ void Recorder::add(uint64_t frame, const headless::ScriptAction& action) {
 }
 
 void Recorder::endFrame() {
-  for (const Line& l : frame_lines_) out_ << headless::formatStep(l.step) << '\n';
+  for (const Line& l : frame_lines_) out_ << platform::formatStep(l.step) << '\n';
   frame_lines_.clear();
   out_.flush();
 }
@@ -38,7 +38,7 @@ void Recorder::endFrame() {
 void Recorder::finish(uint64_t last_frame) {
   if (!out_.is_open()) return;
   endFrame();
-  out_ << headless::formatStep({last_frame, 0, headless::QuitAction{}}) << '\n';
+  out_ << platform::formatStep({last_frame, 0, platform::QuitAction{}}) << '\n';
   out_.close();
 }
 

@@ -7,7 +7,8 @@
 #pragma once
 
 #include "engine/input.h"
-#include "platform/headless/script.h"
+#include "platform/common/frame_observer.h"
+#include "platform/common/script.h"
 
 #include <array>
 #include <cstdint>
@@ -17,22 +18,28 @@
 
 namespace tt::sdl {
 
-class Recorder {
+class Recorder final : public platform::FrameObserver {
  public:
   // False when the file cannot be created.
   bool open(const std::string& path);
   bool isOpen() const { return out_.is_open(); }
 
   // An action applied before `frame`'s handlers.
-  void add(uint64_t frame, const headless::ScriptAction& action);
+  void add(uint64_t frame, const platform::ScriptAction& action);
   // Writes the frame's lines.
   void endFrame();
   // The run ended after `last_frame`: the script ends with a quit there.
   void finish(uint64_t last_frame);
 
+  // As the frame driver's observer: every action applied, each frame's end.
+  void applied(uint64_t frame, const platform::ScriptAction& action) override {
+    add(frame, action);
+  }
+  void frameEnded() override { endFrame(); }
+
  private:
   struct Line {
-    headless::ScriptStep step;
+    platform::ScriptStep step;
     bool merges = false;  // a move that neither pressed nor lifted
   };
   std::ofstream out_;

@@ -108,6 +108,10 @@ void Window::present() {
   SDL_GL_SwapWindow(window_);
 }
 
+void Window::finish() {
+  glFinish();
+}
+
 bool Window::readPixels(PixelBuffer& out) const {
   int w = 0, h = 0;
   drawableSize(w, h);

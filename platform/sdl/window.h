@@ -34,6 +34,9 @@ class Window {
   void pointSize(int& w, int& h) const;  // the window's own units
   void toggleFullscreen();               // desktop full screen and back
   void present();
+  // Waits until the GL commands given so far are done: the picture is
+  // really there, not only queued (start-up timing).
+  void finish();
   // The default framebuffer's back buffer (the frame just drawn, before
   // present); false when the window has no pixels.
   bool readPixels(PixelBuffer& out) const;

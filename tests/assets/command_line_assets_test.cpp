@@ -1,5 +1,5 @@
 // --assets-dir on the program's command line.
-#include "platform/headless/command_line.h"
+#include "app/command_line.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tt::headless {
+namespace tt::app {
 namespace {
 
 TEST(AssetsDirOptionTest, TakesAFolderAndRefusesAnythingElse) {
@@ -41,4 +41,4 @@ TEST(AssetsDirOptionTest, TakesAFolderAndRefusesAnythingElse) {
 }
 
 }  // namespace
-}  // namespace tt::headless
+}  // namespace tt::app

@@ -26,8 +26,8 @@ struct EndAnimation {
   World world{platform};
   Entity* entity = nullptr;
 
-  headless::HeadlessConfig config() const {
-    headless::HeadlessConfig c;
+  platform::RunConfig config() const {
+    platform::RunConfig c;
     c.data_dir = data.path();
     c.assets_dir = TINYTUNES_ASSETS_DIR;
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;

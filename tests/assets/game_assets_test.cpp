@@ -27,8 +27,8 @@ struct Game {
   Game(SystemKind system, fs::path assets) : platform(config(system, std::move(assets))) {
     app = std::make_unique<App>(platform);
   }
-  headless::HeadlessConfig config(SystemKind system, fs::path assets) const {
-    headless::HeadlessConfig c;
+  platform::RunConfig config(SystemKind system, fs::path assets) const {
+    platform::RunConfig c;
     c.system = system;
     c.data_dir = data.path();
     c.assets_dir = std::move(assets);

@@ -1,11 +1,11 @@
 // The headless recorder's answers to the calls the desktop mixer added.
-#include "platform/headless/recording_mixer.h"
+#include "platform/common/recording_mixer.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-namespace tt::headless {
+namespace tt::platform {
 namespace {
 
 class RecordingMixerTest : public ::testing::Test {
@@ -62,4 +62,4 @@ TEST_F(RecordingMixerTest, StreamsPlayOnTheFrameClockUntilFreed) {
 }
 
 }  // namespace
-}  // namespace tt::headless
+}  // namespace tt::platform

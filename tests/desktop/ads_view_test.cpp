@@ -1,8 +1,8 @@
 // The ads stand-in's test adverts in the window: real pixels above the
 // game, and the interstitial closed by a click on its button. Skipped
 // without a display. Also: the replay command keeps the ads settings.
-#include "platform/headless/command_line.h"
-#include "platform/sdl/replay_command.h"
+#include "app/command_line.h"
+#include "app/replay_command.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window.h"
 #include "platform/services/ads_sdk.h"
@@ -133,7 +133,7 @@ TEST_F(AdsViewTest, AClickOnTheCloseButtonClosesTheInterstitial) {
   const float x = (close.left + close.right) / 2, y = (close.top + close.bottom) / 2;
   const auto touch = [&](bool down) {
     return [&, down](SdlPlatform& p) {
-      headless::TouchAction t;
+      platform::TouchAction t;
       t.down = down;
       t.x = x;
       t.y = y;
@@ -153,13 +153,13 @@ TEST_F(AdsViewTest, AClickOnTheCloseButtonClosesTheInterstitial) {
 
 TEST(ReplayCommandTest, CarriesTheAdsSettingsThatDiffer) {
   testing::TempDir data("tt-replay-ads");
-  headless::RunOptions o = pinnedOptions(data.path());
+  platform::RunOptions o = pinnedOptions(data.path());
   o.record = "session.jsonl";
   o.config.ads.banner_fill = {services::AdsFill::Mode::kNever};
   o.config.ads.interstitial_fill = {services::AdsFill::Mode::kEveryNth, 3};
   o.config.ads.closed_frames = -1;
   o.config.ads.close_tap_frames = 2;
-  std::istringstream in(replayCommand(o));
+  std::istringstream in(app::replayCommand(o));
   std::vector<std::string> args;
   for (std::string w; in >> w;) args.push_back(w);
   ASSERT_EQ(args.front(), "tinytunes");
@@ -169,7 +169,7 @@ TEST(ReplayCommandTest, CarriesTheAdsSettingsThatDiffer) {
   for (std::string& a : args)
     if (a == "session.jsonl") a = (data.path() / a).string();
   std::ostringstream out, err;
-  const headless::CommandLine line = headless::parseCommandLine(args, out, err);
+  const app::CommandLine line = app::parseCommandLine(args, out, err);
   ASSERT_TRUE(line.options) << err.str();
   EXPECT_EQ(line.options->config.ads, o.config.ads);
 }

@@ -13,7 +13,7 @@ namespace {
 // The same calls on a headless mixer and on the desktop's sound, traced.
 std::vector<std::string> traced(const std::function<void(Audio&, uint64_t& frame)>& calls,
                                 bool desktop) {
-  headless::Trace trace;
+  platform::Trace trace;
   trace.setKeep(true);
   uint64_t frame = 0;
   if (desktop) {
@@ -24,7 +24,7 @@ std::vector<std::string> traced(const std::function<void(Audio&, uint64_t& frame
     DesktopAudio audio(std::move(config), trace, frame);
     calls(audio, frame);
   } else {
-    headless::RecordingMixer audio(trace, frame);
+    platform::RecordingMixer audio(trace, frame);
     calls(audio, frame);
   }
   return trace.lines();

@@ -6,8 +6,8 @@
 
 namespace tt::sdl {
 
-headless::RunOptions pinnedOptions(const std::filesystem::path& data_dir) {
-  headless::RunOptions o;
+platform::RunOptions pinnedOptions(const std::filesystem::path& data_dir) {
+  platform::RunOptions o;
   o.headless = false;
   o.config.data_dir = data_dir;
   o.config.device_lang = "en";
@@ -36,7 +36,7 @@ void DesktopTest::open(int w, int h, Recorder* recorder) {
   wo.hidden = true;
   window_ = Window::open(wo, error);
   if (!window_) GTEST_SKIP() << "no display: " << error;
-  session_ = std::make_unique<DesktopSession>(options_, *window_, err_, recorder, false);
+  session_ = std::make_unique<app::DesktopSession>(options_, *window_, err_, recorder, false);
   session_->platform().trace().setKeep(true);
   session_->boot();
   // Whatever the window system queued at the start is not the test's input.
@@ -49,7 +49,7 @@ PixelBuffer DesktopTest::frameWithScreenshot() {
   const std::string file = (shots_.path() / ("frame" + std::to_string(at) + ".png")).string();
   // The session reads its script by reference and has applied every line
   // before this frame, so a line added for this frame is the next one.
-  options_.script.steps.push_back({at, 0, headless::ScreenshotAction{file}});
+  options_.script.steps.push_back({at, 0, platform::ScreenshotAction{file}});
   frame();
   PixelBuffer out;
   SDL_Surface* png = IMG_Load(file.c_str());

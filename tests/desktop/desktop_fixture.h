@@ -2,8 +2,8 @@
 // no display can be opened.
 #pragma once
 
-#include "platform/headless/runner.h"
-#include "platform/sdl/desktop_session.h"
+#include "app/desktop_session.h"
+#include "app/runner.h"
 #include "platform/sdl/window.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,7 +17,7 @@ namespace tt::sdl {
 
 // The options every desktop test pins: a fresh data folder, a fixed clock,
 // seed and language.
-headless::RunOptions pinnedOptions(const std::filesystem::path& data_dir);
+platform::RunOptions pinnedOptions(const std::filesystem::path& data_dir);
 
 class DesktopTest : public ::testing::Test {
  protected:
@@ -42,10 +42,10 @@ class DesktopTest : public ::testing::Test {
 
   testing::TempDir data_{"tt-desktop-data"};
   testing::TempDir shots_{"tt-desktop-shots"};
-  headless::RunOptions options_;
+  platform::RunOptions options_;
   std::ostringstream err_;
   std::unique_ptr<Window> window_;
-  std::unique_ptr<DesktopSession> session_;
+  std::unique_ptr<app::DesktopSession> session_;
 };
 
 SDL_Event fingerEvent(uint32_t type, SDL_FingerID finger, float x, float y, SDL_TouchID touch = 1);

@@ -52,13 +52,13 @@ TEST(InputMapperTest, KeysGiveTheDeviceKeysOrControls) {
       continue;
     }
     ASSERT_TRUE(m.action.has_value()) << "case " << i;
-    EXPECT_EQ(std::get<headless::KeyAction>(*m.action).key, cases[i].key) << "case " << i;
+    EXPECT_EQ(std::get<platform::KeyAction>(*m.action).key, cases[i].key) << "case " << i;
   }
 }
 
-headless::TouchAction touchOf(const Mapped& m) {
+platform::TouchAction touchOf(const Mapped& m) {
   EXPECT_TRUE(m.action.has_value());
-  return m.action ? std::get<headless::TouchAction>(*m.action) : headless::TouchAction{};
+  return m.action ? std::get<platform::TouchAction>(*m.action) : platform::TouchAction{};
 }
 
 TEST(InputMapperTest, MouseIsPointerZeroInDrawablePixels) {
@@ -70,7 +70,7 @@ TEST(InputMapperTest, MouseIsPointerZeroInDrawablePixels) {
   down.button.button = SDL_BUTTON_LEFT;
   down.button.x = 100;
   down.button.y = 50;
-  headless::TouchAction t = touchOf(mapper.map(down, g));
+  platform::TouchAction t = touchOf(mapper.map(down, g));
   EXPECT_EQ(t.pointer, 0);
   EXPECT_TRUE(t.down);
   EXPECT_FLOAT_EQ(*t.x, 200);

@@ -1,5 +1,5 @@
 // Without a display the program says what to do instead and stops with 2.
-#include "platform/sdl/run_window.h"
+#include "app/run_window.h"
 #include "tests/support/temp_dir.h"
 
 #include <SDL.h>
@@ -37,7 +37,7 @@ TEST(NoDisplayTest, PointsAtHeadlessAndXvfbWithExitCode2) {
   const ScopedEnv display("DISPLAY", ":4711.0");  // no server there
   testing::TempDir data("tt-nodisplay");
   std::ostringstream out, err;
-  const int code = runProgram({"--frames", "1", "--data-dir", data.path().string()}, out, err);
+  const int code = app::runProgram({"--frames", "1", "--data-dir", data.path().string()}, out, err);
   SDL_Quit();
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();

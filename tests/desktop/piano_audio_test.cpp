@@ -74,7 +74,7 @@ class PianoAudioTest : public ::testing::Test {
     display_ = info.info.x11.display;
     xwindow_ = info.info.x11.window;
     if (!XTestQueryExtension(display_, &ev, &er, &major, &minor)) GTEST_SKIP() << "no XTest";
-    session_ = std::make_unique<DesktopSession>(options_, *window_, err_, nullptr, true);
+    session_ = std::make_unique<app::DesktopSession>(options_, *window_, err_, nullptr, true);
     session_->boot();
     if (!std::filesystem::exists(wav_)) GTEST_SKIP() << "no disk audio driver";
     World& w = session_->world();
@@ -141,10 +141,10 @@ class PianoAudioTest : public ::testing::Test {
   testing::TempDir data_{"tt-desktop-data"};
   testing::TempDir audio_dir_{"tt-desktop-audio"};
   std::filesystem::path wav_;
-  headless::RunOptions options_;
+  platform::RunOptions options_;
   std::ostringstream err_;
   std::unique_ptr<Window> window_;
-  std::unique_ptr<DesktopSession> session_;
+  std::unique_ptr<app::DesktopSession> session_;
   Display* display_ = nullptr;
   ::Window xwindow_ = 0;
 };

@@ -1,8 +1,8 @@
 // A session played in the window with pushed events, recorded, replays
 // headless with the same screens, analytics and sounds, frame for frame.
-#include "platform/headless/command_line.h"
-#include "platform/headless/session.h"
-#include "platform/sdl/replay_command.h"
+#include "app/command_line.h"
+#include "app/headless_session.h"
+#include "app/replay_command.h"
 #include "tests/desktop/desktop_fixture.h"
 
 #include <sstream>
@@ -42,8 +42,8 @@ bool compared(const nlohmann::json& line) {
 }
 
 // The headless run as the runner makes it, with the probe added.
-std::vector<std::string> replay(const headless::RunOptions& o) {
-  headless::Session s(o.config);
+std::vector<std::string> replay(const platform::RunOptions& o) {
+  app::Session s(o.config);
   s.platform().trace().setKeep(true);
   s.platform().trace().setDebug(true);
   s.boot();
@@ -54,15 +54,15 @@ std::vector<std::string> replay(const headless::RunOptions& o) {
   for (uint64_t f = 0; !quit; ++f) {
     s.step([&](headless::HeadlessPlatform& p) {
       for (; next < steps.size() && steps[next].frame == f; ++next) {
-        const headless::ScriptAction& a = steps[next].action;
-        if (const auto* t = std::get_if<headless::TouchAction>(&a)) {
+        const platform::ScriptAction& a = steps[next].action;
+        if (const auto* t = std::get_if<platform::TouchAction>(&a)) {
           if (t->x && t->y)
             p.touch(t->pointer, *t->x, *t->y, t->down);
           else
             p.release(t->pointer);
         }
-        if (const auto* k = std::get_if<headless::KeyAction>(&a)) p.key(k->key);
-        quit = quit || std::holds_alternative<headless::QuitAction>(a);
+        if (const auto* k = std::get_if<platform::KeyAction>(&a)) p.key(k->key);
+        quit = quit || std::holds_alternative<platform::QuitAction>(a);
       }
     });
   }
@@ -134,13 +134,13 @@ TEST_F(DesktopTest, ARecordedSessionReplaysHeadless) {
 
   // The replay command the program prints, as given, into a fresh data
   // folder.
-  std::vector<std::string> args = words(replayCommand(options_));
+  std::vector<std::string> args = words(app::replayCommand(options_));
   ASSERT_EQ(args.front(), "tinytunes");
   args.erase(args.begin());
   testing::TempDir replay_data("tt-replay-data");
   args.insert(args.end(), {"--data-dir", replay_data.path().string()});
   std::ostringstream out, err;
-  const headless::CommandLine line = headless::parseCommandLine(args, out, err);
+  const app::CommandLine line = app::parseCommandLine(args, out, err);
   ASSERT_TRUE(line.options) << err.str();
   EXPECT_EQ(comparedLines(replay(*line.options)), window_lines);
 }

@@ -1,7 +1,7 @@
 // Recording input as a script: lines read back as written, merged moves
 // replay to the same input, and a headless run's screenshot line.
 #include "platform/sdl/recorder.h"
-#include "platform/headless/command_line.h"
+#include "app/command_line.h"
 #include "platform/sdl/input_mapper.h"
 #include "tests/support/temp_dir.h"
 
@@ -13,8 +13,8 @@
 namespace tt::sdl {
 namespace {
 
-using headless::ScriptAction;
-using headless::TouchAction;
+using platform::ScriptAction;
+using platform::TouchAction;
 
 TouchAction touch(int k, bool down, float x, float y) {
   TouchAction t;
@@ -39,23 +39,23 @@ TEST(RecorderTest, EveryActionReadsBackAsWritten) {
       touch(0, true, 300, 400),
       touch(2, false, 0.1f, 574.25f),
       lift,
-      headless::KeyAction{"back"},
-      headless::NotifyAction{{{"service", "packs"}, {"status", "error"}}},
-      headless::SetAction{false, "de"},
-      headless::DumpAction{},
-      headless::ScreenshotAction{"shots/menu.png"},
-      headless::QuitAction{},
+      platform::KeyAction{"back"},
+      platform::NotifyAction{{{"service", "packs"}, {"status", "error"}}},
+      platform::SetAction{false, "de"},
+      platform::DumpAction{},
+      platform::ScreenshotAction{"shots/menu.png"},
+      platform::QuitAction{},
   };
   for (const ScriptAction& a : actions) {
-    const std::string line = headless::formatStep({7, 0, a});
-    const headless::ParsedScript parsed = headless::parseScript(line);
+    const std::string line = platform::formatStep({7, 0, a});
+    const platform::ParsedScript parsed = platform::parseScript(line);
     ASSERT_FALSE(parsed.error) << line << ": " << parsed.error->reason;
     ASSERT_EQ(parsed.script.steps.size(), 1u);
     EXPECT_EQ(parsed.script.steps[0].frame, 7u);
-    EXPECT_EQ(headless::formatStep(parsed.script.steps[0]), line);
+    EXPECT_EQ(platform::formatStep(parsed.script.steps[0]), line);
   }
-  EXPECT_TRUE(headless::parseScript("{\"frame\":0,\"screenshot\":\"\"}").error);
-  EXPECT_TRUE(headless::parseScript("{\"frame\":0,\"screenshot\":true}").error);
+  EXPECT_TRUE(platform::parseScript("{\"frame\":0,\"screenshot\":\"\"}").error);
+  EXPECT_TRUE(platform::parseScript("{\"frame\":0,\"screenshot\":true}").error);
 }
 
 // Applies actions frame by frame, as a session does, and keeps the input
@@ -67,7 +67,7 @@ std::vector<InputState> play(const std::vector<std::vector<ScriptAction>>& frame
     input.beginFrame();
     for (const ScriptAction& a : actions) {
       if (const auto* t = std::get_if<TouchAction>(&a)) applyTouch(input, *t, 1024, 575);
-      if (const auto* k = std::get_if<headless::KeyAction>(&a)) applyKey(input, *k);
+      if (const auto* k = std::get_if<platform::KeyAction>(&a)) applyKey(input, *k);
     }
     seen.push_back(input);
   }
@@ -95,7 +95,7 @@ TEST(RecorderTest, MergedMovesReplayToTheSameInputEveryFrame) {
       {},
       // moves around a lift and a new press of the same pointer
       {touch(0, true, 40, 40), touch(0, false, 41, 41), touch(0, true, 42, 42),
-       touch(0, true, 43, 43), headless::KeyAction{"tab"}},
+       touch(0, true, 43, 43), platform::KeyAction{"tab"}},
       {touch(0, true, 44, 44), touch(0, true, 45, 45), touch(0, true, 46, 46)},
   };
   testing::TempDir dir("tt-record");
@@ -111,15 +111,15 @@ TEST(RecorderTest, MergedMovesReplayToTheSameInputEveryFrame) {
     }
     recorder.finish(frames.size() - 1);
   }
-  const headless::ParsedScript parsed = headless::parseScript(readAll(path));
+  const platform::ParsedScript parsed = platform::parseScript(readAll(path));
   ASSERT_FALSE(parsed.error) << parsed.error->reason;
   ASSERT_TRUE(parsed.script.endsWithQuit());
   EXPECT_EQ(parsed.script.steps.back().frame, frames.size() - 1);
   EXPECT_LT(parsed.script.steps.size(), actions);  // moves were merged
 
   std::vector<std::vector<ScriptAction>> replayed(frames.size());
-  for (const headless::ScriptStep& s : parsed.script.steps)
-    if (!std::holds_alternative<headless::QuitAction>(s.action))
+  for (const platform::ScriptStep& s : parsed.script.steps)
+    if (!std::holds_alternative<platform::QuitAction>(s.action))
       replayed[s.frame].push_back(s.action);
   const std::vector<InputState> want = play(frames), got = play(replayed);
   for (size_t f = 0; f < frames.size(); ++f) EXPECT_TRUE(same(want[f], got[f])) << "frame " << f;
@@ -131,7 +131,7 @@ TEST(RecorderTest, AHeadlessScreenshotIsATraceLineAfterItsFrame) {
   std::ofstream(script)
       << "{\"frame\":3,\"screenshot\":\"menu.png\"}\n{\"frame\":4,\"quit\":true}\n";
   std::ostringstream out, err;
-  const int code = headless::runCommandLine(
+  const int code = app::runCommandLine(
       {"--headless", "--script", script.string(), "--trace", "-", "--data-dir",
        (dir.path() / "data").string(), "--date", "2026-01-01T12:00:00", "--device-lang", "en"},
       out, err);

@@ -4,7 +4,7 @@
 // Boots as a desktop build does, goes straight to the screen once the menu
 // is up, lets it settle and writes the window's picture as a script's
 // screenshot line does. For tools/screenshots.sh.
-#include "platform/sdl/desktop_session.h"
+#include "app/desktop_session.h"
 #include "platform/sdl/window.h"
 #include "tests/desktop/desktop_fixture.h"
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   }
   if (screen.empty() || data_dir.empty() || out.empty()) return usage();
 
-  tt::headless::RunOptions options = tt::sdl::pinnedOptions(data_dir);
+  tt::platform::RunOptions options = tt::sdl::pinnedOptions(data_dir);
   options.config.window_w = w;
   options.config.window_h = h;
   std::string error;
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   }
   int code = 0;
   {
-    tt::sdl::DesktopSession session(options, *window, std::cerr, nullptr, false);
+    tt::app::DesktopSession session(options, *window, std::cerr, nullptr, false);
     session.boot();
     tt::World& world = session.world();
     const tt::ScreenId target = world.screens().find(screen);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
       for (int i = 0; i < kSettleLimit && world.screen() != target; ++i) session.step();
       for (int i = 0; i < kRestFrames; ++i) session.step();
       // The session reads its script by reference: a line for the next frame.
-      options.script.steps.push_back({session.nextFrame(), 0, tt::headless::ScreenshotAction{out}});
+      options.script.steps.push_back({session.nextFrame(), 0, tt::platform::ScreenshotAction{out}});
       session.step();
       if (world.screen() != target) {
         std::cerr << "tinytunes_screen_shot: " << screen << " did not stay\n";

@@ -100,8 +100,8 @@ TEST_F(DesktopTest, ATapWithinOneFrameIsPressedAndReleased) {
 TEST_F(DesktopTest, AScreenshotLineWritesTheDrawnFrame) {
   testing::TempDir shots("tt-shots");
   const std::string file = (shots.path() / "frame2.png").string();
-  const headless::ParsedScript parsed =
-      headless::parseScript("{\"frame\":2,\"screenshot\":\"" + file + "\"}\n");
+  const platform::ParsedScript parsed =
+      platform::parseScript("{\"frame\":2,\"screenshot\":\"" + file + "\"}\n");
   ASSERT_FALSE(parsed.error);
   options_.script = parsed.script;
   open(640, 360);

@@ -22,7 +22,7 @@ class MusicScreensDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!gl::HiddenContext::get()) GTEST_SKIP() << "no display for a GL ES 2 context";
-    headless::HeadlessConfig config;
+    platform::RunConfig config;
     config.system = SystemKind::kWindows;
     config.data_dir = dir_.path();
     inner_ = std::make_unique<headless::HeadlessPlatform>(config);

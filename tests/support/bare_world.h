@@ -14,8 +14,8 @@ struct BareWorld {
   headless::HeadlessPlatform platform{config(dir)};
   World world{platform};
 
-  static headless::HeadlessConfig config(const TempDir& d) {
-    headless::HeadlessConfig c;
+  static platform::RunConfig config(const TempDir& d) {
+    platform::RunConfig c;
     c.data_dir = d.path();
     c.connection_ready_frame = -1;
     c.remote_config_frame = -1;

@@ -29,13 +29,13 @@ constexpr std::string_view kDispatcherOnlyType = "test_dispatcher_only";
 
 }  // namespace
 
-bool settledOn(headless::Session& session, ScreenId screen) {
+bool settledOn(app::Session& session, ScreenId screen) {
   const World& w = session.world();
   return w.screen() == screen && w.pendingScreen() == kNone && alive(w, "free_res") == 0 &&
          alive(w, "swap_room") == 0;
 }
 
-bool stepUntilSettledOn(headless::Session& session, ScreenId screen, int limit) {
+bool stepUntilSettledOn(app::Session& session, ScreenId screen, int limit) {
   for (int i = 0; i < limit; ++i) {
     if (settledOn(session, screen)) return true;
     session.step();
@@ -49,12 +49,12 @@ bool stepUntilSettledOn(headless::Session& session, ScreenId screen, int limit) 
   return false;
 }
 
-bool bootToMenu(headless::Session& session) {
+bool bootToMenu(app::Session& session) {
   session.boot();
   return stepUntilSettledOn(session, session.app().ids.rm_menu);
 }
 
-bool moveTo(headless::Session& session, ScreenId screen) {
+bool moveTo(app::Session& session, ScreenId screen) {
   if (!session.world().gotoScreen(screen)) {
     ADD_FAILURE() << "screen " << screen << " refused";
     return false;

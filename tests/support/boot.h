@@ -2,9 +2,9 @@
 // navigation that took it there is over.
 #pragma once
 
+#include "app/headless_session.h"
 #include "engine/ids.h"
 #include "engine/world.h"
-#include "platform/headless/session.h"
 
 #include <stdexcept>
 #include <string>
@@ -25,18 +25,18 @@ inline constexpr int kSettleFrameLimit = 600;
 
 // On `screen`, with no change of screen requested and no navigation carrier
 // (free_res) or transition (swap_room) alive.
-bool settledOn(headless::Session& session, ScreenId screen);
+bool settledOn(app::Session& session, ScreenId screen);
 
 // Steps until settledOn(screen); no step when it already is. Past `limit`
 // frames: a test failure saying where the session is, and false.
-bool stepUntilSettledOn(headless::Session& session, ScreenId screen, int limit = kSettleFrameLimit);
+bool stepUntilSettledOn(app::Session& session, ScreenId screen, int limit = kSettleFrameLimit);
 
 // Enters the start screen and steps until settled on rm_menu.
-bool bootToMenu(headless::Session& session);
+bool bootToMenu(app::Session& session);
 
 // Changes screen directly (no navigation, no transition), steps once, then
 // settles there. A refused change is a test failure.
-bool moveTo(headless::Session& session, ScreenId screen);
+bool moveTo(app::Session& session, ScreenId screen);
 
 // How pointers reach the entities of a test screen.
 enum class Delivery {

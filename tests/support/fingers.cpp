@@ -32,7 +32,7 @@ std::ostream& operator<<(std::ostream& os, const Play& p) {
   return os << p.sound << "@" << p.frame;
 }
 
-std::vector<Play> takePlays(headless::Session& session, std::string_view prefix) {
+std::vector<Play> takePlays(app::Session& session, std::string_view prefix) {
   std::vector<Play> plays;
   for (const std::string& line : session.platform().trace().lines()) {
     const auto j = nlohmann::json::parse(line);

@@ -1,7 +1,7 @@
 // Touch input and heard notes for tests of the music screens.
 #pragma once
 
-#include "platform/headless/session.h"
+#include "app/headless_session.h"
 
 #include <cstdint>
 #include <ostream>
@@ -15,7 +15,7 @@ namespace tt::testing {
 // of the next step, in the order asked.
 class Fingers {
  public:
-  explicit Fingers(headless::Session& session) : session_(session) {}
+  explicit Fingers(app::Session& session) : session_(session) {}
 
   // Finger `f` goes down at (or slides to) layout point (lx, ly).
   void touchAt(int f, float lx, float ly);
@@ -30,7 +30,7 @@ class Fingers {
     float x, y;  // window pixels
     bool down;
   };
-  headless::Session& session_;
+  app::Session& session_;
   std::vector<Touch> pending_;
 };
 
@@ -44,6 +44,6 @@ std::ostream& operator<<(std::ostream& os, const Play& p);
 // Sounds whose name starts with `prefix` played since the last call, in
 // order; each must be a note (priority 0, not looping). Clears the kept
 // trace lines.
-std::vector<Play> takePlays(headless::Session& session, std::string_view prefix);
+std::vector<Play> takePlays(app::Session& session, std::string_view prefix);
 
 }  // namespace tt::testing

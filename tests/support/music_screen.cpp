@@ -6,8 +6,8 @@ namespace tt::testing {
 
 namespace {
 
-headless::HeadlessConfig configFor(const std::filesystem::path& dir) {
-  headless::HeadlessConfig c;
+platform::RunConfig configFor(const std::filesystem::path& dir) {
+  platform::RunConfig c;
   c.system = SystemKind::kWindows;
   c.data_dir = dir;
   return c;

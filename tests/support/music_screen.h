@@ -2,9 +2,9 @@
 // on one music screen, fingers, and the notes it sounded.
 #pragma once
 
+#include "app/headless_session.h"
 #include "engine/entity.h"
 #include "game/app/app.h"
-#include "platform/headless/session.h"
 #include "tests/support/fingers.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,7 +44,7 @@ class MusicScreenTest : public ::testing::Test {
   std::vector<Play> takePlays() { return testing::takePlays(session_, prefix_); }
 
   TempDir dir_;
-  headless::Session session_;
+  app::Session session_;
   Fingers fingers_{session_};
 
  private:

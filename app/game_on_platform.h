@@ -1,0 +1,20 @@
+// Building the game on a platform, shared by the headless and the window
+// session: the service stand-ins first (the game calls them as it starts),
+// then the App, its images attached to the platform's renderer.
+#pragma once
+
+#include "game/app/app.h"
+#include "platform/common/core_platform.h"
+#include "platform/common/frame_driver.h"
+
+#include <memory>
+
+namespace tt::app {
+
+std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform);
+
+// The state-dump hook: a script's dump writes the game's state (README,
+// "Scenario runs") through this.
+platform::FrameDriver::StateDump stateDumpOf(const game::App& app);
+
+}  // namespace tt::app

@@ -1,0 +1,118 @@
+#include "app/run_window.h"
+
+#include "app/command_line.h"
+#include "app/desktop_session.h"
+#include "app/replay_command.h"
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace tt::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 30);
+constexpr int kMaxCatchUp = 4;  // frames run back to back after a stall
+constexpr int kBackgroundWaitMs = 100;
+
+// SDL's state for one run; SDL_Quit last, once everything on it is gone.
+struct SdlRun {
+  ~SdlRun() { SDL_Quit(); }
+};
+
+// Waits for an event until `until`, handing it over; never spins: SDL
+// sleeps while it waits.
+void waitUntil(DesktopSession& session, Clock::time_point until) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+  if (left.count() <= 0) return;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()))) session.handle(event);
+}
+
+void reportFirstFrame(sdl::Window& window, std::ostream& out, Clock::time_point started) {
+  window.finish();
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  out << "first frame after " << ms << " ms\n";
+  out.flush();
+}
+
+void loop(DesktopSession& session, const platform::RunOptions& options, std::ostream& out,
+          Clock::time_point started) {
+  Clock::time_point due = Clock::now();
+  while (true) {
+    session.pollEvents();
+    if (session.ended()) return;
+    if (session.inBackground()) {
+      // Nothing is drawn in the background; the clock restarts on return.
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) session.handle(event);
+      due = Clock::now();
+      continue;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now < due) {
+      waitUntil(session, due);
+      continue;
+    }
+    // Behind by more than a few frames (a stall, a debugger): drop the rest.
+    if (now - due > kFrame * kMaxCatchUp) due = now - kFrame * kMaxCatchUp;
+    session.step();
+    due += kFrame;
+    if (options.exit_after_first_frame) {
+      reportFirstFrame(session.platform().window(), out, started);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int runWindow(const platform::RunOptions& options, std::ostream& out, std::ostream& err,
+              Clock::time_point started) {
+  TraceOutput trace;
+  if (!trace.open(options.trace, out, err)) return 2;
+  sdl::Recorder recorder;
+  if (!options.record.empty() && !recorder.open(options.record)) {
+    err << "tinytunes: cannot create the recording " << options.record << "\n";
+    return 2;
+  }
+
+  SdlRun sdl;
+  std::string error;
+  sdl::WindowOptions window_options;
+  window_options.width = options.config.window_w;
+  window_options.height = options.config.window_h;
+  const std::unique_ptr<sdl::Window> window = sdl::Window::open(window_options, error);
+  if (!window) {
+    err << "tinytunes: cannot open the game window (" << error
+        << ").\nRun it with --headless (with --frames N or a script), or give it a virtual "
+           "display: xvfb-run -a tinytunes ...\n";
+    return kNoDisplay;
+  }
+  {
+    DesktopSession session(options, *window, err, recorder.isOpen() ? &recorder : nullptr);
+    session.platform().trace().setStream(trace.stream);
+    session.platform().trace().setDebug(options.trace_debug);
+    session.boot();
+    loop(session, options, out, started);
+    session.finish();
+  }
+  if (trace.stream) trace.stream->flush();
+  if (!options.record.empty())
+    err << "tinytunes: recorded to " << options.record
+        << "; to replay it, in a copy of the data folder as it was at the start:\n  "
+        << replayCommand(options) << "\n";
+  return 0;
+}
+
+int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               Clock::time_point started) {
+  return app::runCommandLine(
+      args, out, err, [started](const platform::RunOptions& o, std::ostream& so, std::ostream& se) {
+        return runWindow(o, so, se, started);
+      });
+}
+
+}  // namespace tt::app

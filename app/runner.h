@@ -1,0 +1,32 @@
+// The scenario runner: one headless session driven by a script, observed
+// through the trace.
+//
+// Frames are numbered from 0. Before frame f's handlers run, the script's
+// steps for f are applied in their order (input, notifications, device
+// changes, state dumps); then the frame runs. The run ends after the last
+// frame of `frames`, after a frame with a quit step, or after a frame in
+// which the game quits, whichever comes first.
+#pragma once
+
+#include "platform/common/run_options.h"
+
+#include <fstream>
+#include <ostream>
+#include <string>
+
+namespace tt::app {
+
+// Where a run's trace goes: nowhere for "", `out` for "-", else a file,
+// created or truncated.
+struct TraceOutput {
+  std::ofstream file;
+  std::ostream* stream = nullptr;  // null: no trace
+  // False, with a message on `err`, when the file cannot be created.
+  bool open(const std::string& trace, std::ostream& out, std::ostream& err);
+};
+
+// Exit code 0 when the run ends; 2, with a message on `err`, when the trace
+// file cannot be opened or nothing would end the run.
+int runScenario(const platform::RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace tt::app
