@@ -1,11 +1,11 @@
 // The age gate over the headless platform: the consent notifications, the
 // window, the picker and Confirm, and consent_info.
+#include "app/headless_session.h"
 #include "game/age/age_input.h"
 #include "game/age/age_input_controller.h"
 #include "game/age/age_texts.h"
 #include "game/age/consent_info.h"
 #include "game/menus/menu_buttons.h"
-#include "platform/headless/session.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,9 +19,8 @@
 namespace tt::game {
 namespace {
 
-using headless::HeadlessConfig;
+using app::Session;
 using headless::HeadlessPlatform;
-using headless::Session;
 using nlohmann::json;
 
 const json kAskForGate = {{"service", "ads"}, {"kind", "consent"}, {"action", "age_gate"}};
@@ -32,7 +31,7 @@ constexpr float kCx = kAgeWindowX, kCy = kAgeWindowY;
 class Gate {
  public:
   explicit Gate(const std::filesystem::path& data, std::string lang = "en") {
-    HeadlessConfig c;
+    platform::RunConfig c;
     c.data_dir = data;
     c.device_lang = std::move(lang);
     c.assets_copied_frame = c.connection_ready_frame = c.remote_config_frame = -1;
