@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace tt::game {
@@ -16,6 +17,7 @@ constexpr int kFramesPerSecond = 30;
 // The icon fills the animation's icon window at this size, pixels.
 constexpr float kIconSide = 120;
 constexpr std::string_view kIconBone = "icon";
+constexpr float kDiscRadius = 95;  // the animation's disc at rest, pixels
 
 nlohmann::json promo(App& app, std::string_view call,
                      nlohmann::json args = nlohmann::json::array()) {
@@ -145,6 +147,11 @@ void ipromo::onPress() {
     return;
   }
   a.platform().openUrl(url);
+}
+
+bool ipromo::mtHit(float px, float py) const {
+  const float r = kDiscRadius * std::max(std::abs(xscale), std::abs(yscale));
+  return std::hypot(px - x, py - y) <= r;
 }
 
 void ipromo::onScreenEnd() {

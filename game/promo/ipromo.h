@@ -67,6 +67,8 @@ class ipromo : public mtObj {
   void onPress() override;
   void onScreenEnd() override;
   void onDraw() override;
+  // Only the disc takes a tap, not the whole canvas around the burst.
+  bool mtHit(float px, float py) const override;
 
   int time_life = kPromoDefaultLife;
   int time_pause = kPromoDefaultPause;
