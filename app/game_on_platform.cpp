@@ -6,7 +6,8 @@
 namespace tt::app {
 
 std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform) {
-  for (auto& s : services::makeStandIns(platform.files(), platform.config().ads))
+  for (auto& s :
+       services::makeStandIns(platform.files(), platform.config().ads, platform.config().promo))
     platform.addService(std::move(s));
   auto app = std::make_unique<game::App>(platform);
   platform.renderer().attachImages(&app->world.images());

@@ -2,6 +2,7 @@
 
 #include "engine/files.h"
 #include "platform/services/ads_sdk.h"
+#include "platform/services/promo_service.h"
 #include "platform/services/service.h"
 
 #include <memory>
@@ -12,6 +13,7 @@ namespace tt::services {
 // Every desktop stand-in, ready to add to a backend. `files` is the
 // backend's data folder (the analytics outbox lives there); it must
 // outlive the stand-ins.
-std::vector<std::unique_ptr<Service>> makeStandIns(Files& files, const AdsSdkSettings& ads = {});
+std::vector<std::unique_ptr<Service>> makeStandIns(Files& files, const AdsSdkSettings& ads = {},
+                                                   const PromoSettings& promo = {});
 
 }  // namespace tt::services
