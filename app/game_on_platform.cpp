@@ -6,8 +6,11 @@
 namespace tt::app {
 
 std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform) {
-  for (auto& s :
-       services::makeStandIns(platform.files(), platform.config().ads, platform.config().promo))
+  // Windows builds show the badge with its built-in defaults: no promotion
+  // service there, so it never reports ready either.
+  services::PromoSettings promo = platform.config().promo;
+  if (platform.system() == SystemKind::kWindows) promo.ready_frames = -1;
+  for (auto& s : services::makeStandIns(platform.files(), platform.config().ads, promo))
     platform.addService(std::move(s));
   auto app = std::make_unique<game::App>(platform);
   platform.renderer().attachImages(&app->world.images());

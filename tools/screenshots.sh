@@ -106,3 +106,36 @@ dialogs() {  # lang window
 for lang in en ru ar hi th zh; do
   for size in 1024x575 2400x1080; do dialogs "$lang" "$size"; done
 done
+
+# --- the age gate and the promotion badge: the gate as the ads stand-in's
+# consent flow asks for it on Android (it opens at frame 152), first with
+# the year field blinking, then with the picker open on its placeholder
+# row and after a tap one row down; German shows a translated gate. Then
+# the menu with the badge idling on Windows (it arrives 30 frames after
+# the menu starts).
+age_gate() {  # lang size
+  local p="$out/age_gate_$1_$2"
+  cat > "$work/gate.jsonl" <<EOF
+{"frame":168,"screenshot":"${p}.png"}
+{"frame":170,"touch":0,$(pixel "$2" 512 287),"down":true}
+{"frame":171,"touch":0,"down":false}
+{"frame":180,"screenshot":"${p}_picker.png"}
+{"frame":185,"touch":0,$(pixel "$2" 512 367),"down":true}
+{"frame":186,"touch":0,"down":false}
+{"frame":200,"screenshot":"${p}_picked.png"}
+{"frame":201,"quit":true}
+EOF
+  rm -rf "$work/data"
+  run "$game" --platform android --window "$2" --data-dir "$work/data" --device-lang "$1" \
+    --ads-consent age_gate --script "$work/gate.jsonl" 2>/dev/null
+  echo "${p}.png ${p}_picker.png ${p}_picked.png"
+}
+for size in 1024x575 2400x1080; do
+  age_gate en "$size"
+  age_gate de "$size"
+  play windows "$size" <<EOF
+{"frame":60,"screenshot":"$out/menu_badge_$size.png"}
+{"frame":61,"quit":true}
+EOF
+  echo "$out/menu_badge_$size.png"
+done

@@ -22,13 +22,16 @@ namespace {
 constexpr Color kBlack = Color::rgb(0x000000);
 constexpr Color kRowGrey = Color::rgb(0x808080);
 constexpr Color kPickerButtonBlue = Color::rgb(0x46B3F3);
-constexpr Color kPickerPanelTint = Color::rgb(0x8C98A4);
+constexpr Color kPickerPanelTint = Color::rgb(0x9DB3C8);
 
 // Text sizes and styles of _text_to_sprite.
 struct TextLook {
   int size, style, width;
 };
 constexpr TextLook kMessageLook = {30, 6, 800};
+// The message shrinks (by 2) until it fits above the year field inside the
+// panel: four lines of German do not at 30.
+constexpr int kMessageMaxHeight = 140;
 constexpr TextLook kConfirmLook = {30, 6, 300};
 constexpr TextLook kLinkLook = {20, 22, 300};
 constexpr TextLook kYearLook = {60, 5, 300};
@@ -137,7 +140,8 @@ void age_input_window::onCreate() {
   dlog(a, "AGE WINDOW");
   send_event(a, {"ads_counter", "age_gate", "age_request"});
   const AgeTexts& t = texts(a);
-  message_ = render(a, t.message, kMessageLook);
+  message_ = zet_resize(maker(a), kMessageLook.size, t.message, kMessageLook.style,
+                        kMessageLook.width, kMessageMaxHeight);
   const int year = current_year(a);
   for (int age_row = 0; age_row <= AgeListPhysics::kOldestAge; ++age_row)
     labels_[static_cast<size_t>(age_row)] =

@@ -26,7 +26,7 @@ struct PromoSettings {
   int pause_seconds = 10;
   std::string link = "https://tinytunes.example/apps/tiny-drums";
   std::string icon = "UI/promo/icon.png";  // included image
-  int ready_frames = 30;                   // -1: never ready
+  int ready_frames = 30;                   // -1: never ready (as on Windows)
   friend bool operator==(const PromoSettings&, const PromoSettings&) = default;
 };
 
