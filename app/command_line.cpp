@@ -87,9 +87,10 @@ struct Raw {
   std::string platform = "windows", window = "1024x575", data_dir, script, record, frames, trace,
               seed, device_lang, date, assets_delay, connection_delay, remote_config_delay,
               remote_config_result;
-  std::string assets_dir;
+  std::string assets_dir, pack_source;
   std::string ads_banner_fill, ads_interstitial_fill, ads_banner_delay, ads_interstitial_delay,
       ads_shown_delay, ads_closed_delay, ads_dismiss_delay, ads_consent, ads_consent_value;
+  std::string update_result, update_delay;
   std::string promo_validate, promo_get, promo_life, promo_pause, promo_link;
 };
 
@@ -121,6 +122,9 @@ void declare(CLI::App& cli, Raw& raw) {
   cli.add_option("--device-lang", raw.device_lang, "Device language (default: the locale's)")
       ->type_name("CODE");
   cli.add_flag("--offline", raw.offline, "Start with the network down");
+  cli.add_option("--pack-source", raw.pack_source,
+                 "Download sound packs from this folder (default: the build's own)")
+      ->type_name("URL");
   cli.add_option("--date", raw.date, "Clock at frame 0, UTC (default: now)")
       ->type_name("YYYY-MM-DDTHH:MM:SS");
   cli.add_option("--assets-delay", raw.assets_delay,
@@ -171,6 +175,16 @@ void declare(CLI::App& cli, Raw& raw) {
                      frames(ads.close_tap_frames))
       ->type_name("N")
       ->group("Ads stand-in");
+  const services::UpdatePromptSettings& update = device.update;
+  cli.add_option("--update-result", raw.update_result,
+                 "How each update prompt ends; none: it reports nothing (default " +
+                     std::string(services::updateOutcomeText(update.outcome)) + ")")
+      ->type_name("Flexible_close|Immediate_close|Last_ver|none")
+      ->group("Store prompts stand-in");
+  cli.add_option("--update-delay", raw.update_delay,
+                 "Frames from an update prompt to its report" + frames(update.result_frames))
+      ->type_name("N")
+      ->group("Store prompts stand-in");
   cli.add_option("--ads-consent", raw.ads_consent,
                  "The consent flow ads_init starts: none, consent (the consent is ready), or "
                  "age_gate (the age gate is asked for first) (default none)")
@@ -285,6 +299,26 @@ std::string checkConsentAndPromo(const Raw& raw, const CLI::App& cli, platform::
   return {};
 }
 
+// The update prompt stand-in's settings; "" when valid, else the reason.
+std::string checkUpdate(const Raw& raw, const CLI::App& cli,
+                        services::UpdatePromptSettings& update) {
+  if (cli.count("--update-result")) {
+    const std::optional<services::UpdateOutcome> outcome =
+        services::parseUpdateOutcome(raw.update_result);
+    if (!outcome)
+      return "--update-result must be Flexible_close, Immediate_close, Last_ver or none, not \"" +
+             raw.update_result + "\"";
+    update.outcome = *outcome;
+  }
+  if (cli.count("--update-delay")) {
+    const std::optional<int> frames = parseNumber<int>(raw.update_delay);
+    if (!frames || *frames < 0)
+      return "--update-delay must be a number of frames, not \"" + raw.update_delay + "\"";
+    update.result_frames = *frames;
+  }
+  return {};
+}
+
 // Turns the typed values into options; "" when all are valid, else the
 // reason.
 std::string check(const Raw& raw, const CLI::App& cli, platform::RunOptions& o) {
@@ -338,6 +372,12 @@ std::string check(const Raw& raw, const CLI::App& cli, platform::RunOptions& o) 
           ? raw.device_lang
           : localeLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   c.online = !raw.offline;
+  if (cli.count("--pack-source")) {
+    const std::string& url = raw.pack_source;
+    if (!url.starts_with("http://") && !url.starts_with("https://") && !url.starts_with("file://"))
+      return "--pack-source must be an http://, https:// or file:// address, not \"" + url + "\"";
+    c.pack_source = url;
+  }
 
   if (cli.count("--date")) {
     const std::optional<DateTime> date = parseDate(raw.date);
@@ -367,7 +407,8 @@ std::string check(const Raw& raw, const CLI::App& cli, platform::RunOptions& o) 
       return "--remote-config-result must be an integer, not \"" + raw.remote_config_result + "\"";
     c.remote_config_result = *result;
   }
-  if (std::string why = checkAds(raw, cli, c.ads); !why.empty()) return why;
+  if (std::string reason = checkUpdate(raw, cli, c.update); !reason.empty()) return reason;
+  if (std::string reason = checkAds(raw, cli, c.ads); !reason.empty()) return reason;
   return checkConsentAndPromo(raw, cli, c);
 }
 

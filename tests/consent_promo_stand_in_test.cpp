@@ -66,7 +66,7 @@ TEST(PromoStandIn, AnswersFromItsSettingsAndSeesTheInterstitial) {
   platform::DiskFiles files(dir.path());
   PromoSettings settings;
   settings.life_seconds = 3;
-  auto all = makeStandIns(files, {}, settings);
+  auto all = makeStandIns(files, {}, {}, settings);
   Service* ads = nullptr;
   Service* promo = nullptr;
   for (auto& s : all) {

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/services/sound_packs.h"
+#include "platform/services/store_prompts.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,9 @@ class RunnerTest : public ::testing::Test {
  protected:
   // A headless run into a data folder (the fixture's by default), traced to
   // the output stream, with the machine's defaults pinned.
-  RunResult run(std::vector<std::string> args, fs::path data = {}) {
-    for (const char* a :
-         {"--headless", "--trace", "-", "--device-lang", "en", "--date", "2026-01-01T12:00:00"})
+  RunResult run(std::vector<std::string> args, fs::path data = {},
+                const char* date = "2026-01-01T12:00:00") {
+    for (const char* a : {"--headless", "--trace", "-", "--device-lang", "en", "--date", date})
       args.emplace_back(a);
     args.insert(args.end(), {"--data-dir", (data.empty() ? data_.path() : data).string()});
     return runRaw(args);
@@ -162,6 +163,9 @@ TEST_F(RunnerTest, RefusesBadCommandLinesAndScripts) {
       {{"--headless", "--frames", "1", "--ads-banner-delay", "ten"}, "--ads-banner-delay"},
       {{"--headless", "--frames", "1", "--ads-shown-delay", "-2"}, "--ads-shown-delay"},
       {{"--headless", "--frames", "1", "--ads-dismiss-delay", "-1"}, "--ads-dismiss-delay"},
+      {{"--headless", "--frames", "1", "--update-result", "flexible_close"}, "--update-result"},
+      {{"--headless", "--frames", "1", "--update-result", ""}, "--update-result"},
+      {{"--headless", "--frames", "1", "--update-delay", "-1"}, "--update-delay"},
       {{"--headless", "--frames", "1", "--ads-consent", "always"}, "--ads-consent"},
       {{"--headless", "--frames", "1", "--promo-validate", "yes"}, "--promo-validate"},
       {{"--headless", "--frames", "1", "--promo-life", "0"}, "--promo-life"},
@@ -259,6 +263,39 @@ TEST_F(RunnerTest, AdsFillReachesTheStandIn) {
   const RunResult never = run({"--frames", "240", "--ads-banner-fill", "never"}, fresh.path());
   ASSERT_EQ(never.code, 0) << never.err;
   EXPECT_TRUE(noFill(never));
+}
+
+// The flexible update rule through the program: each run asks at its menu
+// arrival, and the stand-in's report (--update-result, --update-delay
+// frames later) reaches the game, which saves upd.map at that frame.
+TEST_F(RunnerTest, FlexibleUpdateRuleOverDatesThroughTheStandIn) {
+  constexpr uint64_t kDelay = 30;
+  const struct {
+    const char* date;
+    const char* result;  // nullptr: the default
+    bool offered;
+  } runs[] = {
+      {"2026-03-01T08:00:00", "none", true},            // nothing reported, nothing counted
+      {"2026-03-01T09:00:00", nullptr, true},           // closed once
+      {"2026-03-03T08:00:00", nullptr, false},          // not two days since
+      {"2026-03-03T10:00:00", "Last_ver", true},        // up to date: counted from zero
+      {"2026-03-03T11:00:00", "Flexible_close", true},  // closed once again
+      {"2026-03-05T12:00:00", nullptr, true},           // offered only thanks to Last_ver
+      {"2026-06-01T12:00:00", nullptr, false},          // closed twice: never again
+  };
+  for (const auto& r : runs) {
+    std::vector<std::string> args = {"--frames", "60", "--update-delay", std::to_string(kDelay)};
+    if (r.result) args.insert(args.end(), {"--update-result", r.result});
+    const RunResult result = run(args, {}, r.date);
+    ASSERT_EQ(result.code, 0) << r.date << ": " << result.err;
+    const std::optional<uint64_t> asked = result.firstFrame("call", "update_prompt");
+    ASSERT_EQ(asked.has_value(), r.offered) << r.date;
+    if (!asked) continue;
+    const bool reported = std::any_of(result.trace.begin(), result.trace.end(), [&](const Line& l) {
+      return l.value("file", "") == "upd.map" && l["frame"] == *asked + kDelay;
+    });
+    EXPECT_EQ(reported, r.result == nullptr || std::string_view(r.result) != "none") << r.date;
+  }
 }
 
 TEST_F(RunnerTest, DumpLineHasTheDocumentedShape) {
@@ -379,12 +416,13 @@ TEST(RunnerLocaleTest, DeviceLanguageFollowsTheLocaleVariables) {
   }
 }
 
-// The sound-pack stand-in on a bare platform: frames stepped by hand, each
-// frame's notifications collected.
+// The sound-pack and update-prompt stand-ins on a bare platform: frames
+// stepped by hand, each frame's notifications collected.
 class RunnerStandInTest : public ::testing::Test {
  protected:
   RunnerStandInTest() : platform_(config(data_.path())) {
     platform_.addService(std::make_unique<services::SoundPacks>());
+    platform_.addService(std::make_unique<services::UpdatePrompt>());
     platform_.beginFrame(0);
   }
   static platform::RunConfig config(const fs::path& data) {
@@ -416,6 +454,22 @@ class RunnerStandInTest : public ::testing::Test {
   testing::TempDir data_{"tt-packs"};
   headless::HeadlessPlatform platform_;
 };
+
+TEST_F(RunnerStandInTest, UpdatePromptReportsOnceItEndsAndNothingWhileUp) {
+  const auto ask = [&](Json args) {
+    return platform_.callService("update", "update_prompt", args);
+  };
+  const services::UpdatePromptSettings defaults;
+  const uint64_t report = defaults.result_frames;
+  const Json closed = {{"service", "update"}, {"event", "Flexible_close"}};
+  EXPECT_EQ(ask({0}), nullptr);
+  EXPECT_EQ(ask({1}), nullptr);  // one prompt at a time
+  for (Json bad : {Json{2}, Json::array(), Json{"0"}, Json::object()}) ask(bad);
+  using Notes = std::vector<std::pair<uint64_t, Json>>;
+  EXPECT_EQ(stepTo(report + 10), (Notes{{report, closed}}));
+  EXPECT_EQ(ask({0}), nullptr);  // ended: it can be asked again
+  EXPECT_EQ(stepTo(2 * report + 10), (Notes{{2 * report + 10, closed}}));
+}
 
 TEST_F(RunnerStandInTest, ListsTheServerPacksOnePerCall) {
   std::vector<std::string> names;

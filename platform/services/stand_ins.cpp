@@ -10,6 +10,7 @@ namespace tt::services {
 
 // Services without a stand-in here answer null on every backend.
 std::vector<std::unique_ptr<Service>> makeStandIns(Files& files, const AdsSdkSettings& ads,
+                                                   const UpdatePromptSettings& update,
                                                    const PromoSettings& promo) {
   std::vector<std::unique_ptr<Service>> all;
   all.push_back(std::make_unique<SoundPacks>());
@@ -20,6 +21,8 @@ std::vector<std::unique_ptr<Service>> makeStandIns(Files& files, const AdsSdkSet
   all.push_back(
       std::make_unique<PromoService>(promo, [adverts] { return adverts->advertShowing(); }));
   all.push_back(std::make_unique<AnalyticsOutbox>(&files));
+  all.push_back(std::make_unique<UpdatePrompt>(update));
+  all.push_back(std::make_unique<ReviewPrompt>());
   return all;
 }
 
