@@ -81,8 +81,9 @@ struct Raw {
               remote_config_result;
   std::string assets_dir, pack_source;
   std::string ads_banner_fill, ads_interstitial_fill, ads_banner_delay, ads_interstitial_delay,
-      ads_shown_delay, ads_closed_delay, ads_dismiss_delay;
+      ads_shown_delay, ads_closed_delay, ads_dismiss_delay, ads_consent, ads_consent_value;
   std::string update_result, update_delay;
+  std::string promo_validate, promo_get, promo_life, promo_pause, promo_link;
 };
 
 void declare(CLI::App& cli, Raw& raw) {
@@ -176,6 +177,36 @@ void declare(CLI::App& cli, Raw& raw) {
                  "Frames from an update prompt to its report" + frames(update.result_frames))
       ->type_name("N")
       ->group("Store prompts stand-in");
+  cli.add_option("--ads-consent", raw.ads_consent,
+                 "The consent flow ads_init starts: none, consent (the consent is ready), or "
+                 "age_gate (the age gate is asked for first) (default none)")
+      ->type_name("none|consent|age_gate")
+      ->group("Ads stand-in");
+  cli.add_option("--ads-consent-value", raw.ads_consent_value,
+                 "What ads_read_consent answers (default " + ads.consent_value + ")")
+      ->type_name("TEXT")
+      ->group("Ads stand-in");
+  const services::PromoSettings& promo = device.promo;
+  cli.add_option("--promo-validate", raw.promo_validate,
+                 "What promo_validate answers: true or false (default true)")
+      ->type_name("true|false")
+      ->group("Promotion stand-in");
+  cli.add_option("--promo-get", raw.promo_get,
+                 "The promotion promo_get answers; empty_promo: none (default " + promo.promo + ")")
+      ->type_name("TEXT")
+      ->group("Promotion stand-in");
+  cli.add_option("--promo-life", raw.promo_life,
+                 "Seconds a badge stays (promo_life)" + frames(promo.life_seconds))
+      ->type_name("N")
+      ->group("Promotion stand-in");
+  cli.add_option("--promo-pause", raw.promo_pause,
+                 "Seconds between badges (promo_pause)" + frames(promo.pause_seconds))
+      ->type_name("N")
+      ->group("Promotion stand-in");
+  cli.add_option("--promo-link", raw.promo_link,
+                 "The address a badge opens (promo_link) (default " + promo.link + ")")
+      ->type_name("URL")
+      ->group("Promotion stand-in");
   // Start-up timing for the benchmark: not for users, so not listed.
   cli.add_flag("--exit-after-first-frame", raw.exit_after_first_frame)->group("");
 }
@@ -216,6 +247,46 @@ std::string checkAds(const Raw& raw, const CLI::App& cli, services::AdsSdkSettin
                            : " must be a number of frames, not \"") +
              d.text + "\"";
     d.frames = *frames;
+  }
+  return {};
+}
+
+// The consent flow and the promotion stand-in; "" when all are valid, else
+// the reason.
+std::string checkConsentAndPromo(const Raw& raw, const CLI::App& cli, platform::RunConfig& c) {
+  if (cli.count("--ads-consent")) {
+    const std::optional<services::AdsConsent> flow = parseAdsConsent(raw.ads_consent);
+    if (!flow)
+      return "--ads-consent must be none, consent or age_gate, not \"" + raw.ads_consent + "\"";
+    c.ads.consent = *flow;
+  }
+  if (cli.count("--ads-consent-value")) c.ads.consent_value = raw.ads_consent_value;
+  services::PromoSettings& p = c.promo;
+  if (cli.count("--promo-validate")) {
+    if (raw.promo_validate != "true" && raw.promo_validate != "false")
+      return "--promo-validate must be true or false, not \"" + raw.promo_validate + "\"";
+    p.validate = raw.promo_validate == "true";
+  }
+  if (cli.count("--promo-get")) {
+    if (raw.promo_get.empty()) return "--promo-get needs a promotion or empty_promo";
+    p.promo = raw.promo_get;
+  }
+  const struct {
+    const char* name;
+    const std::string& text;
+    int& seconds;
+  } times[] = {{"--promo-life", raw.promo_life, p.life_seconds},
+               {"--promo-pause", raw.promo_pause, p.pause_seconds}};
+  for (const auto& t : times) {
+    if (!cli.count(t.name)) continue;
+    const std::optional<int> seconds = parseNumber<int>(t.text);
+    if (!seconds || *seconds < 1 || *seconds > 3600)
+      return std::string(t.name) + " must be whole seconds, 1-3600, not \"" + t.text + "\"";
+    t.seconds = *seconds;
+  }
+  if (cli.count("--promo-link")) {
+    if (raw.promo_link.empty()) return "--promo-link needs an address";
+    p.link = raw.promo_link;
   }
   return {};
 }
@@ -329,7 +400,8 @@ std::string check(const Raw& raw, const CLI::App& cli, platform::RunOptions& o) 
     c.remote_config_result = *result;
   }
   if (std::string reason = checkUpdate(raw, cli, c.update); !reason.empty()) return reason;
-  return checkAds(raw, cli, c.ads);
+  if (std::string reason = checkAds(raw, cli, c.ads); !reason.empty()) return reason;
+  return checkConsentAndPromo(raw, cli, c);
 }
 
 }  // namespace
@@ -358,6 +430,25 @@ std::optional<services::AdsFill> parseAdsFill(std::string_view text) {
   const std::optional<int> every = parseDigits(text);
   if (!every || *every < 1) return std::nullopt;
   return services::AdsFill{Mode::kEveryNth, *every};
+}
+
+std::optional<services::AdsConsent> parseAdsConsent(std::string_view text) {
+  if (text == "none") return services::AdsConsent::kNone;
+  if (text == "consent") return services::AdsConsent::kConsent;
+  if (text == "age_gate") return services::AdsConsent::kAgeGate;
+  return std::nullopt;
+}
+
+std::string adsConsentText(services::AdsConsent flow) {
+  switch (flow) {
+    case services::AdsConsent::kNone:
+      return "none";
+    case services::AdsConsent::kConsent:
+      return "consent";
+    case services::AdsConsent::kAgeGate:
+      return "age_gate";
+  }
+  return "none";
 }
 
 std::string adsFillText(const services::AdsFill& fill) {

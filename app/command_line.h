@@ -42,6 +42,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 // inverse.
 std::optional<services::AdsFill> parseAdsFill(std::string_view text);
 std::string adsFillText(const services::AdsFill& fill);
+// The ads stand-in's consent flow by name (none, consent, age_gate), and back.
+std::optional<services::AdsConsent> parseAdsConsent(std::string_view text);
+std::string adsConsentText(services::AdsConsent flow);
 
 // Device language from the locale variables, in their order of precedence
 // (nullptr = unset): the first two letters, lower-cased; "en" for the C

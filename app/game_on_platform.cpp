@@ -21,8 +21,12 @@ std::unique_ptr<services::Service> packClient(platform::CorePlatform& platform) 
 }  // namespace
 
 std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform, Packs packs) {
-  for (auto& s :
-       services::makeStandIns(platform.files(), platform.config().ads, platform.config().update))
+  // Windows builds show the badge with its built-in defaults: no promotion
+  // service there, so it never reports ready either.
+  services::PromoSettings promo = platform.config().promo;
+  if (platform.system() == SystemKind::kWindows) promo.ready_frames = -1;
+  for (auto& s : services::makeStandIns(platform.files(), platform.config().ads,
+                                        platform.config().update, promo))
     platform.addService(std::move(s));
   // The latest service of a name takes its calls.
   if (packs == Packs::kClient || !platform.config().pack_source.empty())

@@ -59,6 +59,20 @@ std::string replayCommand(const platform::RunOptions& o) {
     line << " --update-result " << services::updateOutcomeText(c.update.outcome);
   if (c.update.result_frames != update_defaults.result_frames)
     line << " --update-delay " << c.update.result_frames;
+  if (ads.consent != defaults.consent) line << " --ads-consent " << adsConsentText(ads.consent);
+  if (ads.consent_value != defaults.consent_value)
+    line << " --ads-consent-value " << ads.consent_value;
+  // The promotion stand-in's likewise.
+  const services::PromoSettings promo_defaults;
+  const services::PromoSettings& promo = c.promo;
+  if (promo.validate != promo_defaults.validate)
+    line << " --promo-validate " << (promo.validate ? "true" : "false");
+  if (promo.promo != promo_defaults.promo) line << " --promo-get " << promo.promo;
+  if (promo.life_seconds != promo_defaults.life_seconds)
+    line << " --promo-life " << promo.life_seconds;
+  if (promo.pause_seconds != promo_defaults.pause_seconds)
+    line << " --promo-pause " << promo.pause_seconds;
+  if (promo.link != promo_defaults.link) line << " --promo-link " << promo.link;
   return line.str();
 }
 

@@ -46,6 +46,10 @@ class Platform {
   virtual bool online() const = 0;
   virtual void setPowerSaving(bool allowed) = 0;
   virtual std::string projectDirectory() const = 0;
+  // The project's source tree (projectDirectory) for the developer tools
+  // that write back into it; nullptr when the platform offers none. Paths
+  // are relative to it and never leave it, as for files().
+  virtual Files* projectFiles() { return nullptr; }
   virtual void windowSize(int& w, int& h) const = 0;  // pixels
 
   // --- input of the current frame (mutable: the dispatcher consumes keys) ---

@@ -168,6 +168,11 @@ TEST_F(RunnerTest, RefusesBadCommandLinesAndScripts) {
       {{"--headless", "--frames", "1", "--update-result", "flexible_close"}, "--update-result"},
       {{"--headless", "--frames", "1", "--update-result", ""}, "--update-result"},
       {{"--headless", "--frames", "1", "--update-delay", "-1"}, "--update-delay"},
+      {{"--headless", "--frames", "1", "--ads-consent", "always"}, "--ads-consent"},
+      {{"--headless", "--frames", "1", "--promo-validate", "yes"}, "--promo-validate"},
+      {{"--headless", "--frames", "1", "--promo-life", "0"}, "--promo-life"},
+      {{"--headless", "--frames", "1", "--promo-pause", "3601"}, "--promo-pause"},
+      {{"--headless", "--frames", "1", "--promo-get", ""}, "--promo-get"},
       {{"--headless"}, "--headless needs"},
       {{"--headless", "--script", quitless}, "--headless needs"},
       {{"--headless", "--frames", "1", "--script", bad}, "script " + bad + ":3: "},
@@ -251,6 +256,11 @@ TEST_F(RunnerTest, AdsStandInSettingsComeFromTheCommandLine) {
       {{"--script", scripted}, {}},
       {{"--ads-closed-delay", "90"},
        with([](services::AdsSdkSettings& s) { s.closed_frames = 90; })},
+      {{"--headless", "--frames", "1", "--ads-consent", "age_gate", "--ads-consent-value", "x1"},
+       with([](services::AdsSdkSettings& s) {
+         s.consent = services::AdsConsent::kAgeGate;
+         s.consent_value = "x1";
+       })},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;
@@ -258,6 +268,22 @@ TEST_F(RunnerTest, AdsStandInSettingsComeFromTheCommandLine) {
     ASSERT_TRUE(line.options) << err.str();
     EXPECT_EQ(line.options->config.ads, c.expected) << ::testing::PrintToString(c.args);
   }
+}
+
+TEST_F(RunnerTest, PromotionStandInSettingsComeFromTheCommandLine) {
+  std::ostringstream out, err;
+  const CommandLine line = parseCommandLine(
+      {"--headless", "--frames", "1", "--promo-validate", "false", "--promo-get", "empty_promo",
+       "--promo-life", "3", "--promo-pause", "20", "--promo-link", "https://x.example/"},
+      out, err);
+  ASSERT_TRUE(line.options) << err.str();
+  services::PromoSettings expected;
+  expected.validate = false;
+  expected.promo = "empty_promo";
+  expected.life_seconds = 3;
+  expected.pause_seconds = 20;
+  expected.link = "https://x.example/";
+  EXPECT_EQ(line.options->config.promo, expected);
 }
 
 TEST_F(RunnerTest, AdsFillReachesTheStandIn) {

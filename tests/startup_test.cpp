@@ -26,7 +26,7 @@ constexpr int kSplashEnd = 59;  // 30 frames at speed 0.5 end on the 60th frame
 
 const char* const kControllers[] = {
     "age_input_controller", "appController", "soundController", "mtPool", "bg", "mediation",
-    "metrica_controller"};
+    "metrica_controller",   "ipromo_control"};
 
 // Answers pack_download with a fixed answer and records the requests.
 class FakePacks final : public services::Service {

@@ -3,8 +3,8 @@
 # (a phone 1024x575, a long phone 2400x1080, a tablet 1024x768), for
 # reviewing layout and art: the splash, the main menu, the three music
 # screens at rest and with a key held, and the grown-up screens (parent
-# corner, language, age gate), which no script can reach yet, through
-# tinytunes_screen_shot. Needs a built tree (scripts/run or scripts/test)
+# corner, language, age gate) through tinytunes_screen_shot; then the age
+# gate as the consent flow opens it and the menu with its badge. Needs a built tree (scripts/run or scripts/test)
 # and xvfb-run when there is no display.
 #   tools/screenshots.sh [OUT_DIR] [PRESET]
 set -euo pipefail
@@ -167,3 +167,36 @@ grown_ups() {  # size
   if [[ -n "$right" ]]; then echo "$out/corner_$1.png"; else echo "no way into the corner at $1" >&2; fi
 }
 for size in 1024x575 2400x1080 1024x768; do grown_ups "$size"; done
+
+# --- the age gate and the promotion badge: the gate as the ads stand-in's
+# consent flow asks for it on Android (it opens at frame 152), first with
+# the year field blinking, then with the picker open on its placeholder
+# row and after a tap one row down; German shows a translated gate. Then
+# the menu with the badge idling on Windows (it arrives 30 frames after
+# the menu starts).
+age_gate() {  # lang size
+  local p="$out/age_gate_$1_$2"
+  cat > "$work/gate.jsonl" <<EOF
+{"frame":168,"screenshot":"${p}.png"}
+{"frame":170,"touch":0,$(pixel "$2" 512 287),"down":true}
+{"frame":171,"touch":0,"down":false}
+{"frame":180,"screenshot":"${p}_picker.png"}
+{"frame":185,"touch":0,$(pixel "$2" 512 367),"down":true}
+{"frame":186,"touch":0,"down":false}
+{"frame":200,"screenshot":"${p}_picked.png"}
+{"frame":201,"quit":true}
+EOF
+  rm -rf "$work/data"
+  run "$game" --platform android --window "$2" --data-dir "$work/data" --device-lang "$1" \
+    --ads-consent age_gate --script "$work/gate.jsonl" 2>/dev/null
+  echo "${p}.png ${p}_picker.png ${p}_picked.png"
+}
+for size in 1024x575 2400x1080; do
+  age_gate en "$size"
+  age_gate de "$size"
+  play windows "$size" <<EOF
+{"frame":60,"screenshot":"$out/menu_badge_$size.png"}
+{"frame":61,"quit":true}
+EOF
+  echo "$out/menu_badge_$size.png"
+done

@@ -15,6 +15,8 @@ App::App(Platform& platform) : world(platform), storage(platform.files(), storag
   registerMenuTypes(*this);
   registerMusicTypes(*this);
   registerServiceTypes(*this);
+  registerAgeTypes(*this);
+  registerPromoTypes(*this);
   registerScreens(*this);
 }
 

@@ -1,3 +1,4 @@
+#include "game/age/age_input.h"
 #include "game/app/free_res.h"
 #include "game/app/navigation.h"
 #include "game/app/start.h"
@@ -114,6 +115,9 @@ void registerScreens(App& app) {
     lang.creation = [&app] { lang_screen_created(app); };
   }
   ids.rm_age_input = addScreen(app, "rm_age_input");
+  app.world.screens().getMutable(ids.rm_age_input).creation = [&app] {
+    age_input_screen_created(app);
+  };
 }
 
 }  // namespace tt::game

@@ -1,12 +1,13 @@
 #include "game/app/start.h"
 
+#include "game/age/age_input_controller.h"
 #include "game/app/app_controller.h"
 #include "game/app/bg.h"
 #include "game/app/helpers.h"
 #include "game/app/navigation.h"
 #include "game/app/settings.h"
 #include "game/lang/pack_service.h"
-#include "game/services/age_input_controller.h"
+#include "game/promo/ipromo.h"
 #include "game/services/mediation.h"
 #include "game/services/metrica_controller.h"
 #include "game/ui/mt_pool.h"
@@ -108,6 +109,7 @@ void start::createControllers() {
   createController<bg>(a);
   createController<mediation>(a);
   createController<metrica_controller>(a);
+  createController<ipromo_control>(a);  // kept for the run: the menu's badge
   timer[kSettleTimer] = kSettleFrames;
 }
 

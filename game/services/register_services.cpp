@@ -1,5 +1,5 @@
+#include "game/age/age_input_controller.h"
 #include "game/register.h"
-#include "game/services/age_input_controller.h"
 #include "game/services/mediation.h"
 #include "game/services/metrica_controller.h"
 

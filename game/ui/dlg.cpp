@@ -3,6 +3,7 @@
 #include "game/app/helpers.h"
 #include "game/app/image_cache.h"
 #include "game/app/text_table.h"
+#include "game/dev/layout_mode.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/screen_locker.h"
 
@@ -14,28 +15,6 @@ namespace {
 
 // The window of the reference view the layout rows are written for.
 constexpr LayoutPos kReferenceCentre = {512, 287.5f};
-
-constexpr std::array<LayoutPos, 4> kButtonRows = {{
-    {294, 449.5f},  // 0 "rate_us": rate
-    {639, 449.5f},  // 1 "rate_us": feedback
-    {512, 430.5f},  // 2 "exit": confirm
-    {512, 441.5f},  // 3 "no_inet": OK
-}};
-constexpr std::array<LayoutPos, 3> kTextRows = {{
-    {512, 152.5f},  // 0 "rate_us"
-    {512, 224.5f},  // 1 "exit"
-    {512, 298.5f},  // 2 "no_inet"
-}};
-constexpr std::array<LayoutPos, 2> kPicRows = {{
-    {512, 279.5f},  // 0 "rate_us"
-    {512, 175.5f},  // 1 "no_inet"
-}};
-
-template <size_t N>
-std::optional<LayoutPos> row(const std::array<LayoutPos, N>& rows, int ind) {
-  if (ind < 0 || static_cast<size_t>(ind) >= N) return std::nullopt;
-  return rows[static_cast<size_t>(ind)];
-}
 
 struct ImageFile {
   std::string_view path, name;  // included file, and the cache name it loads under
@@ -116,16 +95,6 @@ void destroyDialogs(World& world, EntityId keep) {
 
 }  // namespace
 
-std::optional<LayoutPos> get_btn_pos(int ind) {
-  return row(kButtonRows, ind);
-}
-std::optional<LayoutPos> get_text_pos(int ind) {
-  return row(kTextRows, ind);
-}
-std::optional<LayoutPos> get_pic_pos(int ind) {
-  return row(kPicRows, ind);
-}
-
 bool is_dialog_kind(std::string_view name) {
   return findKind(name) != nullptr;
 }
@@ -186,6 +155,62 @@ void dlg_btn::onCreate() {
   image = loadSprite(app(), kButtonImage.path, kButtonImage.name);
 }
 
+namespace {
+constexpr Color kDevModeGreen = Color::rgb(0x008000);
+
+LayoutTable tableOf(bool text) {
+  return text ? LayoutTable::kTexts : LayoutTable::kPictures;
+}
+}  // namespace
+
+// In the layout mode a press only grabs: no sound, squeeze or activation.
+void dlg_btn::onPress() {
+  dev_grab(*this, *this, mt_mouse_x, mt_mouse_y);
+  if (!dev_mode) btn::onPress();
+}
+
+void dlg_btn::onGlobalRelease() {
+  md = false;
+}
+
+void dlg_btn::onFrame() {
+  btn::onFrame();
+  dev_drag(*this, *this, mt_mouse_x, mt_mouse_y, true);
+}
+
+void dlg_btn::onTab() {
+  dev_tab(app(), *this);
+}
+
+void dlg_btn::onHome() {
+  if (layout_mode_available(app())) save_layout_row(app(), LayoutTable::kButtons, ind, x, y);
+}
+
+void dlg_free_part::onPress() {
+  dev_grab(*this, *this, mt_mouse_x, mt_mouse_y);
+}
+
+void dlg_free_part::onGlobalRelease() {
+  md = false;
+}
+
+void dlg_free_part::onFrame() {
+  dev_drag(*this, *this, mt_mouse_x, mt_mouse_y, false);
+}
+
+void dlg_free_part::onTab() {
+  dev_tab(app(), *this);
+}
+
+void dlg_free_part::onHome() {
+  if (layout_mode_available(app())) save_layout_row(app(), tableOf(isText()), ind, x, y);
+}
+
+void dlg_free_part::onDraw() {
+  drawSelf();
+  dev_draw_centre_line(*this, *this);
+}
+
 void dlg_btn::onUser(int n) {
   if (n == kActivate && use != kNone) world().routines().run(use);
 }
@@ -210,12 +235,15 @@ void drawTextImage(const Entity& e, ImageId image, float xscale, float yscale, C
 
 // The label keeps scale 1 through the squeeze.
 void dlg_btn::onDraw() {
+  tint = dev_mode ? kDevModeGreen : kWhite;
   btn::onDraw();
   drawTextImage(*this, spr, 1, 1, col);
+  dev_draw_button_guides(*this);
 }
 
 void dlg_text::onDraw() {
   drawTextImage(*this, spr_text, xscale, yscale, col);
+  dev_draw_centre_line(*this, *this);
 }
 
 bool get_dialog(dlg& window, std::string_view name) {

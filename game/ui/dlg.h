@@ -68,28 +68,52 @@ struct DevModeFields {
   float md_x = 0, md_y = 0;
 };
 
+// Every part also answers the developer layout mode's keys and drag
+// (game/dev/layout_mode.h).
 class dlg_btn : public btn, public DevModeFields {
  public:
   void onCreate() override;
   void onUser(int n) override;
   void onDraw() override;
+  void onPress() override;
+  void onGlobalRelease() override;
+  void onFrame() override;
+  void onTab() override;
+  void onHome() override;
 
   RoutineId use = kNone;  // run on activation
   int ind = -1;           // row in get_btn_pos
 };
 
-class dlg_text : public mtObj, public DevModeFields {
+// The text and the picture share the mode's handlers.
+class dlg_free_part : public mtObj, public DevModeFields {
+ public:
+  void onPress() override;
+  void onGlobalRelease() override;
+  void onFrame() override;
+  void onTab() override;
+  void onHome() override;
+  void onDraw() override;
+  int ind = -1;  // row in its table
+
+ protected:
+  virtual bool isText() const = 0;
+};
+
+class dlg_text : public dlg_free_part {
  public:
   void onDraw() override;
 
-  int ind = -1;                 // row in get_text_pos
   ImageId spr_text = kNoImage;  // owned by the app controller's table; also the hit shape
   Color col = kWhite;
+
+ protected:
+  bool isText() const override { return true; }
 };
 
-class dlg_pic : public mtObj, public DevModeFields {
- public:
-  int ind = -1;  // row in get_pic_pos
+class dlg_pic : public dlg_free_part {
+ protected:
+  bool isText() const override { return false; }
 };
 
 // Creates the parts of the kind `name` around `window`; false, with one

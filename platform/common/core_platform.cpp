@@ -19,6 +19,16 @@ CorePlatform::CorePlatform(RunConfig config)
 
 CorePlatform::~CorePlatform() = default;
 
+Files* CorePlatform::projectFiles() {
+  if (!project_files_) {
+    std::error_code ec;
+    if (config_.project_dir.empty() || !std::filesystem::is_directory(config_.project_dir, ec))
+      return nullptr;
+    project_files_ = std::make_unique<DiskFiles>(config_.project_dir);
+  }
+  return project_files_.get();
+}
+
 void CorePlatform::addService(std::unique_ptr<services::Service> service) {
   services_.push_back(std::move(service));
   views_.add(*services_.back());

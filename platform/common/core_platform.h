@@ -76,6 +76,9 @@ class CorePlatform : public Platform, private services::Outbox {
   bool online() const override { return config_.online; }
   void setPowerSaving(bool allowed) override;
   std::string projectDirectory() const override { return config_.project_dir; }
+  // Opened on first use (a developer's Home key), and only when the folder
+  // exists: never created, and its tree is not walked at every start.
+  Files* projectFiles() override;
   void windowSize(int& w, int& h) const override;
   InputState& input() override { return input_; }
   Files& files() override { return files_; }
@@ -121,6 +124,7 @@ class CorePlatform : public Platform, private services::Outbox {
   int window_w_, window_h_;
   Trace trace_;
   DiskFiles files_;
+  std::unique_ptr<DiskFiles> project_files_;
   AssetFolder assets_;
   InputState input_;
   std::vector<std::unique_ptr<services::Service>> services_;

@@ -33,6 +33,7 @@ class RecordingMixer final : public Audio {
     pause_started_ = frame_;
   }
   void resumeAll() override;
+  bool paused() const { return paused_; }
   void setVoiceGain(VoiceId voice, float gain) override;
   double soundLength(SoundId, const SoundAsset& sound) override { return sound.length_seconds; }
   SoundId createStream(std::string_view path) override;

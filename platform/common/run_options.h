@@ -7,6 +7,7 @@
 #include "engine/platform.h"
 #include "platform/common/script.h"
 #include "platform/services/ads_sdk.h"
+#include "platform/services/promo_service.h"
 #include "platform/services/store_prompts.h"
 
 #include <cstdint>
@@ -35,7 +36,8 @@ struct RunConfig {
   int connection_ready_frame = 75;        // the service connection reports ready
   int remote_config_frame = 90;           // the remote configuration fetch ends
   int remote_config_result = 1;           // its fetch result (0 = failed)
-  services::AdsSdkSettings ads;           // the ads stand-in's fill and delays
+  services::AdsSdkSettings ads;           // the ads stand-in's fill, delays and consent flow
+  services::PromoSettings promo;          // the promotion stand-in's answers
   services::UpdatePromptSettings update;  // how the update prompt ends, and when
   // Where sound packs come from (--pack-source): the real pack client there.
   // Empty: the build's own source in the window, and the frame-clocked

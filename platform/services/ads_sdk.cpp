@@ -38,10 +38,26 @@ bool AdsSdk::fills(const AdsFill& fill, uint64_t request) {
   return false;
 }
 
+void AdsSdk::startConsentFlow(Outbox& out) {
+  if (settings_.consent == AdsConsent::kNone || settings_.consent_frames < 0) return;
+  const auto note = [](std::string_view action) {
+    return Json{{"service", "ads"}, {"kind", "consent"}, {"action", action}};
+  };
+  if (settings_.consent == AdsConsent::kAgeGate)
+    out.post(note("age_gate"), settings_.consent_frames);
+  out.post(note("ready"), settings_.consent_frames);
+}
+
 Json AdsSdk::call(std::string_view call, const Json& args, Outbox& out) {
   if (call == "ads_init") {
     if (args.is_array() && !args.empty() && args[0].is_string())
       app_key_ = args[0].get<std::string>();
+    startConsentFlow(out);
+    return nullptr;
+  }
+  if (call == "ads_read_consent") return settings_.consent_value;
+  if (call == "ads_set_age") {
+    if (args.is_array() && !args.empty() && args[0].is_number_integer()) age_ = args[0].get<int>();
     return nullptr;
   }
   if (call == "ads_banner_width") return settings_.banner_width;

@@ -5,6 +5,13 @@
 // "shown"|"closed","status":1 or 0}, as the SDK on a phone sends them.
 // Whether a request fills and how long each step takes are settings.
 //
+// Consent: ads_init starts the consent flow the settings choose. With
+// kAgeGate the SDK first asks the game for its age gate
+// {"service":"ads","kind":"consent","action":"age_gate"}; with kConsent or
+// kAgeGate it then reports {"service":"ads","kind":"consent","action":
+// "ready"}, both consent_frames after ads_init. ads_read_consent answers the
+// consent value; ads_set_age [age] takes the adult's age (answers null).
+//
 // The adverts are drawn by the backend above the game (a DeviceView): the
 // banner, banner_width x banner_height at the window's top-left corner
 // (where the game's banner frame expects it), while it is loaded and set
@@ -19,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tt::services {
@@ -30,6 +38,8 @@ struct AdsFill {
   int every = 2;  // kEveryNth: requests every, 2 * every, ... fill (1-based)
   friend bool operator==(const AdsFill&, const AdsFill&) = default;
 };
+
+enum class AdsConsent : uint8_t { kNone, kConsent, kAgeGate };
 
 struct AdsSdkSettings {
   AdsFill banner_fill;
@@ -43,6 +53,10 @@ struct AdsSdkSettings {
   // Banner size in overlay units (window pixels).
   int banner_width = 320;
   int banner_height = 50;
+  // The consent flow ads_init starts, and the value ads_read_consent gives.
+  AdsConsent consent = AdsConsent::kNone;
+  std::string consent_value = "personalized";
+  int consent_frames = 20;  // from ads_init to the flow's notifications
   friend bool operator==(const AdsSdkSettings&, const AdsSdkSettings&) = default;
 };
 
@@ -56,6 +70,10 @@ class AdsSdk final : public Service, private DeviceView {
   DeviceView* deviceView() override { return this; }
 
   const std::string& appKey() const { return app_key_; }
+  // An interstitial covers the window (what the promotion service asks).
+  bool advertShowing() const { return interstitialUp(); }
+  // The age the game passed, once it has.
+  std::optional<int> age() const { return age_; }
 
  private:
   enum class Banner : uint8_t { kNone, kLoading, kLoaded };
@@ -70,6 +88,7 @@ class AdsSdk final : public Service, private DeviceView {
   void loadInterstitial(Outbox& out);
   Json showInterstitial(Outbox& out);
   void closeByViewer(Outbox& out);
+  void startConsentFlow(Outbox& out);
   bool interstitialUp() const { return inter_ == Inter::kUp || inter_ == Inter::kClosing; }
 
   // --- DeviceView ---
@@ -81,6 +100,7 @@ class AdsSdk final : public Service, private DeviceView {
 
   AdsSdkSettings settings_;
   std::string app_key_;
+  std::optional<int> age_;
   Banner banner_ = Banner::kNone;
   bool banner_visible_ = false;
   Inter inter_ = Inter::kNone;

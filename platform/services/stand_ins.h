@@ -2,6 +2,7 @@
 
 #include "engine/files.h"
 #include "platform/services/ads_sdk.h"
+#include "platform/services/promo_service.h"
 #include "platform/services/service.h"
 #include "platform/services/store_prompts.h"
 
@@ -14,6 +15,7 @@ namespace tt::services {
 // backend's data folder (the analytics outbox lives there); it must
 // outlive the stand-ins.
 std::vector<std::unique_ptr<Service>> makeStandIns(Files& files, const AdsSdkSettings& ads = {},
-                                                   const UpdatePromptSettings& update = {});
+                                                   const UpdatePromptSettings& update = {},
+                                                   const PromoSettings& promo = {});
 
 }  // namespace tt::services

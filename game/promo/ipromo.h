@@ -1,0 +1,84 @@
+// Cross-promotion on the main menu: the scheduler ipromo_control decides
+// when a badge may appear, the badge ipromo plays its animation, opens the
+// promoted app's page when tapped and leaves.
+//
+// The cross-promotion service (service "promo") is asked only off Windows;
+// Windows builds show the badge with its built-in defaults. Every
+// notification of the service means "ready" to the scheduler.
+#pragma once
+
+#include "engine/skeleton_model.h"
+#include "game/ui/mt_obj.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tt::game {
+
+// Timer 1 of both types: the scheduler's poll, the badge's life.
+inline constexpr int kPromoPollTimer = 1;
+inline constexpr int kPromoLifeTimer = 1;
+// Scheduler waits, frames.
+inline constexpr int kPromoPollFrames = 150;       // between polls
+inline constexpr int kPromoReadyWaitFrames = 60;   // after the service's notification
+inline constexpr int kPromoScreenWaitFrames = 30;  // after a badge screen starts
+// Badge defaults, frames.
+inline constexpr int kPromoDefaultLife = 150;
+inline constexpr int kPromoDefaultPause = 300;
+inline constexpr int kPromoDepth = -11111;  // above everything on the menu
+
+// The badge's animation and its three tracks.
+inline constexpr std::string_view kPromoAnimation = "UI/promo/ipromo.json";
+inline constexpr std::string_view kPromoArrive = "0_action_0";
+inline constexpr std::string_view kPromoIdle = "0_action_0_";
+inline constexpr std::string_view kPromoLeave = "0_action_1";
+// The service's answer to promo_get when there is nothing to promote.
+inline constexpr std::string_view kEmptyPromo = "empty_promo";
+inline constexpr std::string_view kTapIgnoredLine = "promo: tap ignored while an advert plays";
+
+// The address a badge opens without a service answer: the maker's own site
+// (a build setting).
+std::string_view promo_placeholder_url();
+
+class ipromo_control : public Obj {
+ public:
+  void onCreate() override;
+  void onTimer(int n) override;
+  void onNotify(const nlohmann::json& note) override;
+  void onScreenStart() override;
+
+  bool initialize = false;  // the service is ready (at once on Windows)
+  std::array<ScreenId, 1> room_list{};
+
+ private:
+  bool onBadgeScreen() const;
+};
+
+class ipromo : public mtObj {
+ public:
+  void onCreate() override;
+  void onDestroy() override;
+  void onTimer(int n) override;
+  void onAnimationEnd() override;
+  void onPress() override;
+  void onScreenEnd() override;
+  void onDraw() override;
+  // Only the disc takes a tap, not the whole canvas around the burst.
+  bool mtHit(float px, float py) const override;
+
+  int time_life = kPromoDefaultLife;
+  int time_pause = kPromoDefaultPause;
+  std::string url;
+  ImageId icon = kNoImage;  // the service's icon, owned; kNoImage: the animation's own
+
+ private:
+  void takeServiceAnswers();
+  std::vector<BonePose> pose_;  // sized once, for placing the icon
+  int icon_bone_ = -1;
+};
+
+}  // namespace tt::game

@@ -1,1 +1,0 @@
-#include "game/services/age_input_controller.h"
