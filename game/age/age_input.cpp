@@ -253,8 +253,7 @@ void age_input_list::onCreate() {
   for (const auto& [kind, text] : buttons) {
     const float dx = kind == kAgeListOk ? kPickerButtonDx : -kPickerButtonDx;
     auto* b = createNear<age_input_btn>(a, *this, x + dx, y + kPickerButtonDrop, 1);
-    b->type = kind;
-    b->list = id();
+    b->picker = {id(), kind};
     b->text = text;
     (kind == kAgeListOk ? btn_ok : btn_cancel) = b->id();
   }
@@ -361,7 +360,7 @@ bool age_input_btn::mtHit(float px, float py) const {
 void age_input_btn::onPress() {
   if (held) return;
   held = true;
-  if (Entity* picker = world().get(list)) picker->runUser(type);
+  picker.run(world());
 }
 
 void age_input_btn::onGlobalRelease() {
@@ -369,7 +368,7 @@ void age_input_btn::onGlobalRelease() {
 }
 
 void age_input_btn::onDraw() {
-  const float tx = x - kButtonTextInset + 2 * kButtonTextInset * static_cast<float>(type);
+  const float tx = x - kButtonTextInset + 2 * kButtonTextInset * static_cast<float>(picker.handler);
   draw(*this, text, tx, y - kButtonTextRise, kPickerButtonBlue, alpha, xscale);
 }
 

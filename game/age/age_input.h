@@ -9,6 +9,7 @@
 
 #include "engine/color.h"
 #include "game/age/age_list_physics.h"
+#include "game/app/callback.h"
 #include "game/ui/mt_obj.h"
 
 #include <array>
@@ -110,8 +111,9 @@ class age_input_btn : public mtObj {
   void onDraw() override;
   bool mtHit(float px, float py) const override;
 
-  int type = kAgeListCancel;  // the picker's custom handler it runs
-  EntityId list = kNoEntity;
+  // The picker and the handler this button runs on it: kAgeListCancel or
+  // kAgeListOk, which also puts the label at the button's left or right.
+  Callback picker{kNoEntity, kAgeListCancel};
   ImageId text = kNoImage;  // owned
   bool held = false;
 };
