@@ -42,6 +42,8 @@ class age_input_window : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  // Entities that end with their screen skip onDestroy: their images go here.
+  void onScreenEnd() override;
   void onPress() override;
   void onGlobalRelease() override;
   void onFrame() override;
@@ -76,6 +78,8 @@ class age_input_list : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  // Entities that end with their screen skip onDestroy: their images go here.
+  void onScreenEnd() override;
   void onPress() override;
   void onFrame() override;
   void onGlobalRelease() override;
@@ -104,6 +108,8 @@ class age_input_btn : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  // Entities that end with their screen skip onDestroy: their images go here.
+  void onScreenEnd() override;
   void onTimer(int n) override;
   void onPress() override;
   void onGlobalRelease() override;
@@ -120,6 +126,8 @@ class age_input_confirm : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  // Entities that end with their screen skip onDestroy: their images go here.
+  void onScreenEnd() override;
   void onPress() override;
   void onFrame() override;
   void onUser(int n) override;
@@ -136,6 +144,8 @@ class age_input_link : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  // Entities that end with their screen skip onDestroy: their images go here.
+  void onScreenEnd() override;
   void onPress() override;
   void onGlobalRelease() override;
   void onDraw() override;
