@@ -20,7 +20,7 @@ using nlohmann::json;
 
 // Alpha at or below this is the faint rim of anti-aliasing a shape leaves
 // when it comes within a pixel of the edge without crossing it.
-constexpr uint8_t kFaintAlpha = 24;
+constexpr uint8_t kFaintAlpha = 8;
 
 // Images drawn to their frame's edges on purpose. The ones the manifest marks
 // "opaque" (full-screen backgrounds) bleed by definition and are not listed.
