@@ -162,13 +162,19 @@ void age_input_window::onCreate() {
   link = l->id();
 }
 
-void age_input_window::onDestroy() {
+void age_input_window::onScreenEnd() {
   App& a = app();
   sprite_delete_safe(a, message_);
+  message_ = kNoImage;
   for (ImageId& label : labels_) {
     sprite_delete_safe(a, label);
     label = kNoImage;
   }
+}
+
+void age_input_window::onDestroy() {
+  App& a = app();
+  onScreenEnd();
   for (EntityId part : {list, confirm_btn, link}) destroyEntity(a.world, part);
 }
 
@@ -264,8 +270,13 @@ void age_input_list::age_list_set_start_year(std::optional<int> start_age) {
   age = ph.row();
 }
 
-void age_input_list::onDestroy() {
+void age_input_list::onScreenEnd() {
   sprite_delete_safe(app(), year_);
+  year_ = kNoImage;
+}
+
+void age_input_list::onDestroy() {
+  onScreenEnd();
   destroyEntity(world(), btn_cancel);
   destroyEntity(world(), btn_ok);
 }
@@ -349,8 +360,13 @@ void age_input_btn::onTimer(int n) {
   if (n == kAgeButtonEnableTimer) mt_enable = true;
 }
 
-void age_input_btn::onDestroy() {
+void age_input_btn::onScreenEnd() {
   sprite_delete_safe(app(), text);
+  text = kNoImage;
+}
+
+void age_input_btn::onDestroy() {
+  onScreenEnd();
 }
 
 bool age_input_btn::mtHit(float px, float py) const {
@@ -378,9 +394,14 @@ void age_input_confirm::onCreate() {
   image = loadSprite(app(), kConfirmImage.path, kConfirmImage.name);
 }
 
+void age_input_confirm::onScreenEnd() {
+  sprite_delete_safe(app(), text);
+  text = kNoImage;
+}
+
 void age_input_confirm::onDestroy() {
   set_buttons_enabled(world(), true);
-  sprite_delete_safe(app(), text);
+  onScreenEnd();
 }
 
 // The base button's squeeze, without its click.
@@ -425,9 +446,13 @@ void age_input_link::link_init(std::string_view text) {
   image = render(app(), text, kLinkLook);
 }
 
-void age_input_link::onDestroy() {
+void age_input_link::onScreenEnd() {
   sprite_delete_safe(app(), image);
   image = kNoImage;
+}
+
+void age_input_link::onDestroy() {
+  onScreenEnd();
 }
 
 void age_input_link::onPress() {

@@ -43,6 +43,8 @@ class age_input_window : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  // Entities that end with their screen skip onDestroy: their images go here.
+  void onScreenEnd() override;
   void onPress() override;
   void onGlobalRelease() override;
   void onFrame() override;
@@ -77,6 +79,8 @@ class age_input_list : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  // Entities that end with their screen skip onDestroy: their images go here.
+  void onScreenEnd() override;
   void onPress() override;
   void onFrame() override;
   void onGlobalRelease() override;
@@ -105,6 +109,8 @@ class age_input_btn : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  // Entities that end with their screen skip onDestroy: their images go here.
+  void onScreenEnd() override;
   void onTimer(int n) override;
   void onPress() override;
   void onGlobalRelease() override;
@@ -122,6 +128,8 @@ class age_input_confirm : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  // Entities that end with their screen skip onDestroy: their images go here.
+  void onScreenEnd() override;
   void onPress() override;
   void onFrame() override;
   void onUser(int n) override;
@@ -138,6 +146,8 @@ class age_input_link : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  // Entities that end with their screen skip onDestroy: their images go here.
+  void onScreenEnd() override;
   void onPress() override;
   void onGlobalRelease() override;
   void onDraw() override;

@@ -9,8 +9,10 @@ bigger, settling, nearly at rest. The corners stay transparent: the game
 hits the button where it is drawn (the alpha is the mask).
 
 Animals (UI/animals/animal_<animal>.png), 104 x 120 a frame, 2 frames: the
-whole animal, round and friendly; frame 0 standing (feet on the bottom
-edge), frame 1 jumping (legs tucked, eyes shut with joy, mouth open).
+whole animal, round and friendly; frame 0 standing (feet just above the
+bottom edge), frame 1 jumping (legs tucked, eyes shut with joy, mouth
+open). Every part stays inside its frame, outline and all: nothing is cut
+flat by the frame's edge.
 Each is drawn by what a small child knows it by: the dog's floppy ears,
 the horse's mane and long face, the wolf's pointed ears, cheek ruffs and
 bushy tail (sitting up, it tips its head back to howl when it jumps), the
@@ -49,6 +51,12 @@ BIRDS = ("duck", "parrot")
 BUTTON_W, BUTTON_FRAMES = 100, 6
 BUTTON_SCALE = [1.0, 0.9, 0.82, 1.06, 0.97, 1.0]  # badge size, by frame
 ANIMAL_W, ANIMAL_H, ANIMAL_FRAMES = 104, 120, 2
+# Where the feet stand and the head's centre, from the frame's top: the
+# lowest hoof's outline ends a pixel and a half above the bottom, and the
+# wolf's head sits lower so its ears, tipped back to howl, clear the top.
+GROUND = ANIMAL_H - 4
+HEAD_Y = 48
+HEAD_Y_OF = {"wolf": 54}
 
 
 outlined = look.outliner(LINE, round_caps=True)
@@ -249,7 +257,9 @@ def body(animal, jumping):
                               f'transform="rotate({s * (-30 if jumping else 15)} {s * 21} -28)"/>',
                               wing, 3))
         if animal == "parrot":
-            p.append(outlined('<path d="M-6,-8 l-4,10 h20 l-4,-10 z"/>', "#4D96FF", 3))
+            # The tail ends above the feet, so they show below it and the
+            # frame's bottom edge cuts neither.
+            p.append(outlined('<path d="M-5,-13 l-3,8 h16 l-3,-8 z"/>', "#4D96FF", 3))
         return "\n".join(p)
     if animal == "wolf":
         return wolf_body(jumping)
@@ -280,11 +290,12 @@ def animal_frame(animal, index):
     x0 = index * ANIMAL_W
     jumping = index == 1
     cx = x0 + ANIMAL_W / 2
-    parts = [f'<g transform="translate({cx} {ANIMAL_H - 3})">{body(animal, jumping)}</g>',
-             f'<g transform="translate({cx} 48)">{head(animal, jumping)}</g>']
+    head_y = HEAD_Y_OF.get(animal, HEAD_Y)
+    parts = [f'<g transform="translate({cx} {GROUND})">{body(animal, jumping)}</g>',
+             f'<g transform="translate({cx} {head_y})">{head(animal, jumping)}</g>']
     if jumping:
         # The wolf's muzzle points where the others' note goes.
-        parts.append(note(x0 + 8, 62) if animal == "wolf" else note(x0 + 10, 26))
+        parts.append(note(x0 + 8, head_y + 14) if animal == "wolf" else note(x0 + 10, 26))
     return "\n".join(parts)
 
 

@@ -13,7 +13,7 @@ Cats (UI/cats/cat_<n>.png), 112 x 112 a frame, 2 frames: a round sitting cat
 in its own colour; frame 0 quiet (eyes open, small smile), frame 1 singing
 (happy closed eyes, a wide open mouth, a note in its colour beside the
 head). The paws
-touch the bottom edge: the cat stands on its board.
+reach down to a pixel above the bottom edge: the cat stands on its board.
 
 n is the key number plus one, 1 to 8. The image is chosen by the output's
 name, as the asset build names it (e.g. .../UI/cats/cat_5.png.svg).
@@ -94,11 +94,12 @@ def cat_frame(index, fur, light):
                  f'stroke="{BROWN}" stroke-width="16" stroke-linecap="round"/>')
     parts.append(f'<path d="M{cx + 22},{CAT_H - 16} q20,-4 16,-30 q-2,-9 -8,-7" fill="none" '
                  f'stroke="{fur}" stroke-width="6" stroke-linecap="round"/>')
-    # body and paws
-    parts.append(outlined(f'<ellipse cx="{cx}" cy="{CAT_H - 28}" rx="26" ry="22"/>', fur))
-    parts.append(f'<ellipse cx="{cx}" cy="{CAT_H - 26}" rx="14" ry="13" fill="{light}"/>')
+    # body and paws, their outlines ending a pixel above the bottom edge so
+    # the frame cuts neither
+    parts.append(outlined(f'<ellipse cx="{cx}" cy="{CAT_H - 30}" rx="26" ry="22"/>', fur))
+    parts.append(f'<ellipse cx="{cx}" cy="{CAT_H - 28}" rx="14" ry="13" fill="{light}"/>')
     for dx in (-12, 12):
-        parts.append(outlined(f'<ellipse cx="{cx + dx}" cy="{CAT_H - 9}" rx="9" ry="5"/>', light, 3))
+        parts.append(outlined(f'<ellipse cx="{cx + dx}" cy="{CAT_H - 10}" rx="9" ry="5"/>', light, 3))
     # ears, then the head over them
     for side in (-1, 1):
         ear = (f'<path d="M{cx + side * 30},{50} L{cx + side * 28},{16} '
