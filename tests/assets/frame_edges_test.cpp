@@ -38,6 +38,10 @@ const std::set<std::string, std::less<>> kBleeds = {
     // The download bar's fill: the game cuts it from its left end to the
     // share done, and it fills the groove's height.
     "lang/progress_full.png",
+    // The parental gate's window: its outline ends exactly on the image's
+    // top and right edges, and the gate places its close button from that
+    // box, so moving the outline in would move the button.
+    "UI/spr_dlg_base.png",
     // The end-of-play curtain: the folds overlap side by side, their tops
     // hidden under the valance, which runs off the screen's sides and top.
     "UI/win_end/fold.png",
