@@ -47,6 +47,7 @@ SdlPlatform::SdlPlatform(DesktopOptions options, Window& window, std::ostream& e
       err_(err),
       renderer_(makeRenderer(err)),
       audio_(makeAudio(options.sound, assets(), config().data_dir, trace(), frameRef())),
+      device_audio_(dynamic_cast<DesktopAudio*>(audio_.get())),
       text_(std::make_unique<text::FontTextRenderer>((assets().root() / "fonts").string())) {
   onBeginFrame();
 }
@@ -57,6 +58,7 @@ void SdlPlatform::onBeginFrame() {
   int w = 0, h = 0;
   window_.drawableSize(w, h);
   setWindowSize(w, h);
+  if (device_audio_) device_audio_->pumpOutput();
 }
 
 void SdlPlatform::pauseAudio() {
