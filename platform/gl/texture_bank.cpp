@@ -200,6 +200,8 @@ void TextureBank::upload(const ImageDesc& d, PageId page, int x, int y, const Re
   out.page = page;
   out.w = d.width;
   out.h = d.height;
+  out.opaque = true;
+  for (size_t a = 3; a < d.rgba.size() && out.opaque; a += 4) out.opaque = d.rgba[a] == 255;
   out.state = ImageTexture::State::kReady;
 }
 

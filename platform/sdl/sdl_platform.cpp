@@ -79,7 +79,8 @@ void SdlPlatform::screenshot(const platform::ScreenshotAction& shot) {
 }
 
 void SdlPlatform::present() {
-  window_.present();
+  // A frame not drawn again: the window keeps showing the last picture.
+  if (!renderer_->stats().unchanged) window_.present();
 }
 
 void SdlPlatform::onPowerSaving(bool allowed) {
