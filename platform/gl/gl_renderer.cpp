@@ -455,8 +455,8 @@ void GlRenderer::bindForFill(float& u, float& v) {
                                      : bank_.whitePage(),
            blending_);
   const Page& p = bank_.page(batch_page_);
-  u = p.atlas ? p.white_u : 0.5f;
-  v = p.atlas ? p.white_v : 0.5f;
+  u = p.atlas ? p.white_u / static_cast<float>(p.w) : 0.5f;
+  v = p.atlas ? p.white_v / static_cast<float>(p.h) : 0.5f;
 }
 
 void GlRenderer::flush() {
@@ -549,6 +549,8 @@ void GlRenderer::drawImage(const ImageDraw& d) {
 
 void GlRenderer::doImage(const ImageDraw& d) {
   if (!target_.valid || !store_) return;
+  // Packing may grow a page: the batch's coordinates are of its old size.
+  if (bank_.packPending()) flush();
   const ImageTexture* t = bank_.lookup(d.image);
   if (!t || t->frames.empty()) return;
   if (target_.page >= 0 && t->page == target_.page) return;  // a canvas into itself
@@ -582,7 +584,7 @@ void GlRenderer::doImage(const ImageDraw& d) {
   const bool covers =
       t->opaque && d.tint.a == 255 && d.alpha >= 1 && shader_ == kNone && area >= kOpaqueDrawArea;
   bindPage(t->page, blending_ && !covers);
-  quad(xy, t->frames[static_cast<size_t>(f)], d.tint, d.alpha);
+  quad(xy, uv(t->frames[static_cast<size_t>(f)], bank_.page(t->page)), d.tint, d.alpha);
 }
 
 void GlRenderer::fillRect(float x0, float y0, float x1, float y1, Color color, float alpha) {

@@ -49,6 +49,11 @@ class GlRenderer final : public Renderer, private ImageListener {
   bool ok() const { return programs_.ok(); }
   const std::string& errors() const { return programs_.errors(); }
   int atlasPages() const { return bank_.atlasPages(); }
+  // Texture memory held, the frame canvas's included (four bytes a texel).
+  size_t textureBytes() const {
+    return bank_.textureBytes() +
+           static_cast<size_t>(frame_canvas_.w) * static_cast<size_t>(frame_canvas_.h) * 4;
+  }
 
   void attachImages(ImageStore* store) override;
   void packImages() override;
