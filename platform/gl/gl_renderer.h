@@ -49,6 +49,9 @@ class GlRenderer final : public Renderer, private ImageListener {
   bool ok() const { return programs_.ok(); }
   const std::string& errors() const { return programs_.errors(); }
   int atlasPages() const { return bank_.atlasPages(); }
+  // The next frame is drawn even when it asks for what the last one did
+  // (the window lost its picture).
+  void redrawNextFrame() { last_drawn_ = false; }
   // Texture memory held, the frame canvas's included (four bytes a texel).
   size_t textureBytes() const {
     return bank_.textureBytes() +

@@ -69,6 +69,10 @@ void SdlPlatform::resumeAudio() {
   audio_->resumeAll();
 }
 
+void SdlPlatform::redrawWindow() {
+  if (auto* gl = dynamic_cast<gl::GlRenderer*>(renderer_.get())) gl->redrawNextFrame();
+}
+
 void SdlPlatform::screenshot(const platform::ScreenshotAction& shot) {
   CorePlatform::screenshot(shot);
   PixelBuffer pixels;

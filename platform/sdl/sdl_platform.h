@@ -36,6 +36,9 @@ class SdlPlatform final : public platform::CorePlatform {
 
   void pauseAudio();
   void resumeAudio();
+  // The window lost its picture (uncovered, restored): the next frame is
+  // drawn even when it is unchanged.
+  void redrawWindow();
   Window& window() { return window_; }
 
   // Writes the window's picture as PNG besides the trace line.
