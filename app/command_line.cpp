@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "platform/assets/regular_file.h"
 #include "platform/common/disk_files.h"
 
 #include <CLI/CLI.hpp>
@@ -9,15 +10,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 namespace tt::app {
 namespace {
 
 constexpr int kMaxWindowSide = 16384;
+// Far above an hour of recorded input; a larger file is not a script.
+constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t{1} << 30;
 
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
@@ -72,24 +73,16 @@ uint64_t systemEntropy() {
   return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(text).str();
-}
-
 // The values as typed; checked after parsing so every message has one form.
 struct Raw {
   bool headless = false, trace_debug = false, offline = false, exit_after_first_frame = false;
   std::string platform = "windows", window = "1024x575", data_dir, script, record, frames, trace,
               seed, device_lang, date, assets_delay, connection_delay, remote_config_delay,
               remote_config_result;
-  std::string assets_dir;
+  std::string assets_dir, pack_source;
   std::string ads_banner_fill, ads_interstitial_fill, ads_banner_delay, ads_interstitial_delay,
       ads_shown_delay, ads_closed_delay, ads_dismiss_delay;
+  std::string update_result, update_delay;
 };
 
 void declare(CLI::App& cli, Raw& raw) {
@@ -120,6 +113,9 @@ void declare(CLI::App& cli, Raw& raw) {
   cli.add_option("--device-lang", raw.device_lang, "Device language (default: the locale's)")
       ->type_name("CODE");
   cli.add_flag("--offline", raw.offline, "Start with the network down");
+  cli.add_option("--pack-source", raw.pack_source,
+                 "Download sound packs from this folder (default: the build's own)")
+      ->type_name("URL");
   cli.add_option("--date", raw.date, "Clock at frame 0, UTC (default: now)")
       ->type_name("YYYY-MM-DDTHH:MM:SS");
   cli.add_option("--assets-delay", raw.assets_delay,
@@ -170,6 +166,16 @@ void declare(CLI::App& cli, Raw& raw) {
                      frames(ads.close_tap_frames))
       ->type_name("N")
       ->group("Ads stand-in");
+  const services::UpdatePromptSettings& update = device.update;
+  cli.add_option("--update-result", raw.update_result,
+                 "How each update prompt ends; none: it reports nothing (default " +
+                     std::string(services::updateOutcomeText(update.outcome)) + ")")
+      ->type_name("Flexible_close|Immediate_close|Last_ver|none")
+      ->group("Store prompts stand-in");
+  cli.add_option("--update-delay", raw.update_delay,
+                 "Frames from an update prompt to its report" + frames(update.result_frames))
+      ->type_name("N")
+      ->group("Store prompts stand-in");
   // Start-up timing for the benchmark: not for users, so not listed.
   cli.add_flag("--exit-after-first-frame", raw.exit_after_first_frame)->group("");
 }
@@ -210,6 +216,26 @@ std::string checkAds(const Raw& raw, const CLI::App& cli, services::AdsSdkSettin
                            : " must be a number of frames, not \"") +
              d.text + "\"";
     d.frames = *frames;
+  }
+  return {};
+}
+
+// The update prompt stand-in's settings; "" when valid, else the reason.
+std::string checkUpdate(const Raw& raw, const CLI::App& cli,
+                        services::UpdatePromptSettings& update) {
+  if (cli.count("--update-result")) {
+    const std::optional<services::UpdateOutcome> outcome =
+        services::parseUpdateOutcome(raw.update_result);
+    if (!outcome)
+      return "--update-result must be Flexible_close, Immediate_close, Last_ver or none, not \"" +
+             raw.update_result + "\"";
+    update.outcome = *outcome;
+  }
+  if (cli.count("--update-delay")) {
+    const std::optional<int> frames = parseNumber<int>(raw.update_delay);
+    if (!frames || *frames < 0)
+      return "--update-delay must be a number of frames, not \"" + raw.update_delay + "\"";
+    update.result_frames = *frames;
   }
   return {};
 }
@@ -267,6 +293,12 @@ std::string check(const Raw& raw, const CLI::App& cli, platform::RunOptions& o) 
           ? raw.device_lang
           : localeLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   c.online = !raw.offline;
+  if (cli.count("--pack-source")) {
+    const std::string& url = raw.pack_source;
+    if (!url.starts_with("http://") && !url.starts_with("https://") && !url.starts_with("file://"))
+      return "--pack-source must be an http://, https:// or file:// address, not \"" + url + "\"";
+    c.pack_source = url;
+  }
 
   if (cli.count("--date")) {
     const std::optional<DateTime> date = parseDate(raw.date);
@@ -296,6 +328,7 @@ std::string check(const Raw& raw, const CLI::App& cli, platform::RunOptions& o) 
       return "--remote-config-result must be an integer, not \"" + raw.remote_config_result + "\"";
     c.remote_config_result = *result;
   }
+  if (std::string reason = checkUpdate(raw, cli, c.update); !reason.empty()) return reason;
   return checkAds(raw, cli, c.ads);
 }
 
@@ -362,12 +395,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     return {std::nullopt, kUsageError};
   }
   if (cli.count("--script")) {
-    const std::optional<std::string> text = readFile(raw.script);
-    if (!text) {
-      err << "script " << raw.script << ": cannot be read\n";
+    const platform::RegularFileRead text = platform::readRegularFile(raw.script, kMaxScriptBytes);
+    if (!text.bytes) {
+      err << "script " << raw.script << ": cannot be read: " << text.reason << "\n";
       return {std::nullopt, kUsageError};
     }
-    platform::ParsedScript parsed = platform::parseScript(*text);
+    platform::ParsedScript parsed = platform::parseScript(*text.bytes);
     if (parsed.error) {
       err << "script " << raw.script << ":" << parsed.error->line << ": " << parsed.error->reason
           << "\n";

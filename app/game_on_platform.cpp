@@ -1,13 +1,32 @@
 #include "app/game_on_platform.h"
 
 #include "game/app/state_dump.h"
+#include "platform/services/pack_service.h"
 #include "platform/services/stand_ins.h"
 
 namespace tt::app {
 
-std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform) {
-  for (auto& s : services::makeStandIns(platform.files(), platform.config().ads))
+namespace {
+
+// Packs land in the data folder's sound/<code>/; the client's debug lines
+// go to the platform's debug output.
+std::unique_ptr<services::Service> packClient(platform::CorePlatform& platform) {
+  const platform::RunConfig& c = platform.config();
+  packs::ClientSettings settings = packs::defaultSettings(c.data_dir);
+  if (!c.pack_source.empty()) settings.source = c.pack_source;
+  settings.log = [&platform](std::string_view line) { platform.debugLine(line); };
+  return std::make_unique<services::PackService>(std::move(settings));
+}
+
+}  // namespace
+
+std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform, Packs packs) {
+  for (auto& s :
+       services::makeStandIns(platform.files(), platform.config().ads, platform.config().update))
     platform.addService(std::move(s));
+  // The latest service of a name takes its calls.
+  if (packs == Packs::kClient || !platform.config().pack_source.empty())
+    platform.addService(packClient(platform));
   auto app = std::make_unique<game::App>(platform);
   platform.renderer().attachImages(&app->world.images());
   return app;

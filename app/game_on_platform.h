@@ -7,11 +7,18 @@
 #include "platform/common/core_platform.h"
 #include "platform/common/frame_driver.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace tt::app {
 
-std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform);
+// Which sound-pack service the game gets.
+enum class Packs : uint8_t {
+  kStandIn,  // the frame-clocked stand-in, unless the run names a --pack-source
+  kClient,   // the real client, on the run's --pack-source or the build's own
+};
+
+std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform, Packs packs);
 
 // The state-dump hook: a script's dump writes the game's state (README,
 // "Scenario runs") through this.

@@ -35,7 +35,7 @@ std::string replayCommand(const platform::RunOptions& o) {
        << isoDate(c.start_time) << " --assets-delay " << c.assets_copied_frame
        << " --connection-delay " << c.connection_ready_frame << " --remote-config-delay "
        << c.remote_config_frame << " --remote-config-result " << c.remote_config_result;
-  // The ads stand-in's settings only where they differ from its defaults.
+  // The stand-ins' settings only where they differ from their defaults.
   const services::AdsSdkSettings defaults;
   const services::AdsSdkSettings& ads = c.ads;
   if (ads.banner_fill != defaults.banner_fill)
@@ -54,6 +54,11 @@ std::string replayCommand(const platform::RunOptions& o) {
   };
   for (const auto& d : delays)
     if (d.value != d.fallback) line << " " << d.option << " " << d.value;
+  const services::UpdatePromptSettings update_defaults;
+  if (c.update.outcome != update_defaults.outcome)
+    line << " --update-result " << services::updateOutcomeText(c.update.outcome);
+  if (c.update.result_frames != update_defaults.result_frames)
+    line << " --update-delay " << c.update.result_frames;
   return line.str();
 }
 

@@ -38,12 +38,12 @@ void reportFirstFrame(sdl::Window& window, std::ostream& out, Clock::time_point 
   out.flush();
 }
 
-void loop(DesktopSession& session, const platform::RunOptions& options, std::ostream& out,
-          Clock::time_point started) {
+void loop(DesktopSession& session, const platform::RunOptions& options, const TraceOutput& trace,
+          std::ostream& out, Clock::time_point started) {
   Clock::time_point due = Clock::now();
   while (true) {
     session.pollEvents();
-    if (session.ended()) return;
+    if (session.ended() || trace.failed()) return;
     if (session.inBackground()) {
       // Nothing is drawn in the background; the clock restarts on return.
       SDL_Event event;
@@ -96,15 +96,15 @@ int runWindow(const platform::RunOptions& options, std::ostream& out, std::ostre
     session.platform().trace().setStream(trace.stream);
     session.platform().trace().setDebug(options.trace_debug);
     session.boot();
-    loop(session, options, out, started);
+    loop(session, options, trace, out, started);
     session.finish();
   }
-  if (trace.stream) trace.stream->flush();
+  const bool traced = trace.finish(err);
   if (!options.record.empty())
     err << "tinytunes: recorded to " << options.record
         << "; to replay it, in a copy of the data folder as it was at the start:\n  "
         << replayCommand(options) << "\n";
-  return 0;
+  return traced ? 0 : 2;
 }
 
 int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -5,6 +5,7 @@
 namespace tt::app {
 
 bool TraceOutput::open(const std::string& trace, std::ostream& out, std::ostream& err) {
+  name = trace;
   if (trace == "-") {
     stream = &out;
   } else if (!trace.empty()) {
@@ -16,6 +17,15 @@ bool TraceOutput::open(const std::string& trace, std::ostream& out, std::ostream
     stream = &file;
   }
   return true;
+}
+
+bool TraceOutput::finish(std::ostream& err) {
+  if (!stream) return true;
+  stream->flush();
+  if (!failed()) return true;
+  err << "tinytunes: cannot write the trace "
+      << (name == "-" ? std::string("to standard output") : "file " + name) << "\n";
+  return false;
 }
 
 int runScenario(const platform::RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -33,10 +43,9 @@ int runScenario(const platform::RunOptions& options, std::ostream& out, std::ost
   session.boot();
   while (!options.frames || session.nextFrame() < *options.frames) {
     session.step();
-    if (session.ended()) break;
+    if (session.ended() || trace.failed()) break;
   }
-  if (trace.stream) trace.stream->flush();
-  return 0;
+  return trace.finish(err) ? 0 : 2;
 }
 
 }  // namespace tt::app

@@ -21,12 +21,18 @@ namespace tt::app {
 struct TraceOutput {
   std::ofstream file;
   std::ostream* stream = nullptr;  // null: no trace
+  std::string name;                // as given: a path or "-"
   // False, with a message on `err`, when the file cannot be created.
   bool open(const std::string& trace, std::ostream& out, std::ostream& err);
+  // A write failed (a full disk, /dev/full): the trace is incomplete.
+  bool failed() const { return stream && !*stream; }
+  // Flushes; false, with a message on `err`, when any write failed.
+  bool finish(std::ostream& err);
 };
 
 // Exit code 0 when the run ends; 2, with a message on `err`, when the trace
-// file cannot be opened or nothing would end the run.
+// file cannot be opened or written (a failed write ends the run at that
+// frame), or nothing would end the run.
 int runScenario(const platform::RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tt::app

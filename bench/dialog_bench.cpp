@@ -1,7 +1,10 @@
 // Dialogs and their texts. Targets: the whole spr_text table of any
 // language with a cold glyph cache at most 15 ms; a frame with an open
-// dialog at most 10 us of game logic, and at most 6 draw calls for the
-// dialog (draws_dialog).
+// dialog at most 10 us of game logic. draws_dialog counts the dialog's draw
+// requests to the headless renderer, which batches nothing (9 for
+// "rate_us": locker, window, two buttons and their labels, text, picture,
+// close button); the GL renderer joins them into the menu's batches, and
+// tests/render holds its count to at most 6 more draw calls than the menu.
 #include "bench/menu_session.h"
 #include "game/app/text_table.h"
 #include "game/lang/loc_data.h"

@@ -54,6 +54,8 @@ class Audio {
   // `path` is relative to the data folder. kNone when the file is missing or
   // not a sound.
   virtual SoundId createStream(std::string_view path) = 0;
+  // The same from the included files (the voices that ship with the game).
+  virtual SoundId createIncludedStream(std::string_view path) = 0;
   // Stops the stream's voices; the id plays nothing afterwards.
   virtual void freeStream(SoundId stream) = 0;
   virtual VoiceId playStream(SoundId stream, int priority, bool loop) = 0;

@@ -17,7 +17,9 @@ class TextRenderer {
   virtual ~TextRenderer() = default;
 
   // Lays out UTF-8 `text` at `size` in `style`, wrapping at `max_width`
-  // pixels (0 = no limit). A line break in the text breaks the line.
+  // pixels (0 = no limit). A line break in the text breaks the line. Each
+  // line's ink is centred in the layout's width: every text the game shows
+  // is drawn centred on a point.
   virtual void begin(std::string_view text, int size, int style, int max_width) = 0;
   virtual int width() const = 0;  // of the current layout, pixels
   virtual int height() const = 0;

@@ -50,7 +50,7 @@ uint64_t runScriptedSession() {
 TEST(DeterminismTest, ScriptedSessionHashIsStable) {
   const uint64_t first = runScriptedSession();
   EXPECT_EQ(first, runScriptedSession()) << "two identical sessions differ";
-  constexpr uint64_t kExpected = 0x20369e3d132de45d;
+  constexpr uint64_t kExpected = 0x0dd6181060c3d57d;
   EXPECT_EQ(first, kExpected) << "session hash changed: 0x" << std::hex << first;
 }
 

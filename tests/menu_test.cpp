@@ -5,6 +5,7 @@
 #include "game/app/image_cache.h"
 #include "game/lang/lang_menu.h"
 #include "game/menus/menu_buttons.h"
+#include "game/menus/parental_gate.h"
 #include "game/ui/dlg.h"
 #include "game/ui/screen_locker.h"
 #include "tests/support/temp_dir.h"
@@ -264,17 +265,29 @@ TEST(MenuTest, GrownUpButtonsReportEveryPressAndOpenTheGateOnce) {
     Entity* other = c.parental_first ? static_cast<Entity*>(m.one<lang_menu>())
                                      : static_cast<Entity*>(m.one<btnParental>());
     ASSERT_TRUE(first && other);
-    const std::string first_gate = "open_parental_gate: " + first->typeInfo().name + " 14";
-    const std::string other_gate = "open_parental_gate: " + other->typeInfo().name + " 14";
+    // One gate for the caller, with its success handler; closed as failed
+    // so the menu can be pressed again.
+    const auto expect_one_gate_for = [&m](const Entity& caller) {
+      EXPECT_EQ(m.world().count(m.world().types().idOf<captcha>()), 1);
+      captcha* gate = m.one<captcha>();
+      ASSERT_NE(gate, nullptr);
+      EXPECT_EQ(gate->obj, caller.id());
+      EXPECT_EQ(gate->ev, kAfterParentalGate);
+      gate->runUser(kGateFail);
+    };
     m.clearTrace();
     m.tap(first->x, first->y);
     m.tap(first->x, first->y);  // during the squeeze: reported, not activated again
     m.s->steps(kSqueezeFrames);
-    EXPECT_EQ(m.debugCount(first_gate), 1);
+    expect_one_gate_for(*first);
     m.tap(other->x, other->y);
     m.s->steps(kSqueezeFrames);
-    EXPECT_EQ(m.debugCount(other_gate), 1);
-    EXPECT_EQ(m.otherEvents(), c.events);
+    expect_one_gate_for(*other);
+    std::vector<std::string> menu_events = m.otherEvents();
+    std::erase_if(menu_events, [](const std::string& doc) {
+      return doc.find("main_menu") == std::string::npos;
+    });
+    EXPECT_EQ(menu_events, c.events);
     EXPECT_EQ(m.world().screen(), m.app().ids.rm_menu) << "the gate has not been passed";
 
     // The flag is saved before the first-action report goes out.
@@ -399,6 +412,10 @@ TEST(MenuTest, BackKeyOnTheMenuOpensTheExitDialogUnlessAButtonIsFrozen) {
   m.tap(parental->x, parental->y);
   for (int i = 1; i < kSqueezeFrames; ++i) m.backKey();
   EXPECT_EQ(exitDialogs(), 0) << "ignored during the squeeze";
+  ASSERT_NE(m.one<captcha>(), nullptr) << "the press opened the gate";
+  m.backKey();
+  EXPECT_EQ(m.one<captcha>(), nullptr) << "the nearer gate takes the key first";
+  EXPECT_EQ(exitDialogs(), 0);
   m.backKey();
   EXPECT_EQ(exitDialogs(), 1);
 

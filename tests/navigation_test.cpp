@@ -335,8 +335,8 @@ TEST(ImageCacheTest, AMissingFileGivesTheGearAndOneMessagePerName) {
   EXPECT_EQ(nav.trace("message"), (std::vector{at(frame, box), at(frame, box)}));
 
   // Freeing never takes the gear, and the name keeps it for the run.
-  nav.inNextFrame([&] { room_goto_ext(app, ids.rm_parental, 0, true); });
-  nav.settle(ids.rm_parental);
+  nav.inNextFrame([&] { room_goto_ext(app, ids.rm_age_input, 0, true); });
+  nav.settle(ids.rm_age_input);
   EXPECT_TRUE(app.world.images().exists(gear));
   EXPECT_EQ(loadSprite(app, kMissing, "wifi"), gear);
   EXPECT_EQ(cached_sprite(app, "wifi"), gear);

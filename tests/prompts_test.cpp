@@ -1,9 +1,11 @@
 // The app controller's prompts over several runs in one data folder: the
-// rating every third run and the flexible update prompt over simulated
-// dates.
+// rating every third run (also when the age gate takes the first menu
+// arrival) and the flexible update prompt over simulated dates, its
+// outcomes sent by hand (the stand-in's own reports are off here).
 #include "app/headless_session.h"
 #include "game/app/app_controller.h"
 #include "game/ui/dlg.h"
+#include "game/ui/screen_locker.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,14 +26,20 @@ using platform::RunConfig;
 
 class PromptsTest : public ::testing::Test {
  protected:
-  // A new run in the fixture's folder, booted to the menu.
-  Session& run(SystemKind system, DateTime start = DateTime::fromCivil(2026, 1, 1, 12, 0, 0)) {
+  // A new run in the fixture's folder, not booted yet.
+  Session& newRun(SystemKind system, DateTime start = DateTime::fromCivil(2026, 1, 1, 12, 0, 0)) {
     RunConfig c;
     c.system = system;
     c.data_dir = dir_.path();
     c.start_time = start;
+    c.update.outcome = services::UpdateOutcome::kNone;
     s_ = std::make_unique<Session>(c);
     s_->platform().trace().setKeep(true);
+    return *s_;
+  }
+  // A new run booted to the menu.
+  Session& run(SystemKind system, DateTime start = DateTime::fromCivil(2026, 1, 1, 12, 0, 0)) {
+    newRun(system, start);
     EXPECT_TRUE(testing::bootToMenu(*s_));
     for (int i = 0; i < 2 * kUpdateCheckDelay; ++i) s_->step();  // past the update check
     return *s_;
@@ -79,6 +87,32 @@ TEST_F(PromptsTest, AndroidOffersTheRatingOnRunThreeOnlyOnTheFirstArrivalAndNeve
   EXPECT_EQ(rateDialogs(), 0);
   for (int runs = 7; runs <= 9; ++runs) run(SystemKind::kAndroid);  // ... and after "rate" never
   EXPECT_EQ(s_->app().g.run_count, 9);
+  EXPECT_EQ(rateDialogs(), 0);
+}
+
+TEST_F(PromptsTest, AgeGateRedirectSpendsTheRatingCheckAndTheDialogEndsWithTheMenu) {
+  run(SystemKind::kAndroid);
+  run(SystemKind::kAndroid);
+  newRun(SystemKind::kAndroid).boot();  // run 3
+  const Ids& ids = s_->app().ids;
+  s_->app().g.show_age_window = 1;  // the ads service asked for the age gate
+  World& w = s_->world();
+  while (w.screen() != ids.rm_menu) {
+    ASSERT_LT(s_->nextFrame(), static_cast<uint64_t>(testing::kSettleFrameLimit));
+    s_->step();
+  }
+  // The menu started (its creation step already redirects): the check ran.
+  EXPECT_EQ(w.pendingScreen(), ids.rm_age_input);
+  EXPECT_EQ(rateDialogs(), 1);
+  const auto* controller =
+      static_cast<const appController*>(w.first(w.types().idOf<appController>()));
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FALSE(controller->first_start);
+  ASSERT_TRUE(testing::stepUntilSettledOn(*s_, ids.rm_age_input));
+  EXPECT_EQ(rateDialogs(), 0);
+  EXPECT_EQ(w.count(w.types().idOf<screen_locker>()), 0);
+  ASSERT_TRUE(testing::moveTo(*s_, ids.rm_menu));  // the gate done
+  s_->steps(2);
   EXPECT_EQ(rateDialogs(), 0);
 }
 

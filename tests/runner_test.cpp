@@ -3,9 +3,12 @@
 #include "app/command_line.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/services/sound_packs.h"
+#include "platform/services/store_prompts.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,9 +50,9 @@ class RunnerTest : public ::testing::Test {
  protected:
   // A headless run into a data folder (the fixture's by default), traced to
   // the output stream, with the machine's defaults pinned.
-  RunResult run(std::vector<std::string> args, fs::path data = {}) {
-    for (const char* a :
-         {"--headless", "--trace", "-", "--device-lang", "en", "--date", "2026-01-01T12:00:00"})
+  RunResult run(std::vector<std::string> args, fs::path data = {},
+                const char* date = "2026-01-01T12:00:00") {
+    for (const char* a : {"--headless", "--trace", "-", "--device-lang", "en", "--date", date})
       args.emplace_back(a);
     args.insert(args.end(), {"--data-dir", (data.empty() ? data_.path() : data).string()});
     return runRaw(args);
@@ -162,6 +165,9 @@ TEST_F(RunnerTest, RefusesBadCommandLinesAndScripts) {
       {{"--headless", "--frames", "1", "--ads-banner-delay", "ten"}, "--ads-banner-delay"},
       {{"--headless", "--frames", "1", "--ads-shown-delay", "-2"}, "--ads-shown-delay"},
       {{"--headless", "--frames", "1", "--ads-dismiss-delay", "-1"}, "--ads-dismiss-delay"},
+      {{"--headless", "--frames", "1", "--update-result", "flexible_close"}, "--update-result"},
+      {{"--headless", "--frames", "1", "--update-result", ""}, "--update-result"},
+      {{"--headless", "--frames", "1", "--update-delay", "-1"}, "--update-delay"},
       {{"--headless"}, "--headless needs"},
       {{"--headless", "--script", quitless}, "--headless needs"},
       {{"--headless", "--frames", "1", "--script", bad}, "script " + bad + ":3: "},
@@ -169,6 +175,41 @@ TEST_F(RunnerTest, RefusesBadCommandLinesAndScripts) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--data-dir", data_.path().string()});
+    const RunResult r = runRaw(args);
+    EXPECT_EQ(r.code, 2) << c.args.back();
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args.back() << ": " << r.err;
+    EXPECT_TRUE(r.trace.empty()) << c.args.back();
+  }
+}
+
+// Files that are there but cannot serve as a script or a trace: each refused
+// with its reason and code 2, and nothing waits on a pipe.
+TEST_F(RunnerTest, RefusesScriptsAndTracesThatCannotServe) {
+  using namespace std::string_literals;
+  const std::string folder = scripts_.path().string();
+  const std::string pipe = (scripts_.path() / "pipe.jsonl").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string nul = script("{\"frame\":0,\"dump\":true}\n{\"frame\":1,\"quit\":true}\0x\n"s);
+  const std::string deep =
+      script("{\"frame\":0,\"notify\":{\"service\":\"ads\",\"kind\":" + std::string(100'000, '[') +
+             std::string(100'000, ']') + "}}\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;  // a fragment of it
+  } cases[] = {
+      {{"--script", folder},
+       "script " + folder + ": cannot be read: not a regular file (a folder)"},
+      {{"--script", pipe},
+       "script " + pipe + ": cannot be read: not a regular file (a named pipe)"},
+      {{"--script", "/dev/null"}, "not a regular file (a device)"},
+      {{"--script", nul}, "script " + nul + ":2: a NUL byte in the line"},
+      {{"--script", deep}, "script " + deep + ":1: nested deeper than 64 levels"},
+      {{"--trace", "/dev/full"}, "cannot write the trace file /dev/full"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--frames", "30"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
     args.insert(args.end(), {"--data-dir", data_.path().string()});
     const RunResult r = runRaw(args);
     EXPECT_EQ(r.code, 2) << c.args.back();
@@ -233,6 +274,39 @@ TEST_F(RunnerTest, AdsFillReachesTheStandIn) {
   const RunResult never = run({"--frames", "240", "--ads-banner-fill", "never"}, fresh.path());
   ASSERT_EQ(never.code, 0) << never.err;
   EXPECT_TRUE(noFill(never));
+}
+
+// The flexible update rule through the program: each run asks at its menu
+// arrival, and the stand-in's report (--update-result, --update-delay
+// frames later) reaches the game, which saves upd.map at that frame.
+TEST_F(RunnerTest, FlexibleUpdateRuleOverDatesThroughTheStandIn) {
+  constexpr uint64_t kDelay = 30;
+  const struct {
+    const char* date;
+    const char* result;  // nullptr: the default
+    bool offered;
+  } runs[] = {
+      {"2026-03-01T08:00:00", "none", true},            // nothing reported, nothing counted
+      {"2026-03-01T09:00:00", nullptr, true},           // closed once
+      {"2026-03-03T08:00:00", nullptr, false},          // not two days since
+      {"2026-03-03T10:00:00", "Last_ver", true},        // up to date: counted from zero
+      {"2026-03-03T11:00:00", "Flexible_close", true},  // closed once again
+      {"2026-03-05T12:00:00", nullptr, true},           // offered only thanks to Last_ver
+      {"2026-06-01T12:00:00", nullptr, false},          // closed twice: never again
+  };
+  for (const auto& r : runs) {
+    std::vector<std::string> args = {"--frames", "60", "--update-delay", std::to_string(kDelay)};
+    if (r.result) args.insert(args.end(), {"--update-result", r.result});
+    const RunResult result = run(args, {}, r.date);
+    ASSERT_EQ(result.code, 0) << r.date << ": " << result.err;
+    const std::optional<uint64_t> asked = result.firstFrame("call", "update_prompt");
+    ASSERT_EQ(asked.has_value(), r.offered) << r.date;
+    if (!asked) continue;
+    const bool reported = std::any_of(result.trace.begin(), result.trace.end(), [&](const Line& l) {
+      return l.value("file", "") == "upd.map" && l["frame"] == *asked + kDelay;
+    });
+    EXPECT_EQ(reported, r.result == nullptr || std::string_view(r.result) != "none") << r.date;
+  }
 }
 
 TEST_F(RunnerTest, DumpLineHasTheDocumentedShape) {
@@ -353,12 +427,13 @@ TEST(RunnerLocaleTest, DeviceLanguageFollowsTheLocaleVariables) {
   }
 }
 
-// The sound-pack stand-in on a bare platform: frames stepped by hand, each
-// frame's notifications collected.
+// The sound-pack and update-prompt stand-ins on a bare platform: frames
+// stepped by hand, each frame's notifications collected.
 class RunnerStandInTest : public ::testing::Test {
  protected:
   RunnerStandInTest() : platform_(config(data_.path())) {
     platform_.addService(std::make_unique<services::SoundPacks>());
+    platform_.addService(std::make_unique<services::UpdatePrompt>());
     platform_.beginFrame(0);
   }
   static platform::RunConfig config(const fs::path& data) {
@@ -390,6 +465,22 @@ class RunnerStandInTest : public ::testing::Test {
   testing::TempDir data_{"tt-packs"};
   headless::HeadlessPlatform platform_;
 };
+
+TEST_F(RunnerStandInTest, UpdatePromptReportsOnceItEndsAndNothingWhileUp) {
+  const auto ask = [&](Json args) {
+    return platform_.callService("update", "update_prompt", args);
+  };
+  const services::UpdatePromptSettings defaults;
+  const uint64_t report = defaults.result_frames;
+  const Json closed = {{"service", "update"}, {"event", "Flexible_close"}};
+  EXPECT_EQ(ask({0}), nullptr);
+  EXPECT_EQ(ask({1}), nullptr);  // one prompt at a time
+  for (Json bad : {Json{2}, Json::array(), Json{"0"}, Json::object()}) ask(bad);
+  using Notes = std::vector<std::pair<uint64_t, Json>>;
+  EXPECT_EQ(stepTo(report + 10), (Notes{{report, closed}}));
+  EXPECT_EQ(ask({0}), nullptr);  // ended: it can be asked again
+  EXPECT_EQ(stepTo(2 * report + 10), (Notes{{2 * report + 10, closed}}));
+}
 
 TEST_F(RunnerStandInTest, ListsTheServerPacksOnePerCall) {
   std::vector<std::string> names;

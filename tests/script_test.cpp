@@ -1,4 +1,5 @@
 #include "platform/common/script.h"
+#include "platform/common/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ TEST(ScriptTest, RefusesBadLinesWithTheirLineNumber) {
       {"{\"frame\":0,\"touch\":0,\"y\":1,\"down\":false}", 1, "go together"},
       {"{\"frame\":0,\"touch\":0,\"x\":\"300\",\"y\":1,\"down\":true}", 1,
        "\"x\" must be a number"},
+      {"{\"frame\":0,\"touch\":0,\"x\":1e39,\"y\":1,\"down\":true}", 1, "\"x\" must be a number"},
       {"{\"frame\":0,\"touch\":0,\"x\":1,\"y\":1,\"down\":true,\"z\":0}", 1,
        "unknown member \"z\" for touch"},
       {"{\"frame\":0,\"key\":\"menu\"}", 1, "\"back\", \"tab\" or \"home\""},
@@ -61,6 +63,61 @@ TEST(ScriptTest, RefusesBadLinesWithTheirLineNumber) {
         << c.text << "\n  reason: " << parsed.error->reason;
     EXPECT_TRUE(parsed.script.steps.empty()) << c.text;
   }
+}
+
+// Texts the table above cannot hold: a NUL inside, and nesting that would
+// overflow the stack when copied or printed.
+TEST(ScriptTest, RefusesNulBytesAndDeepNesting) {
+  using namespace std::string_literals;
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  const struct {
+    std::string text;
+    int line;
+    const char* reason;
+  } cases[] = {
+      {"{\"frame\":0,\"dump\":true}\n{\"frame\":1,\"dump\":true}\0{\"x\":1}"s, 2, "NUL byte"},
+      {"{\"frame\":0,\"dump\":true\0}"s, 1, "NUL byte"},
+      {"{\"frame\":0,\"notify\":{\"service\":\"ads\",\"x\":" + deep + "}}", 1,
+       "nested deeper than 64 levels"},
+      {"{\"frame\":0,\"dump\":true}\n" + std::string(65, '[') + std::string(65, ']'), 2,
+       "nested deeper than 64 levels"},
+  };
+  for (const auto& c : cases) {
+    const ParsedScript parsed = parseScript(c.text);
+    ASSERT_TRUE(parsed.error.has_value()) << c.line;
+    EXPECT_EQ(parsed.error->line, c.line);
+    EXPECT_NE(parsed.error->reason.find(c.reason), std::string::npos) << parsed.error->reason;
+  }
+  const std::string at_limit =
+      "{\"frame\":0,\"notify\":{\"service\":\"ads\",\"x\":" + std::string(62, '[') +
+      std::string(62, ']') + "}}";
+  EXPECT_FALSE(parseScript(at_limit).error.has_value()) << "64 levels are allowed";
+}
+
+// A note built in memory (a device's) may be deeper than a script allows; its
+// line keeps the service and stays a line the reader takes.
+TEST(ScriptTest, FormatsATooDeepNotificationAsItsServiceOnly) {
+  nlohmann::json note = {{"service", "ads"}};
+  nlohmann::json* inner = &note["x"];
+  for (int i = 0; i < 100'000; ++i) inner = &((*inner)["x"] = nlohmann::json::object());
+  const std::string line = formatStep({7, 0, NotifyAction{std::move(note)}});
+  EXPECT_EQ(line, "{\"frame\":7,\"notify\":{\"service\":\"ads\"}}");
+  EXPECT_FALSE(parseScript(line).error.has_value());
+}
+
+// A value no reader would have taken (built in memory) is not printed: its
+// line says so and the run goes on.
+TEST(TraceTest, WritesAValueTooDeepToPrintAsAMarker) {
+  TraceLine deep = TraceLine::array();
+  TraceLine* inner = &deep;
+  for (int i = 0; i < 100'000; ++i) inner = &inner->emplace_back(TraceLine::array());
+  Trace trace;
+  trace.setKeep(true);
+  trace.write(3, "state", std::move(deep), {{"x", 1}});
+  trace.write(4, "state", TraceLine::array({1, 2}));
+  ASSERT_EQ(trace.lines().size(), 2u);
+  EXPECT_EQ(trace.lines()[0], R"x({"frame":3,"state":"(JSON nested too deep)","x":1})x");
+  EXPECT_EQ(trace.lines()[1], R"({"frame":4,"state":[1,2]})");
 }
 
 TEST(ScriptTest, ParsesEveryActionInOrder) {

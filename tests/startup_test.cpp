@@ -396,6 +396,31 @@ TEST(AppControllerTest, ReadinessNotificationsSetTheFlags) {
   }
 }
 
+TEST(AppControllerTest, OnlyAndroidPassesTheRobotoFontToTheTextExtensionAtCreation) {
+  const struct {
+    SystemKind system;
+    size_t calls;
+  } cases[] = {{SystemKind::kAndroid, 1}, {SystemKind::kIos, 0}, {SystemKind::kWindows, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(systemName(c.system));
+    testing::TempDir dir;
+    platform::RunConfig config = configFor(c.system, dir);
+    config.assets_copied_frame = 0;
+    GameRun run(config);
+    while (run.count("appController") == 0 && run.next < 200) run.step();
+    const int64_t created = static_cast<int64_t>(run.next) - 1;
+    run.steps(60);
+    std::vector<json> fonts;
+    for (json& line : run.traceLines("service"))
+      if (line["service"] == "text") fonts.push_back(std::move(line));
+    ASSERT_EQ(fonts.size(), c.calls);
+    if (c.calls == 0) continue;
+    EXPECT_EQ(fonts[0]["frame"], created);
+    EXPECT_EQ(fonts[0]["call"], "set_font");
+    EXPECT_EQ(fonts[0]["args"], json::array({"Roboto"}));
+  }
+}
+
 TEST(AppControllerTest, RemembersTheLastScreenLeftExceptTheFreeingScreen) {
   testing::TempDir dir;
   GameRun run(configFor(SystemKind::kWindows, dir));

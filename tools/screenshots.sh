@@ -83,6 +83,31 @@ EOF
   fi
 done
 
+# --- the language screen: choosing, downloading (the bar at 40 %) and
+# offline (the tiles still to download greyed under the no-network badge),
+# at two shapes. German is the third tile (English first, then Arabic); the
+# offline run waits out the screen's 150-frame network poll.
+if [[ -x "$shot" ]]; then
+  for size in 1024x575 2400x1080; do
+    cat > "$work/langsel.jsonl" <<EOF
+{"frame":0,"screenshot":"$out/langsel_choose_$size.png"}
+{"frame":2,"touch":0,$(pixel "$size" 145 350),"down":true}
+{"frame":3,"touch":0,"down":false}
+{"frame":24,"notify":{"service":"packs","status":"download","total_size":3500000,"downloaded_size":1400000}}
+{"frame":25,"screenshot":"$out/langsel_download_$size.png"}
+EOF
+    rm -rf "$work/data"
+    run "$shot" --screen rm_langSel --window "$size" --data-dir "$work/data" \
+      --then "$work/langsel.jsonl" "$work/langsel_last.png" 2>/dev/null
+    printf '%s\n' '{"frame":0,"set":{"online":false}}' '{"frame":150,"set":{"online":false}}' \
+      > "$work/offline.jsonl"
+    rm -rf "$work/data"
+    run "$shot" --screen rm_langSel --window "$size" --data-dir "$work/data" \
+      --then "$work/offline.jsonl" "$out/langsel_offline_$size.png" 2>/dev/null
+    echo "$out/langsel_{choose,download,offline}_$size.png"
+  done
+fi
+
 # --- dialogs: the exit, rating and no-network dialogs in a few scripts
 # (Latin, Cyrillic, Arabic, Devanagari, Thai, Chinese), one run a language
 # and window shape. Each opens a frame before its picture: built by then.
@@ -106,3 +131,39 @@ dialogs() {  # lang window
 for lang in en ru ar hi th zh; do
   for size in 1024x575 2400x1080; do dialogs "$lang" "$size"; done
 done
+
+# The parental gate over the menu, and the parent corner behind it, reached
+# as a parent does: the right answer's place is found by a headless run of
+# the same seed first. The parent-corner button is anchored to its corner:
+# its layout point moves with the view.
+declare -A parental=([1024x575]="68 67" [2400x1080]="-58.89 67" [1024x768]="68 -29.5")
+grown_ups() {  # size
+  local gate right="" i
+  gate="{\"frame\":30,\"touch\":0,$(pixel "$1" ${parental[$1]}),\"down\":true}
+{\"frame\":31,\"touch\":0,\"down\":false}"
+  answer() {  # place
+    printf '{"frame":50,"touch":0,%s,"down":true}\n{"frame":51,"touch":0,"down":false}\n' \
+      "$(pixel "$size" $((303 + 150 * $1)) 407.5)"
+  }
+  local size="$1"
+  for i in 0 1 2 3; do
+    printf '%s\n%s\n{"frame":100,"dump":true}\n{"frame":101,"quit":true}\n' "$gate" "$(answer "$i")" \
+      > "$work/probe.jsonl"
+    rm -rf "$work/data"
+    "$game" --headless --seed 5 --window "$1" --data-dir "$work/data" --device-lang en \
+      --script "$work/probe.jsonl" --trace "$work/probe.trace" 2>/dev/null
+    if grep -q '"screen":"rm_parental"' "$work/probe.trace"; then right="$i"; break; fi
+  done
+  {
+    printf '%s\n{"frame":45,"screenshot":"%s/gate_%s.png"}\n' "$gate" "$out" "$1"
+    [[ -n "$right" ]] && printf '%s\n{"frame":100,"screenshot":"%s/corner_%s.png"}\n' \
+      "$(answer "$right")" "$out" "$1"
+    echo '{"frame":101,"quit":true}'
+  } > "$work/script.jsonl"
+  rm -rf "$work/data"
+  run "$game" --seed 5 --window "$1" --data-dir "$work/data" --device-lang en \
+    --script "$work/script.jsonl" 2>/dev/null
+  echo "$out/gate_$1.png"
+  if [[ -n "$right" ]]; then echo "$out/corner_$1.png"; else echo "no way into the corner at $1" >&2; fi
+}
+for size in 1024x575 2400x1080 1024x768; do grown_ups "$size"; done

@@ -80,6 +80,9 @@ struct Globals {
   // other subsystems
   int visited_room_counter = 0;
   double animalSpeed = 0;
+
+  // voice player (fsnd): set false as each player is made
+  bool drop_sound = false;
 };
 
 }  // namespace tt::game

@@ -2,6 +2,8 @@
 #include "game/app/navigation.h"
 #include "game/app/start.h"
 #include "game/app/view.h"
+#include "game/lang/lang_control.h"
+#include "game/menus/parent_corner.h"
 #include "game/menus/rm_menu.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
@@ -9,6 +11,7 @@
 #include "game/music/register_transport.h"
 #include "game/music/third_room_controller.h"
 #include "game/register.h"
+#include "game/ui/btn_back.h"
 
 namespace tt::game {
 
@@ -98,8 +101,18 @@ void registerScreens(App& app) {
   app.world.screens()
       .getMutable(ids.thirdRoom)
       .placed.push_back({app.world.types().idOf<thirdRoomController>(), 0, 0, 0});
+  // The parent corner, and the language screen with only its way back for now.
   ids.rm_parental = addScreen(app, "rm_parental");
+  app.world.screens().getMutable(ids.rm_parental).creation = [&app] {
+    parental_screen_created(app);
+  };
   ids.rm_langSel = addScreen(app, "rm_langSel");
+  {  // the language screen: its controller makes the tiles
+    ScreenDef& lang = app.world.screens().getMutable(ids.rm_langSel);
+    lang.placed.push_back({app.world.types().idOf<lang_control>(), 0, 0, 0});
+    lang.placed.push_back({app.world.types().idOf<btn_loc_back>(), kLocBackX, kLocBackY, 0});
+    lang.creation = [&app] { lang_screen_created(app); };
+  }
   ids.rm_age_input = addScreen(app, "rm_age_input");
 }
 

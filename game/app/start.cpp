@@ -1,12 +1,11 @@
 #include "game/app/start.h"
 
-#include "engine/json_depth.h"
-
 #include "game/app/app_controller.h"
 #include "game/app/bg.h"
 #include "game/app/helpers.h"
 #include "game/app/navigation.h"
 #include "game/app/settings.h"
+#include "game/lang/pack_service.h"
 #include "game/services/age_input_controller.h"
 #include "game/services/mediation.h"
 #include "game/services/metrica_controller.h"
@@ -46,21 +45,6 @@ std::string languageCode(std::string_view lang) {
 bool supported(std::string_view code) {
   return std::find(kDeviceLanguages.begin(), kDeviceLanguages.end(), code) !=
          kDeviceLanguages.end();
-}
-
-// The pack service answers with a JSON text; anything unreadable counts as
-// "not started".
-bool downloadStarted(App& app, const nlohmann::json& answer) {
-  nlohmann::json doc;
-  if (answer.is_string()) {
-    const std::string& text = answer.get_ref<const std::string&>();
-    dlog(app, text);
-    doc = parseBoundedJson(text);
-  } else {
-    dlog(app, answer);
-    doc = answer;
-  }
-  return text_member(doc, "r") == "start";
 }
 
 template <class T>
@@ -187,9 +171,7 @@ void choose_first_language(App& app) {
   }
   g.setting["loc_lang"] = code;
   g.current_mod = code;
-  const nlohmann::json answer =
-      p.callService("packs", "pack_download", nlohmann::json::array({"sound/" + code}));
-  if (downloadStarted(app, answer)) g.auto_lang = true;
+  if (pack_download(app, code)) g.auto_lang = true;
   save_settings(app);
 }
 

@@ -279,8 +279,8 @@ void mediation::endInterstitial() {
 }
 
 void mediation::ignore(const nlohmann::json& note, std::string_view why) {
-  dlog(app(), "mediation: ignored ads notification (" + std::string(why) + ") " +
-                  note.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  dlog(app(),
+       "mediation: ignored ads notification (" + std::string(why) + ") " + detail::jsonText(note));
 }
 
 void mediation::onOverlayDraw() {

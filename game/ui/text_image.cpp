@@ -1,5 +1,7 @@
 #include "game/ui/text_image.h"
 
+#include "engine/world.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -62,6 +64,17 @@ void center_text_image(ImageStore& images, ImageId image, InkAlign horizontal, I
       ink ? alignedAt(horizontal, d->box_left, d->box_right) : alignedAt(horizontal, 0, d->width);
   d->origin_y =
       ink ? alignedAt(vertical, d->box_top, d->box_bottom) : alignedAt(vertical, 0, d->height);
+}
+
+void draw_text_image(World& world, ImageId image, float x, float y, Color tint, float scale) {
+  if (!world.images().exists(image)) return;
+  ImageDraw d;
+  d.image = image;
+  d.x = x;
+  d.y = y;
+  d.xscale = d.yscale = scale;
+  d.tint = tint;
+  world.platform().renderer().drawImage(d);
 }
 
 }  // namespace tt::game

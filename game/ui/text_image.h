@@ -7,11 +7,16 @@
 // when it is replaced or no longer drawn.
 #pragma once
 
+#include "engine/color.h"
 #include "engine/ids.h"
 #include "engine/image.h"
 #include "engine/text.h"
 
 #include <string_view>
+
+namespace tt {
+class World;
+}
 
 namespace tt::game {
 
@@ -48,5 +53,9 @@ ImageId zet_resize(const TextImageMaker& maker, int size, std::string_view text,
 // each axis; an image without ink uses its whole frame. Unknown images are
 // ignored.
 void center_text_image(ImageStore& images, ImageId image, InkAlign horizontal, InkAlign vertical);
+
+// Draws a text image with its origin at layout point (x, y), tinted, at
+// `scale`; an image that does not exist draws nothing.
+void draw_text_image(World& world, ImageId image, float x, float y, Color tint, float scale = 1);
 
 }  // namespace tt::game

@@ -2,8 +2,8 @@
 
 #include "engine/files.h"
 #include "platform/assets/image_decode.h"
+#include "platform/assets/regular_file.h"
 
-#include <fstream>
 #include <system_error>
 
 namespace tt::platform {
@@ -18,16 +18,8 @@ AssetFolder::AssetFolder(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::optional<std::string> AssetFolder::readAsset(std::string_view path) const {
   if (root_.empty() || !isSafeRelativePath(path)) return std::nullopt;
-  const std::filesystem::path file = root_ / std::filesystem::path(path);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxFileBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
-  return bytes;
+  // A pipe or a folder where a file should be is refused, never waited on.
+  return readRegularFile(root_ / std::filesystem::path(path), kMaxFileBytes).bytes;
 }
 
 std::optional<ImageDesc> AssetFolder::loadImage(std::string_view path) {

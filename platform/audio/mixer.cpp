@@ -202,6 +202,11 @@ SoundId Mixer::createStream(std::string_view path) {
   return library_.createStream(path);
 }
 
+SoundId Mixer::createIncludedStream(std::string_view path) {
+  collect();
+  return library_.createIncludedStream(path);
+}
+
 void Mixer::freeStream(SoundId stream) {
   if (!isStreamId(stream)) return;
   stopSound(stream);

@@ -50,6 +50,7 @@ class Mixer final : public Audio {
   double soundLength(SoundId id, const SoundAsset& sound) override;
   void preload(SoundId id, const SoundAsset& sound) override { library_.bank(id, sound); }
   SoundId createStream(std::string_view path) override;
+  SoundId createIncludedStream(std::string_view path) override;
   void freeStream(SoundId stream) override;
   VoiceId playStream(SoundId stream, int priority, bool loop) override;
   double streamLength(SoundId stream) const override;

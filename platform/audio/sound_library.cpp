@@ -42,8 +42,16 @@ const SoundData& SoundLibrary::find(SoundId id) const {
 }
 
 SoundId SoundLibrary::createStream(std::string_view path) {
+  return addStream(files_, path);
+}
+
+SoundId SoundLibrary::createIncludedStream(std::string_view path) {
+  return addStream(assets_, path);
+}
+
+SoundId SoundLibrary::addStream(const ByteReader& reader, std::string_view path) {
   if (static_cast<SoundId>(streams_.size()) >= kFirstStream) return kNone;  // ids would wrap
-  SoundData sound = load(files_, path);
+  SoundData sound = load(reader, path);
   if (!sound.playable()) return kNone;
   streams_.push_back(std::move(sound));
   return kFirstStream + static_cast<SoundId>(streams_.size() - 1);

@@ -28,13 +28,15 @@ class SoundLibrary {
   // Bank sound or stream, as loaded so far; unplayable when unknown.
   const SoundData& find(SoundId id) const;
 
-  SoundId createStream(std::string_view path);
+  SoundId createStream(std::string_view path);          // from the data folder
+  SoundId createIncludedStream(std::string_view path);  // from the included files
   // Forgets the stream and hands its data back, for release once the audio
   // thread no longer uses it.
   SoundData freeStream(SoundId id);
 
  private:
   SoundData load(const ByteReader& reader, std::string_view path) const;
+  SoundId addStream(const ByteReader& reader, std::string_view path);
 
   ByteReader assets_;
   ByteReader files_;

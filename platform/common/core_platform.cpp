@@ -131,6 +131,7 @@ void CorePlatform::postWhenDue(Producer make, int delay_frames) {
 }
 
 void CorePlatform::takeNotifications(std::vector<Json>& out) {
+  for (const auto& service : services_) service->tick(*this);
   queue_.takeDue(frame_, out);
 }
 

@@ -38,6 +38,8 @@ class RecordingMixer final : public Audio {
   void setVoiceGain(VoiceId voice, float gain) override;
   double soundLength(SoundId, const SoundAsset& sound) override { return sound.length_seconds; }
   SoundId createStream(std::string_view path) override;
+  // Traced like a data-folder stream: the path tells them apart.
+  SoundId createIncludedStream(std::string_view path) override { return createStream(path); }
   void freeStream(SoundId stream) override;
   VoiceId playStream(SoundId stream, int priority, bool loop) override;
   double streamLength(SoundId stream) const override;

@@ -7,6 +7,7 @@
 #include "engine/platform.h"
 #include "platform/common/script.h"
 #include "platform/services/ads_sdk.h"
+#include "platform/services/store_prompts.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -30,11 +31,16 @@ struct RunConfig {
   // Device events, in frames from the start; -1: never (a script may send
   // them instead). The service reports come after the splash (60 frames), as
   // on a phone, where the services connect while the game starts up.
-  int assets_copied_frame = 45;     // Android: the included files are copied
-  int connection_ready_frame = 75;  // the service connection reports ready
-  int remote_config_frame = 90;     // the remote configuration fetch ends
-  int remote_config_result = 1;     // its fetch result (0 = failed)
-  services::AdsSdkSettings ads;     // the ads stand-in's fill and delays
+  int assets_copied_frame = 45;           // Android: the included files are copied
+  int connection_ready_frame = 75;        // the service connection reports ready
+  int remote_config_frame = 90;           // the remote configuration fetch ends
+  int remote_config_result = 1;           // its fetch result (0 = failed)
+  services::AdsSdkSettings ads;           // the ads stand-in's fill and delays
+  services::UpdatePromptSettings update;  // how the update prompt ends, and when
+  // Where sound packs come from (--pack-source): the real pack client there.
+  // Empty: the build's own source in the window, and the frame-clocked
+  // stand-in in a headless run.
+  std::string pack_source;
 };
 
 struct RunOptions {

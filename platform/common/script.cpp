@@ -1,7 +1,10 @@
 #include "platform/common/script.h"
 
+#include "engine/json_depth.h"
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 
 namespace tt::platform {
@@ -28,6 +31,12 @@ std::string inQuotes(std::string_view name) {
 // One line as JSON. Duplicate member names are refused: the parser would
 // keep the last one silently, which hides a second action or frame.
 std::optional<Json> parseJson(std::string_view text, std::string& error) {
+  // The parser keeps its own stack, but copying and printing a value recurse
+  // per level.
+  if (!jsonDepthWithin(text)) {
+    error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return std::nullopt;
+  }
   std::vector<std::set<std::string>> open;  // member names of the objects being read
   std::optional<std::string> duplicate;
   const Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
@@ -77,7 +86,10 @@ std::string parseTouch(const Json& line, ScriptAction& out) {
   for (const char* axis : {"x", "y"}) {
     const auto v = line.find(axis);
     if (v == line.end()) continue;
-    if (!v->is_number()) return inQuotes(axis) + " must be a number";
+    // Past a float's range it would be infinite, and a recording could not
+    // write it back.
+    if (!v->is_number() || !std::isfinite(v->get<float>()))
+      return inQuotes(axis) + " must be a number";
     (axis[0] == 'x' ? touch.x : touch.y) = v->get<float>();
   }
   if (touch.down && (!touch.x || !touch.y)) return "a touch going down needs \"x\" and \"y\"";
@@ -167,8 +179,18 @@ struct Formatter {
     line["down"] = t.down;
   }
   void operator()(const KeyAction& k) const { line["key"] = k.key; }
+  // Copying recurses per level; a note deeper than a script may hold
+  // (one delivered by a device, say) keeps only its service.
   void operator()(const NotifyAction& n) const {
-    line["notify"] = OrderedJson::parse(n.notification.dump());
+    if (jsonDepthWithin(n.notification)) {
+      line["notify"] = OrderedJson::parse(
+          n.notification.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    } else {
+      const auto service = n.notification.find("service");
+      line["notify"] = {{"service", service != n.notification.end() && service->is_string()
+                                        ? service->get<std::string>()
+                                        : std::string()}};
+    }
   }
   void operator()(const SetAction& s) const {
     OrderedJson set = OrderedJson::object();
@@ -183,6 +205,8 @@ struct Formatter {
 
 // Reads one non-blank line into `step` (frame and action).
 std::string parseStep(std::string_view text, ScriptStep& step) {
+  // The JSON reader would end the text at a NUL and ignore the rest.
+  if (text.find('\0') != std::string_view::npos) return "a NUL byte in the line";
   std::string error;
   const std::optional<Json> line = parseJson(text, error);
   if (!line) return error;

@@ -1,9 +1,18 @@
 #include "platform/common/trace.h"
 
+#include "engine/json_depth.h"
+
 namespace tt::platform {
+namespace {
+constexpr std::string_view kTooDeep = "(JSON nested too deep)";
+}  // namespace
 
 void Trace::write(uint64_t frame, std::string_view key, TraceLine value, TraceLine more) {
   if (!active()) return;
+  // Printing recurses per level: a value too deep to have been read is not
+  // printed (plain values need no look).
+  if (value.is_structured() && !jsonDepthWithin(value)) value = kTooDeep;
+  if (more.is_structured() && !jsonDepthWithin(more)) more = nullptr;
   TraceLine line;
   line["frame"] = frame;
   line[std::string(key)] = std::move(value);

@@ -7,6 +7,9 @@
 namespace tt::packs {
 namespace {
 
+// As deep as any JSON the game reads from outside may nest.
+constexpr int kMaxIndexDepth = 64;
+
 template <size_t N>
 bool parseHex(std::string_view hex, std::array<unsigned char, N>& out) {
   if (hex.size() != N * 2) return false;
@@ -52,8 +55,25 @@ std::optional<PackIndex> verifyIndex(std::string_view bytes, std::string_view si
     error = "index signature does not verify";
     return std::nullopt;
   }
-  const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-  if (!doc.is_object() || doc.value("format", 0) != 1 || !doc.contains("packs") ||
+  // Printing and copying recurse per level; the real index has three.
+  bool too_deep = false;
+  const nlohmann::json doc = nlohmann::json::parse(
+      bytes,
+      [&too_deep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        // `depth` counts the levels around the one starting: 0 for the top.
+        const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                           event == nlohmann::json::parse_event_t::array_start;
+        too_deep = too_deep || (opens && depth >= kMaxIndexDepth);
+        return !too_deep;
+      },
+      false);
+  if (too_deep) {
+    error = "index nested deeper than " + std::to_string(kMaxIndexDepth) + " levels";
+    return std::nullopt;
+  }
+  // Compared as JSON: reading a huge or fractional "format" as an int would
+  // be undefined.
+  if (!doc.is_object() || !doc.contains("format") || doc["format"] != 1 || !doc.contains("packs") ||
       !doc["packs"].is_array()) {
     error = "index is not a format 1 pack index";
     return std::nullopt;

@@ -64,7 +64,15 @@ void DesktopAudio::setVoiceGain(VoiceId voice, float gain) {
 }
 
 SoundId DesktopAudio::createStream(std::string_view path) {
-  const SoundId real = mixer_.createStream(path);
+  return pairStream(mixer_.createStream(path), path);
+}
+
+SoundId DesktopAudio::createIncludedStream(std::string_view path) {
+  return pairStream(mixer_.createIncludedStream(path), path);
+}
+
+// The shadow traces every stream asked for, as headless does.
+SoundId DesktopAudio::pairStream(SoundId real, std::string_view path) {
   const SoundId shadow = shadow_.createStream(path);
   if (real != kNone && shadow != kNone) streams_.emplace_back(real, shadow);
   return real;

@@ -40,6 +40,7 @@ class DesktopAudio final : public Audio {
   }
   void preload(SoundId id, const SoundAsset& sound) override { mixer_.preload(id, sound); }
   SoundId createStream(std::string_view path) override;
+  SoundId createIncludedStream(std::string_view path) override;
   void freeStream(SoundId stream) override;
   VoiceId playStream(SoundId stream, int priority, bool loop) override;
   double streamLength(SoundId stream) const override { return mixer_.streamLength(stream); }
@@ -59,6 +60,7 @@ class DesktopAudio final : public Audio {
     return std::nullopt;
   }
   void mapVoice(VoiceId real, VoiceId shadow);
+  SoundId pairStream(SoundId real, std::string_view path);
   std::optional<SoundId> shadowSound(SoundId id) const;
 
   audio::Mixer mixer_;

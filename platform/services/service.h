@@ -46,6 +46,9 @@ class Service {
   virtual std::optional<bool> flag(std::string_view /*call*/) { return std::nullopt; }
   // The service's own view above the game (device_view.h); most have none.
   virtual DeviceView* deviceView() { return nullptr; }
+  // Once a frame, before the frame's notifications are taken: a service
+  // whose work runs elsewhere (a worker thread) posts what has come in.
+  virtual void tick(Outbox& /*out*/) {}
 };
 
 }  // namespace tt::services

@@ -38,11 +38,13 @@ Json SoundPacks::call(std::string_view call, const Json& args, Outbox& out) {
   return nullptr;
 }
 
-// Lists the packs inside a folder ("sound" or "sound/"); "" lists all.
+// Lists the packs inside a folder ("sound", "sound/" or "./sound/"); ""
+// lists all.
 Json SoundPacks::findFirst(const Json& args) {
   listing_.clear();
   listed_ = 0;
   if (std::optional<std::string> folder = firstText(args)) {
+    if (folder->starts_with("./")) folder->erase(0, 2);
     if (!folder->empty() && folder->back() != '/') *folder += '/';
     for (const Pack& p : catalogue())
       if (p.path.starts_with(*folder)) listing_.push_back(&p);

@@ -8,12 +8,15 @@
 namespace tt::services {
 
 // Services without a stand-in here answer null on every backend.
-std::vector<std::unique_ptr<Service>> makeStandIns(Files& files, const AdsSdkSettings& ads) {
+std::vector<std::unique_ptr<Service>> makeStandIns(Files& files, const AdsSdkSettings& ads,
+                                                   const UpdatePromptSettings& update) {
   std::vector<std::unique_ptr<Service>> all;
   all.push_back(std::make_unique<SoundPacks>());
   all.push_back(std::make_unique<CrashLog>());
   all.push_back(std::make_unique<AdsSdk>(ads));
   all.push_back(std::make_unique<AnalyticsOutbox>(&files));
+  all.push_back(std::make_unique<UpdatePrompt>(update));
+  all.push_back(std::make_unique<ReviewPrompt>());
   return all;
 }
 

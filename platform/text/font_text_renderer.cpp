@@ -38,13 +38,17 @@ std::shared_ptr<const TextImage> FontTextRenderer::build(std::string_view text, 
   const int wrap_width = max_width > 0 ? std::max(1, max_width - 2 * pad) : 0;
   const std::u32string chars = decodeUtf8(text);
   const auto chain = fonts_.chain(look.weight);
-  *image = rasterize(layOut(chars, chain, size, wrap_width), look, size, glyphs_);
+  auto draw = [&](int width) {
+    Layout layout = layOut(chars, chain, size, width);
+    centreLinesOnInk(layout, glyphs_);
+    return rasterize(layout, look, size, glyphs_);
+  };
+  *image = draw(wrap_width);
   // Ink past the last advance can widen a wrapped text beyond the limit: wrap
   // again with that much less room, kept when it then fits.
   const int overhang = image->width - max_width;
   if (max_width > 0 && overhang > 0 && wrap_width - overhang >= 1) {
-    TextImage narrower =
-        rasterize(layOut(chars, chain, size, wrap_width - overhang), look, size, glyphs_);
+    TextImage narrower = draw(wrap_width - overhang);
     if (narrower.width <= max_width) *image = std::move(narrower);
   }
   return image;

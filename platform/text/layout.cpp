@@ -1,6 +1,8 @@
 #include "platform/text/layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/text/bidi.h"
 #include "platform/text/line_breaks.h"
@@ -122,6 +124,11 @@ std::vector<Paragraph> paragraphs(std::u32string_view text, std::span<FontFace* 
   return out;
 }
 
+// No face spaces lines wider than this, in 64ths of the em: Noto Sans
+// Arabic's metrics (2.1 em) make room for stacked marks of scripture that
+// interface texts never carry, and left a blank line's worth between lines.
+constexpr int32_t kMaxPitch64ths = 96;  // 1.5 em
+
 // Line pitch from the tallest face the text uses (the first face when none),
 // so a Latin label is not spaced for Arabic.
 void lineMetrics(const std::vector<Paragraph>& paras, FontFace* primary, int32_t& ascent,
@@ -129,14 +136,26 @@ void lineMetrics(const std::vector<Paragraph>& paras, FontFace* primary, int32_t
   int32_t up = 0;
   int32_t down = 0;
   auto take = [&](const FontFace* face) {
-    up = std::max(up, face->ascent());
-    down = std::max(down, face->descent());
+    int64_t a = face->ascent(), d = face->descent();
+    const int64_t most = int64_t{face->size()} * kMaxPitch64ths;  // 26.6, as the metrics
+    if (a + d > most) {
+      a = a * most / (a + d);
+      d = most - a;
+    }
+    up = std::max(up, static_cast<int32_t>(a));
+    down = std::max(down, static_cast<int32_t>(d));
   };
   take(primary);
   for (const Paragraph& p : paras)
     for (const Run& run : p.runs) take(run.face);
   ascent = ceilPixels(up);
   line_height = ascent + ceilPixels(down);
+}
+
+void shiftLine(Layout& layout, LineBox& line, int32_t dx) {
+  for (size_t g = line.first_glyph; g < line.end_glyph; ++g) layout.glyphs[g].x += dx;
+  line.left += dx;
+  line.right += dx;
 }
 
 }  // namespace
@@ -152,35 +171,41 @@ Layout layOut(std::u32string_view text, std::span<FontFace* const> chain, int si
   int32_t line_height = 0;
   lineMetrics(paras, layout.primary, ascent, line_height);
 
-  struct Placed {
-    size_t first_glyph;
-    bool rtl;
-  };
-  std::vector<Placed> placed;
   Shaper shaper;
   const int32_t limit26 = max_width > 0 ? max_width * 64 : 0;
   for (const Paragraph& p : paras) {
     for (Range line : wrap(p, shaper, limit26)) {
       const auto baseline = static_cast<int32_t>(ascent + layout.lines.size() * line_height);
-      placed.push_back({layout.glyphs.size(), p.rtl});
+      const size_t first = layout.glyphs.size();
       const int32_t width = ceilPixels(setLine(p, line, baseline, shaper, layout.glyphs));
-      layout.lines.push_back({.left = 0, .right = width, .baseline = baseline});
+      layout.lines.push_back({.left = 0,
+                              .right = width,
+                              .baseline = baseline,
+                              .first_glyph = first,
+                              .end_glyph = layout.glyphs.size()});
       layout.width = std::max(layout.width, width);
     }
   }
   layout.height = static_cast<int32_t>(layout.lines.size()) * line_height;
-
-  // Right-to-left lines end at the right edge.
-  for (size_t i = 0; i < layout.lines.size(); ++i) {
-    if (!placed[i].rtl) continue;
-    LineBox& line = layout.lines[i];
-    const int32_t shift = layout.width - line.right;
-    const size_t last = i + 1 < placed.size() ? placed[i + 1].first_glyph : layout.glyphs.size();
-    for (size_t g = placed[i].first_glyph; g < last; ++g) layout.glyphs[g].x += shift;
-    line.left += shift;
-    line.right += shift;
-  }
+  for (LineBox& line : layout.lines) shiftLine(layout, line, (layout.width - line.right) / 2);
   return layout;
+}
+
+void centreLinesOnInk(Layout& layout, GlyphCache& glyphs) {
+  for (LineBox& line : layout.lines) {
+    int32_t left = std::numeric_limits<int32_t>::max();
+    int32_t right = std::numeric_limits<int32_t>::min();
+    for (size_t i = line.first_glyph; i < line.end_glyph; ++i) {
+      const PlacedGlyph& p = layout.glyphs[i];
+      const GlyphBitmap& g = glyphs.get(*p.face, p.glyph);
+      if (g.coverage.empty()) continue;
+      left = std::min(left, p.x + g.left);
+      right = std::max(right, p.x + g.left + g.width);
+    }
+    if (left > right) continue;  // spaces only
+    const double to_centre = (layout.width - (left + right)) / 2.0;
+    shiftLine(layout, line, static_cast<int32_t>(std::lround(to_centre)));
+  }
 }
 
 }  // namespace tt::text

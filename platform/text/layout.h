@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/font_face.h"
+#include "platform/text/glyph_cache.h"
 
 namespace tt::text {
 
@@ -21,6 +22,8 @@ struct LineBox {
   int32_t left = 0;  // pixels
   int32_t right = 0;
   int32_t baseline = 0;
+  size_t first_glyph = 0;  // the line's glyphs are [first_glyph, end_glyph) of Layout::glyphs
+  size_t end_glyph = 0;
 };
 
 struct Layout {
@@ -33,8 +36,14 @@ struct Layout {
 
 // Lays out `text` in the faces of `chain` (first face that has a character)
 // at `size` pixels to the em, wrapping at `max_width` pixels (0 = no limit).
-// Left-to-right paragraphs start on the left, right-to-left ones on the
-// right. Sets the faces to `size`.
+// Every line is centred within the widest one by its advance; right-to-left
+// runs keep their order within a line. Sets the faces to `size`.
 Layout layOut(std::u32string_view text, std::span<FontFace* const> chain, int size, int max_width);
+
+// Moves each line so that its ink, not its advance, is centred in the
+// layout's width: first and last letters have side bearings of their own,
+// which show as a pixel or two of lean between short centred lines. Uses
+// the faces at their current size, so call it right after layOut.
+void centreLinesOnInk(Layout& layout, GlyphCache& glyphs);
 
 }  // namespace tt::text

@@ -2,9 +2,12 @@
 // conversion, and what it refuses.
 #include "platform/assets/asset_folder.h"
 #include "platform/assets/image_decode.h"
+#include "platform/assets/regular_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -150,6 +153,30 @@ TEST_F(AssetFolderTest, BadOrMissingFilesGiveNothing) {
   fs::create_directories(root() / "UI");
   EXPECT_FALSE(folder.readAsset("UI")) << "a folder is not a file";
   EXPECT_FALSE(AssetFolder("").readAsset("images.json")) << "an empty root holds nothing";
+}
+
+// Each is opened without blocking and checked after the open, so a pipe with
+// no writer, or one swapped in after a look at the name, never hangs a load.
+TEST_F(AssetFolderTest, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((root() / "pipe.png").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root() / "zero.png");
+  fs::create_directories(root() / "folder.png");
+  fs::remove(root() / "images.json");
+  ASSERT_EQ(::mkfifo((root() / "images.json").c_str(), 0600), 0);
+  AssetFolder folder(root());
+  const struct {
+    const char* name;
+    const char* kind;
+  } cases[] = {{"pipe.png", "a named pipe"}, {"zero.png", "a device"}, {"folder.png", "a folder"}};
+  for (const auto& c : cases) {
+    EXPECT_FALSE(folder.readAsset(c.name)) << c.name;
+    const RegularFileRead read = readRegularFile(root() / c.name, 1 << 20);
+    EXPECT_FALSE(read.bytes) << c.name;
+    EXPECT_NE(read.reason.find(c.kind), std::string::npos) << c.name << ": " << read.reason;
+  }
+  const std::optional<ImageDesc> two = folder.loadImage("two.png");
+  ASSERT_TRUE(two) << "a manifest that is a pipe reads as none";
+  EXPECT_EQ(two->frames, 1);
 }
 
 TEST_F(AssetFolderTest, PathsOutsideTheFolderAreRefused) {

@@ -151,7 +151,7 @@ TEST_F(AdsViewTest, AClickOnTheCloseButtonClosesTheInterstitial) {
   EXPECT_TRUE(near(at(2, 2), 0x000000)) << "still drawn after closing";
 }
 
-TEST(ReplayCommandTest, CarriesTheAdsSettingsThatDiffer) {
+TEST(ReplayCommandTest, CarriesTheStandInSettingsThatDiffer) {
   testing::TempDir data("tt-replay-ads");
   platform::RunOptions o = pinnedOptions(data.path());
   o.record = "session.jsonl";
@@ -159,6 +159,7 @@ TEST(ReplayCommandTest, CarriesTheAdsSettingsThatDiffer) {
   o.config.ads.interstitial_fill = {services::AdsFill::Mode::kEveryNth, 3};
   o.config.ads.closed_frames = -1;
   o.config.ads.close_tap_frames = 2;
+  o.config.update = {services::UpdateOutcome::kLastVersion, 12};
   std::istringstream in(app::replayCommand(o));
   std::vector<std::string> args;
   for (std::string w; in >> w;) args.push_back(w);
@@ -172,6 +173,7 @@ TEST(ReplayCommandTest, CarriesTheAdsSettingsThatDiffer) {
   const app::CommandLine line = app::parseCommandLine(args, out, err);
   ASSERT_TRUE(line.options) << err.str();
   EXPECT_EQ(line.options->config.ads, o.config.ads);
+  EXPECT_EQ(line.options->config.update, o.config.update);
 }
 
 }  // namespace

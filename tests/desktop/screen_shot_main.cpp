@@ -1,9 +1,12 @@
 // A picture of any screen in the window, also of those no script can reach
 // yet (the grown-up screens behind the parental gate, the age gate):
-//   tinytunes_screen_shot --screen NAME --window WxH --data-dir DIR OUT.png
+//   tinytunes_screen_shot --screen NAME --window WxH --data-dir DIR [--then FILE] OUT.png
 // Boots as a desktop build does, goes straight to the screen once the menu
 // is up, lets it settle and writes the window's picture as a script's
-// screenshot line does. For tools/screenshots.sh.
+// screenshot line does. With --then, the lines of the script FILE follow
+// first, their frames counted from the settled screen (its screenshot
+// lines write pictures of their own), and OUT.png is taken after the last.
+// For tools/screenshots.sh.
 #include "app/desktop_session.h"
 #include "platform/sdl/window.h"
 #include "tests/desktop/desktop_fixture.h"
@@ -11,7 +14,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -21,20 +26,23 @@ constexpr int kSettleLimit = 600;
 constexpr int kRestFrames = 45;  // past the cross-fade and the first animations
 
 int usage() {
-  std::cerr << "usage: tinytunes_screen_shot --screen NAME --window WxH --data-dir DIR OUT.png\n";
+  std::cerr << "usage: tinytunes_screen_shot --screen NAME --window WxH --data-dir DIR "
+               "[--then FILE] OUT.png\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screen, data_dir, out;
+  std::string screen, data_dir, out, then;
   int w = 1024, h = 575;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     const bool has_value = i + 1 < argc;
     if (a == "--screen" && has_value) {
       screen = argv[++i];
+    } else if (a == "--then" && has_value) {
+      then = argv[++i];
     } else if (a == "--data-dir" && has_value) {
       data_dir = argv[++i];
     } else if (a == "--window" && has_value) {
@@ -46,6 +54,19 @@ int main(int argc, char** argv) {
     }
   }
   if (screen.empty() || data_dir.empty() || out.empty()) return usage();
+  tt::platform::Script after;
+  if (!then.empty()) {
+    std::ifstream file(then);
+    std::stringstream text;
+    text << file.rdbuf();
+    tt::platform::ParsedScript parsed = tt::platform::parseScript(text.str());
+    if (!file || parsed.error) {
+      std::cerr << "tinytunes_screen_shot: script " << then << ": "
+                << (parsed.error ? parsed.error->reason : "cannot be read") << '\n';
+      return 2;
+    }
+    after = std::move(parsed.script);
+  }
 
   tt::platform::RunOptions options = tt::sdl::pinnedOptions(data_dir);
   options.config.window_w = w;
@@ -75,6 +96,14 @@ int main(int argc, char** argv) {
       world.gotoScreen(target);
       for (int i = 0; i < kSettleLimit && world.screen() != target; ++i) session.step();
       for (int i = 0; i < kRestFrames; ++i) session.step();
+      const uint64_t settled = session.nextFrame();
+      uint64_t last = settled;
+      for (tt::platform::ScriptStep step : after.steps) {
+        step.frame += settled;
+        last = step.frame + 1;
+        options.script.steps.push_back(std::move(step));
+      }
+      while (session.nextFrame() < last) session.step();
       // The session reads its script by reference: a line for the next frame.
       options.script.steps.push_back({session.nextFrame(), 0, tt::platform::ScreenshotAction{out}});
       session.step();

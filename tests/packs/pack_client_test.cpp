@@ -257,5 +257,36 @@ TEST_F(PackClientTest, RefusesSourcesOtherThanHttpHttpsAndFile) {
   }
 }
 
+// Signed by the publisher yet not usable: too deep to print or copy (refused
+// before any entry is read, as a bad entry's message prints it), or of a
+// format number no int holds.
+TEST(PackIndexTest, RefusesSignedIndexesTooDeepOrOfNoFormat) {
+  const Signer signer;
+  const std::string entry = indexJson({entryFor("sound/de", "archive")});
+  const std::string nested = std::string(62, '[') + std::string(62, ']');  // with packs: 64
+  const struct {
+    std::string text;
+    const char* refused;  // part of the reason; null: accepted
+  } cases[] = {
+      {entry, nullptr},
+      // Read as an int it would be undefined (the fuzzer's find).
+      {R"({"format": 8.88e21, "packs": []})", "not a format 1 pack index"},
+      {R"({"format": 1, "packs": [)" + nested + "]}", "entry malformed"},  // 64 levels
+      {R"({"format": 1, "packs": [[)" + nested + "]]}", "nested deeper than 64 levels"},
+      {R"({"format": 1, "packs": [{"path": )" + std::string(100'000, '[') +
+           std::string(100'000, ']') + "}]}",
+       "nested deeper than 64 levels"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const std::optional<PackIndex> index =
+        verifyIndex(c.text, signer.sign(c.text), signer.public_key, error);
+    EXPECT_EQ(index.has_value(), c.refused == nullptr) << error;
+    if (c.refused) {
+      EXPECT_NE(error.find(c.refused), std::string::npos) << error;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tt::packs::test

@@ -1,10 +1,11 @@
 // The game through its three music screens on the GL renderer, navigating
 // as a player does (through the freeing screen): at rest each screen draws
 // in at most 8 draw calls, and the atlas pages freed on the way are reused
-// rather than piling up.
+// rather than piling up. A dialog over the menu adds at most 6.
 #include "bench/render/gl_over_headless.h"
 #include "game/app/app.h"
 #include "game/app/navigation.h"
+#include "game/ui/dlg.h"
 #include "platform/gl/hidden_context.h"
 #include "platform/services/stand_ins.h"
 #include "tests/support/temp_dir.h"
@@ -82,6 +83,34 @@ TEST_F(MusicScreensDrawTest, EachMusicScreenAtRestTakesAtMostEightDrawCalls) {
       game::room_goto_ext(*app_, ids.rm_menu, 0, true);
       ASSERT_TRUE(settle(ids.rm_menu));
     }
+  }
+}
+
+// Every part of a dialog comes from the atlas pages the menu already draws
+// from, so its draws join the menu's batches. The count alone would also
+// pass for a dialog that was never drawn: its locker must darken the frame.
+TEST_F(MusicScreensDrawTest, ADialogOverTheMenuAddsAtMostSixDrawCalls) {
+  constexpr uint32_t kMaxDialogDrawCalls = 6;
+  ASSERT_TRUE(settle(app_->ids.rm_menu));
+  for (int i = 0; i < kRestFrames; ++i) step();
+  const uint32_t menu = platform_->gl().stats().draw_calls;
+  PixelBuffer menu_pixels;
+  ASSERT_TRUE(platform_->gl().readPixels(DrawTarget::kFrameCanvas, menu_pixels));
+  for (const char* kind : {"rate_us", "exit", "no_inet"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_NE(game::open_dialog(*app_, kind), nullptr);
+    for (int i = 0; i < 3; ++i) step();  // built, its images packed
+    EXPECT_LE(platform_->gl().stats().draw_calls, menu + kMaxDialogDrawCalls);
+    PixelBuffer pixels;
+    ASSERT_TRUE(platform_->gl().readPixels(DrawTarget::kFrameCanvas, pixels));
+    ASSERT_EQ(pixels.rgba.size(), menu_pixels.rgba.size());
+    size_t darker = 0;
+    for (size_t i = 0; i < pixels.rgba.size(); i += 4)
+      darker += pixels.rgba[i] + pixels.rgba[i + 1] + pixels.rgba[i + 2] + 30 <
+                menu_pixels.rgba[i] + menu_pixels.rgba[i + 1] + menu_pixels.rgba[i + 2];
+    EXPECT_GT(darker, pixels.rgba.size() / 4 / 4);  // the locker, where the window is not
+    game::dialog_ok(*app_);
+    step();
   }
 }
 

@@ -107,18 +107,106 @@ TEST_F(TextLayoutTest, RightToLeftScriptsRunFromTheRight) {
   }
 }
 
-TEST_F(TextLayoutTest, RightToLeftLinesEndAtTheRightEdge) {
-  const Picture first = draw(text_, "ممممممم", kSize, kInterface);
-  const Picture p = draw(text_, "ممممممم ا", kSize, kInterface, first.width + 2);
+// Ink columns of rows [top, bottom): the centre of the ink, and where the
+// widest gap inside it starts (-1 when there is none).
+struct RowsInk {
+  double centre = -1;
+  int gap_centre = -1;
+};
+RowsInk rowsInk(const Picture& p, int top, int bottom) {
+  auto inked = [&](int x) {
+    for (int y = top; y < bottom; ++y)
+      if (p.alpha(x, y) > 0) return true;
+    return false;
+  };
+  RowsInk out;
+  int first = -1, last = -1, gap_start = -1, gap_length = 0;
+  for (int x = 0; x < p.width; ++x) {
+    if (!inked(x)) continue;
+    if (last >= 0 && x - last - 1 > gap_length) gap_start = last + 1, gap_length = x - last - 1;
+    if (first < 0) first = x;
+    last = x;
+  }
+  if (first < 0) return out;
+  out.centre = (first + last + 1) / 2.0;
+  if (gap_length > 0) out.gap_centre = gap_start + gap_length / 2;
+  return out;
+}
+
+// The empty row nearest the middle splits a two-line picture; the middle
+// itself when marks of the two lines touch.
+int splitRow(const Picture& p) {
+  for (int d = 0; d < p.height / 4; ++d) {
+    if (!p.rowInked(p.height / 2 - d)) return p.height / 2 - d;
+    if (!p.rowInked(p.height / 2 + d)) return p.height / 2 + d;
+  }
+  return p.height / 2;
+}
+
+// Dialog texts are centred line by line: the short line's ink sits under
+// the middle of the long one, in either direction, broken or wrapped.
+TEST_F(TextLayoutTest, EachLineIsCentredOnItsInk) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* first_line;
+    bool wrap;  // at just wider than the first line; else the text breaks it
+  } const cases[] = {
+      {"latin line break", "Are you sure you want\nto quit?", "Are you sure you want", false},
+      {"latin wrapped", "Are you sure you want to quit?", "Are you sure you want", true},
+      {"cyrillic wrapped", "Вы уверены, что хотите выйти?", "Вы уверены, что", true},
+      {"arabic wrapped", "هل أنت متأكد أنك تريد الخروج؟", "هل أنت متأكد أنك", true},
+      {"persian line break", "آیا مطمئن هستید\nخروج؟", "آیا مطمئن هستید", false},
+      {"devanagari wrapped", "क्या आप वाकई बाहर निकलना चाहते हैं?", "क्या आप वाकई बाहर", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture line = draw(text_, c.first_line, kSize, kInterface);
+    const Picture p = draw(text_, c.text, kSize, kInterface, c.wrap ? line.width + 2 : 0);
+    ASSERT_GE(p.height, line.height * 18 / 10);
+    ASSERT_LE(p.height, line.height * 22 / 10);
+    const int split = splitRow(p);
+    const RowsInk top = rowsInk(p, 0, split), bottom = rowsInk(p, split, p.height);
+    ASSERT_GE(top.centre, 0);
+    ASSERT_GE(bottom.centre, 0);
+    EXPECT_NEAR(top.centre, bottom.centre, 1.0);
+    EXPECT_NEAR(top.centre, p.width / 2.0, 1.0);
+  }
+}
+
+// A right-to-left line keeps its order when centred: of "long short" the
+// long word stays on the right of the line's middle.
+TEST_F(TextLayoutTest, CentredRightToLeftLinesKeepTheirOrder) {
+  const Picture first = draw(text_, "ممممممممممم", kSize, kInterface);
+  const Picture p = draw(text_, "ممممممممممم ممممم ا", kSize, kInterface, first.width + 2);
   ASSERT_GE(p.height, first.height * 18 / 10);
-  // The second line holds only the short word, at the right edge.
-  Picture bottom = p;
-  const int top_rows = p.height / 2 + 2;
-  for (int y = 0; y < top_rows; ++y)
-    for (int x = 0; x < p.width; ++x)
-      bottom.rgba[(static_cast<size_t>(y) * p.width + x) * 4 + 3] = 0;
-  EXPECT_GT(bottom.firstInkedColumn(), p.width / 2);
-  EXPECT_GE(bottom.lastInkedColumn(), p.width - 4);
+  ASSERT_LE(p.height, first.height * 22 / 10);
+  const int split = splitRow(p);
+  const RowsInk top = rowsInk(p, 0, split), bottom = rowsInk(p, split, p.height);
+  EXPECT_NEAR(bottom.centre, top.centre, 1.0);
+  ASSERT_GE(bottom.gap_centre, 0);
+  EXPECT_LT(bottom.gap_centre, bottom.centre);
+}
+
+// A second line adds one pitch: room for the script's marks, never the
+// blank line's worth that a face's own metrics can ask for.
+TEST_F(TextLayoutTest, LinesArePitchedAtMostOneAndAHalfEms) {
+  struct Case {
+    const char* name;
+    const char* line;
+    int at_least;  // pitch in 100ths of the em
+  } const cases[] = {
+      {"latin", "Quit?", 110},     {"arabic", "هل تريد الخروج؟", 140}, {"thai", "ออกจากเกม", 140},
+      {"devanagari", "बाहर", 125}, {"chinese", "确定要退出吗", 140},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture one = draw(text_, c.line, kSize, kInterface);
+    const Picture two = draw(text_, std::string(c.line) + "\n" + c.line, kSize, kInterface);
+    const int pitch = two.height - one.height;
+    EXPECT_LE(pitch, kSize * 3 / 2 + 1);
+    EXPECT_GE(pitch * 100, kSize * c.at_least);
+  }
 }
 
 TEST_F(TextLayoutTest, ScriptsWithoutSpacesWrapWithinTheWidth) {

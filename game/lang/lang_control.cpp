@@ -1,0 +1,193 @@
+#include "game/lang/lang_control.h"
+
+#include "game/app/helpers.h"
+#include "game/app/image_cache.h"
+#include "game/app/navigation.h"
+#include "game/app/settings.h"
+#include "game/app/view.h"
+#include "game/lang/lang_events.h"
+#include "game/lang/pack_service.h"
+#include "game/ui/dlg.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tt::game {
+
+namespace {
+
+constexpr int kCrossFade = 0;
+constexpr std::string_view kNoInet = "no_inet";
+constexpr std::string_view kListedFolder = "./sound/";
+
+bool listed(const std::vector<std::string>& list, std::string_view code) {
+  return std::find(list.begin(), list.end(), code) != list.end();
+}
+
+// A reported byte count as a number; anything else counts as 0.
+double bytes(const nlohmann::json& value) {
+  return value.is_number() ? value.get<double>() : 0.0;
+}
+
+}  // namespace
+
+void lang_screen_created(App& app) {
+  setup_view(app);
+  report_lang_enter(app);
+}
+
+void lang_control::onCreate() {
+  App& a = app();
+  pending_loc.clear();
+  dl_size = 100;
+  dl = 0;
+  load = false;
+  lang_list = list_packs(a, kListedFolder);
+  // Loaded before the tiles are built, so each tile keeps their handles.
+  loadSprite(a, "lang/spr_no_wifi.png", "wifi");
+  loadSprite(a, "lang/spr_check.png", "spr_sel");
+  loadSprite(a, "lang/spr_download.png", "spr_download");
+  loadSprite(a, "lang/progress_full.png", "spr_bar");
+  loadSprite(a, "lang/progress_empty.png", "spr_back");
+  runUser(kBuildTiles);
+  timer[kNetPollTimer] = kNetPollFrames;
+}
+
+void lang_control::onUser(int n) {
+  if (n == kBuildTiles) buildTiles();
+}
+
+void lang_control::clearTiles() {
+  world().forEach(world().types().idOf<btn_lang>(), [](Entity& e) { e.destroy(); });
+}
+
+// Current language first; then the languages usable at once (ready, English,
+// or start-up's automatic one); then those still to download, each in the
+// service's order.
+void lang_control::buildTiles() {
+  App& a = app();
+  const bool net = a.platform().online();
+  if (!listed(lang_list, "en")) lang_list.emplace_back("en");
+  const std::string& current = g().current_mod;
+  const std::string loc_lang = getText(g().setting, "loc_lang", "XX");
+  const auto usable = [&](const std::string& code) {
+    return code == "en" || code == loc_lang || pack_ready(a, code);
+  };
+  struct Tile {
+    std::string code;
+    bool usable;
+  };
+  std::vector<Tile> order = {{current, usable(current)}};
+  std::vector<Tile> later;
+  for (const std::string& code : lang_list) {
+    if (code == current) continue;
+    const bool now = usable(code);
+    (now ? order : later).push_back({code, now});
+  }
+  order.insert(order.end(), later.begin(), later.end());
+
+  clearTiles();
+  for (size_t i = 0; i < order.size(); ++i) {
+    const auto column = static_cast<float>(i / kTilesPerColumn);
+    const auto row = static_cast<float>(i % kTilesPerColumn);
+    auto* tile = world().create<btn_lang>(kTileX0 + column * kTileColumnPitch,
+                                          kTileY0 + row * kTileRowPitch, -1);
+    tile->ctrl = id();
+    tile->online = net;
+    tile->sel = order[i].code == current;
+    tile->download = !order[i].usable;
+    tile->setLocale(std::move(order[i].code));
+  }
+}
+
+void lang_control::onTimer(int n) {
+  if (n != kNetPollTimer) return;
+  const bool net = app().platform().online();
+  world().forEach(world().types().idOf<btn_lang>(),
+                  [net](Entity& e) { static_cast<btn_lang&>(e).online = net; });
+  timer[kNetPollTimer] = kNetPollFrames;
+}
+
+void lang_control::onNotify(const nlohmann::json& note) {
+  if (text_member(note, "service") != kPackService) return;
+  const std::string_view status = text_member(note, "status");
+  if (status == "download") {
+    dl_size = note.value("total_size", nlohmann::json());
+    dl = note.value("downloaded_size", nlohmann::json());
+  } else if (status == "error") {
+    onError();
+  } else if (status == "complete") {
+    onComplete();
+  }
+}
+
+void lang_control::onError() {
+  dl = 0;
+  load = false;
+  runUser(kBuildTiles);
+  open_dialog(app(), kNoInet);
+}
+
+void lang_control::onComplete() {
+  App& a = app();
+  if (g().auto_lang) report_lang_auto(a);
+  report_lang_success(a, pending_loc);
+  if (!load) return;
+  g().current_mod = pending_loc;
+  save_settings(a);
+  dl = 0;
+  load = false;
+  room_goto_ext(a, a.ids.rm_menu, kCrossFade, true);
+}
+
+double lang_control::fill() const {
+  const double total = bytes(dl_size);
+  if (!(total > 0) || !std::isfinite(total)) return 0;
+  const double share = bytes(dl) / total;
+  return std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 0.0;
+}
+
+void lang_control::onDraw() {
+  if (!load) return;
+  App& a = app();
+  Renderer& r = a.platform().renderer();
+  const ImageStore& images = world().images();
+  const ImageId back = cached_sprite(a, "spr_back");
+  const ImageId bar = cached_sprite(a, "spr_bar");
+  const ImageDesc* back_desc = images.get(back);
+  const ImageDesc* bar_desc = images.get(bar);
+  if (back_desc) {
+    ImageDraw d;
+    d.image = back;
+    d.x = kBarX;
+    d.y = kBarY;
+    r.drawImage(d);
+  }
+  if (!back_desc || !bar_desc) return;
+  const double width = static_cast<double>(back_desc->width) * fill();
+  if (width <= 0) return;
+  // The fill from its left end, cut to `width` by the cut-out shader.
+  const auto bar_w = static_cast<float>(bar_desc->width);
+  const auto bar_h = static_cast<float>(bar_desc->height);
+  const float left = kBarX - bar_w / 2;
+  const float top = kBarY - bar_h / 2 + kBarFillDrop;
+  static const ShaderParam kLeft = Renderer::shaderParam(kCutoutShader, "left");
+  static const ShaderParam kTop = Renderer::shaderParam(kCutoutShader, "top");
+  static const ShaderParam kRight = Renderer::shaderParam(kCutoutShader, "right");
+  static const ShaderParam kBottom = Renderer::shaderParam(kCutoutShader, "bottom");
+  static const ShaderParam kEdge = Renderer::shaderParam(kCutoutShader, "edge");
+  r.setShader(kCutoutShader);
+  r.setShaderParam(kLeft, left);
+  r.setShaderParam(kTop, top);
+  r.setShaderParam(kRight, left + static_cast<float>(width));
+  r.setShaderParam(kBottom, top + bar_h);
+  r.setShaderParam(kEdge, 0);
+  ImageDraw d;
+  d.image = bar;
+  d.x = left + bar_desc->origin_x;
+  d.y = top + bar_desc->origin_y;
+  r.drawImage(d);
+  r.setShader(kNone);
+}
+
+}  // namespace tt::game

@@ -1,0 +1,165 @@
+#include "game/menus/parent_corner.h"
+
+#include "game/app/app_controller.h"
+#include "game/app/image_cache.h"
+#include "game/app/navigation.h"
+#include "game/app/settings.h"
+#include "game/app/sound.h"
+#include "game/app/view.h"
+#include "game/services/analytics.h"
+#include "game/ui/dlg.h"
+#include "game/ui/text_image.h"
+
+namespace tt::game {
+
+namespace {
+
+constexpr int kCrossFade = 0;
+
+// The store buttons act only online; offline they say so in a dialog.
+bool online_or_tell(App& app) {
+  if (app.platform().online()) return true;
+  open_dialog(app, "no_inet");
+  return false;
+}
+
+void report_action(App& app, std::string_view what) {
+  send_event(app, {events::kOther, "parent_corner", "action", what});
+}
+
+// The menu music follows the switches at once, as it does when a menu screen
+// starts.
+void follow_music_switch(App& app, bool on) {
+  Globals& g = app.g;
+  Audio& audio = app.platform().audio();
+  if (!on) {
+    audio.stopSound(g.menu_snd);
+    return;
+  }
+  if (!audio.isSoundPlaying(g.menu_snd)) snd(app, g.menu_snd, true, 1);
+}
+
+ImageId text_slot(const Globals& g, size_t slot) {
+  return slot < g.spr_text.size() ? g.spr_text[slot] : kNoImage;
+}
+
+// A control of the middle of the corner: stays where the layout puts it.
+void centre_control(btn& b, std::string_view path, std::string_view name) {
+  b.btn_auto_align = false;
+  b.image = loadSprite(b.app(), path, name);
+}
+
+}  // namespace
+
+std::string_view developer_page(SystemKind system) {
+  return system == SystemKind::kIos ? TINYTUNES_DEVELOPER_PAGE_APPLE
+                                    : TINYTUNES_DEVELOPER_PAGE_GOOGLE;
+}
+
+void parental_screen_created(App& app) {
+  setup_view(app);
+  World& w = app.world;
+  w.create<btnBackParental>(kCornerHomeSpot.x, kCornerHomeSpot.y, 0);
+  w.create<btnSound>(kCornerSoundSpot.x, kCornerSoundSpot.y, 0);
+  w.create<btnMusic>(kCornerMusicSpot.x, kCornerMusicSpot.y, 0);
+  w.create<rate_it>(kCornerRateSpot.x, kCornerRateSpot.y, 0);
+  w.create<btnOther>(kCornerOtherSpot.x, kCornerOtherSpot.y, 0);
+  send_first_time(app, events::kFirstEnterPc,
+                  {events::kOther, "parent_corner", "first_enter", app.g.run_count},
+                  {events::kOther, "parent_corner", "enter"});
+}
+
+// ------------------------------------------------------------------ switches
+
+void btnSound::onCreate() {
+  btn::onCreate();
+  centre_control(*this, "UI/parental/btn_sound.png", "spr_btn_sound");
+  frame = static_cast<float>(g().sound != 0 ? kSwitchOn : kSwitchOff);
+}
+
+void btnSound::onUser(int n) {
+  if (n != kActivate) return;
+  Globals& gl = g();
+  // The music can only be on while the sound is: it goes off first, with
+  // its own report.
+  if (gl.sound != 0 && gl.music != 0)
+    world().forEachOf<btnMusic>([](btnMusic& m) { m.runUser(kActivate); });
+  gl.sound = gl.sound != 0 ? 0 : 1;
+  frame = static_cast<float>(gl.sound);
+  save_settings(app());
+  report_action(app(), "btn_sound");
+  follow_music_switch(app(), gl.sound != 0);
+}
+
+void btnMusic::onCreate() {
+  btn::onCreate();
+  centre_control(*this, "UI/parental/btn_music.png", "spr_btn_music");
+  frame = static_cast<float>(g().music != 0 ? kSwitchOn : kSwitchOff);
+}
+
+void btnMusic::onUser(int n) {
+  if (n != kActivate) return;
+  Globals& gl = g();
+  if (gl.sound == 0) return;
+  gl.music = gl.music != 0 ? 0 : 1;
+  frame = static_cast<float>(gl.music);
+  save_settings(app());
+  report_action(app(), "music");
+  follow_music_switch(app(), gl.music != 0);
+}
+
+// ------------------------------------------------------------ store buttons
+
+void rate_it::onCreate() {
+  btn::onCreate();
+  centre_control(*this, "UI/parental/btn_rate.png", "spr_btn_rate");
+  spr = text_slot(g(), kRateUsTextSlot);
+}
+
+void rate_it::onUser(int n) {
+  if (n != kActivate || !online_or_tell(app())) return;
+  rate_app(app());
+  report_action(app(), "btn_rate_us");
+}
+
+void rate_it::onDraw() {
+  if (world().images().exists(image)) drawSelf();
+  draw_text_image(world(), spr, x, y, col);
+}
+
+void btnOther::onCreate() {
+  btn::onCreate();
+  centre_control(*this, "UI/parental/btn_other.png", "spr_btn_other");
+  spr = text_slot(g(), kOtherGamesTextSlot);
+}
+
+void btnOther::onUser(int n) {
+  if (n != kActivate || !online_or_tell(app())) return;
+  app().platform().openUrl(developer_page(app().system()));
+  report_action(app(), "btn_other_game");
+}
+
+void btnOther::onDraw() {
+  btn::onDraw();
+  draw_text_image(world(), spr, x + kOtherTextDx, y + kOtherTextDy, col);
+}
+
+// ---------------------------------------------------------------------- home
+
+void btnBackParental::onCreate() {
+  btn::onCreate();
+  track_back_key = true;
+  image = loadSprite(app(), "UI/transport/btn_home.png", "spr_btn_home");
+}
+
+void btnBackParental::onUser(int n) {
+  if (n != kActivate) return;
+  report_action(app(), "btn_home");
+  room_goto_ext(app(), app().ids.rm_menu, kCrossFade, true);
+}
+
+void btnBackParental::onBackKey() {
+  runUser(kActivate);
+}
+
+}  // namespace tt::game
