@@ -86,6 +86,9 @@ void DesktopSession::handle(const SDL_Event& event) {
     case sdl::Control::kLocaleChanged:
       localeChanged();
       break;
+    case sdl::Control::kExposed:
+      platform_.redrawWindow();
+      break;
     case sdl::Control::kNone:
       break;
   }

@@ -35,10 +35,31 @@ long peakResidentKb() {
   return statusKb("VmHWM:");
 }
 
-size_t pixelKb(const tt::World& w) {
-  size_t bytes = 0;
-  w.images().forEachLive([&](tt::ImageId, const tt::ImageDesc& d) { bytes += d.rgba.size(); });
-  return bytes / 1024;
+// The renderer takes an image's pixels at upload and the store releases
+// its copy (the headless renderer does the same, so both backends hold the
+// same store): live images' pixels are texture memory, reckoned from their
+// size, and the store's own copies are those not yet uploaded.
+struct Pixels {
+  size_t texture_kb = 0, held_kb = 0;
+};
+Pixels pixels(const tt::World& w) {
+  size_t texture = 0, held = 0;
+  w.images().forEachLive([&](tt::ImageId, const tt::ImageDesc& d) {
+    if (!d.skeleton)
+      texture += static_cast<size_t>(d.width) * static_cast<size_t>(d.height) *
+                 static_cast<size_t>(d.frames) * 4;
+    held += d.rgba.size();
+  });
+  return {texture / 1024, held / 1024};
+}
+
+void report(const char* what, tt::app::Session& s) {
+  const Pixels p = pixels(s.world());
+  std::printf(
+      "%s: VmHWM %ld kB, VmRSS %ld kB, %zu images, %zu kB of pixels (%zu kB not yet "
+      "uploaded)\n",
+      what, peakResidentKb(), statusKb("VmRSS:"), s.world().images().liveCount(), p.texture_kb,
+      p.held_kb);
 }
 
 bool settle(tt::app::Session& s, tt::ScreenId screen) {
@@ -66,6 +87,15 @@ bool tap(tt::app::Session& s, std::string_view type) {
   s.step([](tt::headless::HeadlessPlatform& p) { p.release(0); });
   s.steps(20);
   return true;
+}
+
+// Taps a menu button until its screen is reached: an interstitial shown on
+// the way back to the menu covers the window and takes the first tap (it
+// closes by itself while settle() waits).
+bool enter(tt::app::Session& s, std::string_view button, tt::ScreenId screen) {
+  for (int attempt = 0; attempt < 3; ++attempt)
+    if (tap(s, button) && settle(s, screen)) return true;
+  return false;
 }
 
 struct Room {
@@ -102,22 +132,18 @@ int main() {
           tt::game::kAnimalKeys[7].button}},
     };
     for (const Room& r : rooms) {
-      if (!settle(s, ids.rm_menu) || !tap(s, r.menu_button) || !settle(s, ids.*r.screen)) {
+      if (!settle(s, ids.rm_menu) || !enter(s, r.menu_button, ids.*r.screen)) {
         std::fprintf(stderr, "did not reach %s\n", r.menu_button);
         code = 2;
         break;
       }
       for (std::string_view key : r.keys) tap(s, key);
-      std::printf("%s: VmHWM %ld kB, VmRSS %ld kB, %zu images, %zu kB of pixels\n", r.menu_button,
-                  peakResidentKb(), statusKb("VmRSS:"), s.world().images().liveCount(),
-                  pixelKb(s.world()));
+      report(r.menu_button, s);
       // The back key reaches the home button: the end-of-play animation
       // plays over the screen, then the way back to the menu.
       s.step([](tt::headless::HeadlessPlatform& p) { p.key("back"); });
       s.steps(tt::game::kWinEndHoldFrame - 1);  // held there, still on the screen
-      std::printf("%s end of play: VmHWM %ld kB, VmRSS %ld kB, %zu images, %zu kB of pixels\n",
-                  r.menu_button, peakResidentKb(), statusKb("VmRSS:"),
-                  s.world().images().liveCount(), pixelKb(s.world()));
+      report((std::string(r.menu_button) + " end of play").c_str(), s);
     }
     if (code == 0 && !settle(s, ids.rm_menu)) {
       std::fprintf(stderr, "did not return to the menu\n");

@@ -75,6 +75,10 @@ class Platform {
   // One entry for every call, so a backend can record them uniformly.
   // The result is the service's immediate answer (null when it has none).
   virtual Json callService(std::string_view service, std::string_view call, const Json& args) = 0;
+  // A yes-or-no call without arguments, made every frame: the same call as
+  // callService with an empty array (traced alike), answered without
+  // building JSON where the backend can. True for true or a non-zero number.
+  virtual bool serviceFlag(std::string_view service, std::string_view call) = 0;
   // Moves the notifications that arrived since the last call into `out`.
   // Each is an object with at least a "service" member.
   virtual void takeNotifications(std::vector<Json>& out) = 0;

@@ -91,6 +91,10 @@ inline constexpr ShaderId kBlurShader = 0, kDesaturateShader = 1, kCutoutShader 
 struct RenderStats {
   uint32_t draw_calls = 0;
   uint32_t texture_switches = 0;
+  // The frame asked for exactly what the one before it did, so it was not
+  // drawn again: the window keeps showing its picture (draw_calls and
+  // texture_switches are that picture's).
+  bool unchanged = false;
 };
 
 class Renderer {

@@ -39,6 +39,9 @@ class GlOverHeadless final : public Platform {
   Json callService(std::string_view service, std::string_view call, const Json& args) override {
     return inner_.callService(service, call, args);
   }
+  bool serviceFlag(std::string_view service, std::string_view call) override {
+    return inner_.serviceFlag(service, call);
+  }
   void takeNotifications(std::vector<Json>& out) override { inner_.takeNotifications(out); }
   void screenStarted(std::string_view name) override { inner_.screenStarted(name); }
   void screenEnded(std::string_view name) override { inner_.screenEnded(name); }

@@ -279,7 +279,9 @@ void mediation::ignore(const nlohmann::json& note, std::string_view why) {
 void mediation::onOverlayDraw() {
   // Only a loaded banner last set visible can be on the display; the SDK is
   // asked only then, not every frame of the run.
-  if (!ini_banner || !asked_visible_ || !truthy(sdk("ads_banner_on_display"))) return;
+  if (!ini_banner || !asked_visible_ ||
+      !app().platform().serviceFlag("ads", "ads_banner_on_display"))
+    return;
   const std::array<float, 4> rect{xx_pad, yy_pad, b_width, b_height};
   if (rect != frame_rect_) {
     frame_ = bannerFrame(xx_pad, yy_pad, b_width, b_height);

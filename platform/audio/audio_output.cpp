@@ -1,9 +1,8 @@
 #include "platform/audio/audio_output.h"
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cstdio>
-#include <vector>
 
 namespace tt::audio {
 
@@ -38,19 +37,20 @@ AudioOutput::AudioOutput(Mixer& mixer, AudioOutputConfig config) : mixer_(mixer)
     return;
   }
   sayNoDevice(SDL_GetError());
-  null_thread_ = std::thread([this] { runNull(); });
+  null_buffer_.resize(2 * static_cast<size_t>(config_.buffer_frames));
+  pumped_ = Clock::now();
 }
 
 AudioOutput::~AudioOutput() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
-  quit_ = true;
-  if (null_thread_.joinable()) null_thread_.join();
   if (sdl_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioOutput::setPaused(bool paused) {
-  paused_ = paused;
   if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  // The time in the background is not owed to the mixer.
+  if (paused_ && !paused) pumped_ = Clock::now();
+  paused_ = paused;
 }
 
 void SDLCALL AudioOutput::pull(void* self, Uint8* stream, int bytes) {
@@ -60,16 +60,16 @@ void SDLCALL AudioOutput::pull(void* self, Uint8* stream, int bytes) {
   out.mixer_.render(samples, frames);
 }
 
-void AudioOutput::runNull() {
-  const auto frames = static_cast<size_t>(config_.buffer_frames);
-  std::vector<float> buffer(2 * frames);
-  const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(static_cast<double>(frames) / mixer_.sampleRate()));
-  auto next = std::chrono::steady_clock::now();
-  while (!quit_) {
-    if (!paused_) mixer_.render(buffer.data(), frames);
-    next += period;
-    std::this_thread::sleep_until(next);
+void AudioOutput::pump(Clock::time_point now) {
+  if (device_ != 0 || paused_ || now <= pumped_) return;
+  const Clock::duration gone = std::min(now - pumped_, kMaxCatchUp);
+  pumped_ = now;
+  owed_frames_ += std::chrono::duration<double>(gone).count() * mixer_.sampleRate();
+  const size_t block = null_buffer_.size() / 2;
+  while (owed_frames_ >= 1) {
+    const size_t frames = std::min(block, static_cast<size_t>(owed_frames_));
+    mixer_.render(null_buffer_.data(), frames);
+    owed_frames_ -= static_cast<double>(frames);
   }
 }
 

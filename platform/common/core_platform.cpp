@@ -124,6 +124,10 @@ Json CorePlatform::callService(std::string_view service, std::string_view call, 
   return routeServiceCall(services_, trace_, frame_, service, call, args, *this);
 }
 
+bool CorePlatform::serviceFlag(std::string_view service, std::string_view call) {
+  return routeServiceFlag(services_, trace_, frame_, service, call, *this);
+}
+
 uint64_t CorePlatform::dueIn(int delay_frames) const {
   return frame_ + static_cast<uint64_t>(std::max(delay_frames, 0));
 }

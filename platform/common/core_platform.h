@@ -89,6 +89,7 @@ class CorePlatform : public Platform, private services::Outbox {
   void messageBox(std::string_view text) override;
   void openUrl(std::string_view url) override;
   Json callService(std::string_view service, std::string_view call, const Json& args) override;
+  bool serviceFlag(std::string_view service, std::string_view call) override;
   void takeNotifications(std::vector<Json>& out) override;
   void drawAboveGame(ImageStore& images) override;
   void screenStarted(std::string_view name) override;

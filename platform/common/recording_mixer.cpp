@@ -36,7 +36,8 @@ VoiceId RecordingMixer::play(SoundId id, const SoundAsset& sound, int priority, 
   v.loop = loop;
   v.start_frame = paused_ ? pause_started_ : frame_;
   voices_.push_back(v);
-  trace_.write(frame_, "sound_play", sound.name, {{"priority", priority}, {"loop", loop}});
+  if (trace_.active())  // the line's JSON only for an open trace
+    trace_.write(frame_, "sound_play", sound.name, {{"priority", priority}, {"loop", loop}});
   return v.id;
 }
 
@@ -102,7 +103,7 @@ void RecordingMixer::setVoiceGain(VoiceId voice, float gain) {
   for (Voice& v : voices_) {
     if (v.id != voice || !sounding(v) || v.gain == gain) continue;
     v.gain = gain;
-    trace_.write(frame_, "sound_gain", v.asset->name, {{"gain", gain}});
+    if (trace_.active()) trace_.write(frame_, "sound_gain", v.asset->name, {{"gain", gain}});
   }
 }
 

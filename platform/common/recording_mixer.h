@@ -19,7 +19,9 @@ class RecordingMixer final : public Audio {
   static constexpr int kVoices = 32;
   static constexpr double kStreamSeconds = 1.0;
 
-  RecordingMixer(Trace& trace, const uint64_t& frame) : trace_(trace), frame_(frame) {}
+  RecordingMixer(Trace& trace, const uint64_t& frame) : trace_(trace), frame_(frame) {
+    voices_.reserve(kVoices + 1);  // no allocation when a note starts
+  }
 
   VoiceId play(SoundId id, const SoundAsset& sound, int priority, bool loop) override;
   void stopVoice(VoiceId voice) override;

@@ -19,4 +19,11 @@ services::Json routeServiceCall(const std::vector<std::unique_ptr<services::Serv
                                 std::string_view call, const services::Json& args,
                                 services::Outbox& out);
 
+// The same for a yes-or-no call without arguments (Platform::serviceFlag):
+// the trace line of the call with an empty array, written only while the
+// trace is open; the stand-in's typed answer when it has one.
+bool routeServiceFlag(const std::vector<std::unique_ptr<services::Service>>& services, Trace& trace,
+                      uint64_t frame, std::string_view service, std::string_view call,
+                      services::Outbox& out);
+
 }  // namespace tt::platform

@@ -25,7 +25,9 @@ class Trace {
   bool debug() const { return debug_; }
   bool active() const { return out_ != nullptr || keep_; }
 
-  // Writes {"frame":frame, <key>:<value>, ...more}.
+  // Writes {"frame":frame, <key>:<value>, ...more}. Nothing while no trace is
+  // open; a caller on the per-frame path builds a costly value only when
+  // active(), so a run without a trace does not allocate for it.
   void write(uint64_t frame, std::string_view key, TraceLine value, TraceLine more = nullptr);
   const std::vector<std::string>& lines() const { return lines_; }
   void clearLines() { lines_.clear(); }

@@ -12,6 +12,8 @@ namespace {
 
 constexpr size_t kMaxVertices = 6 * 4096;
 constexpr PageId kFrameCanvasPage = -2;
+constexpr int kCanvasIdleFrames = 30;         // a second at 30 frames per second
+constexpr float kOpaqueDrawArea = 256 * 256;  // target units, drawn
 constexpr float kDefaultParams[kShaders.size()][5] = {
     {0, 0, 0, 0, 0},  // blur: unchanged, one texel a step
     {1, 0, 0, 0, 0},  // desaturate: fully grey
@@ -44,8 +46,34 @@ GlRenderer::~GlRenderer() {
 
 // --- images ---
 
+bool GlRenderer::Command::operator==(const Command& o) const {
+  const ImageDraw &a = draw, &b = o.draw;
+  return kind == o.kind && i == o.i && n == o.n && f == o.f && color == o.color &&
+         a.image == b.image && a.frame == b.frame && a.x == b.x && a.y == b.y &&
+         a.xscale == b.xscale && a.yscale == b.yscale && a.angle == b.angle && a.tint == b.tint &&
+         a.alpha == b.alpha;
+}
+
+bool GlRenderer::FrameRecord::operator==(const FrameRecord& o) const {
+  const ViewPort &a = view, &b = o.view;
+  const bool same_view = a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+                         a.port_x == b.port_x && a.port_y == b.port_y && a.port_w == b.port_w &&
+                         a.port_h == b.port_h;
+  return window_w == o.window_w && window_h == o.window_h && same_view && commands == o.commands &&
+         std::equal(strips.begin(), strips.end(), o.strips.begin(), o.strips.end(),
+                    [](const StripVertex& p, const StripVertex& q) {
+                      return p.x == q.x && p.y == q.y && p.color == q.color && p.alpha == q.alpha;
+                    });
+}
+
+void GlRenderer::needGl() {
+  drawRecorded();
+  last_drawn_ = false;
+}
+
 void GlRenderer::attachImages(ImageStore* store) {
   if (store == store_) return;
+  needGl();
   flush();
   if (store_ && store_->listener() == this) store_->setListener(nullptr);
   bank_.attach(store);
@@ -59,11 +87,13 @@ void GlRenderer::attachImages(ImageStore* store) {
 }
 
 void GlRenderer::packImages() {
+  drawRecorded();
   flush();
   bank_.packAll();
 }
 
 void GlRenderer::imageFreed(ImageId id) {
+  needGl();  // what was recorded with it is drawn first
   flush();
   if (id == target_canvas_) {
     target_canvas_ = kNoImage;
@@ -74,6 +104,8 @@ void GlRenderer::imageFreed(ImageId id) {
 }
 
 void GlRenderer::storeClosed() {
+  recording_ = false;  // what was recorded cannot be drawn any more
+  last_drawn_ = false;
   batch_.clear();
   store_ = nullptr;
   bank_.storeClosed();
@@ -85,12 +117,15 @@ void GlRenderer::storeClosed() {
 }
 
 ImageId GlRenderer::createCanvas(ImageStore& store, int w, int h) {
+  needGl();
   attachImages(&store);
   return bank_.createCanvas(store, w, h);
 }
 
 ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
+  needGl();
   attachImages(&store);
+  ensureFrameCanvas();
   flush();
   const int w = frame_canvas_.w, h = frame_canvas_.h;
   if (!frame_canvas_.fbo) return kNoImage;
@@ -108,33 +143,141 @@ ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
 // --- frame and targets ---
 
 void GlRenderer::beginFrame(int window_w, int window_h, const ViewPort& view) {
-  batch_.clear();
-  current_ = {};
-  last_texture_ = 0;
+  if (recording_) endFrame();  // a frame left unfinished is drawn as it is
   // What the last frame's handlers loaded goes into the atlas in one go.
   bank_.packNew();
-  window_w_ = std::max(window_w, 1);
-  window_h_ = std::max(window_h, 1);
+  frame_.window_w = std::max(window_w, 1);
+  frame_.window_h = std::max(window_h, 1);
+  frame_.view = view;
+  frame_.commands.clear();
+  frame_.strips.clear();
+  window_w_ = frame_.window_w;
+  window_h_ = frame_.window_h;
   view_ = view;
-  const int cw = std::min(pixels(view.port_w), bank_.maxSize());
-  const int ch = std::min(pixels(view.port_h), bank_.maxSize());
-  if (cw != frame_canvas_.w || ch != frame_canvas_.h || !frame_canvas_.tex) {
-    destroyPage(frame_canvas_);
-    frame_canvas_ = makeRenderPage(cw, ch);
-  }
   shader_ = kNone;
   blending_ = true;
+  recording_ = in_frame_ = true;
+}
+
+void GlRenderer::ensureFrameCanvas() {
+  const int cw = std::min(pixels(view_.port_w), bank_.maxSize());
+  const int ch = std::min(pixels(view_.port_h), bank_.maxSize());
+  if (cw == frame_canvas_.w && ch == frame_canvas_.h && frame_canvas_.tex) return;
+  flush();
+  destroyPage(frame_canvas_);
+  frame_canvas_ = makeRenderPage(cw, ch);
+  if (target_.valid) glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+}
+
+void GlRenderer::startFrame() {
+  batch_.clear();
+  batch_page_ = -1;
+  current_ = {};
+  last_texture_ = 0;
+  target_canvas_ = kNoImage;
+  if (!direct_) ensureFrameCanvas();
+  shader_ = kNone;
+  blending_ = true;
+  batch_blend_ = gl_blend_ = true;
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DITHER);
   // The bars around the port.
   use(windowTarget());
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  use(frameTarget());
+  use(direct_ ? directTarget() : frameTarget());
+}
+
+void GlRenderer::drawRecorded() {
+  if (!recording_) return;
+  recording_ = false;
+  replay(frame_, false);
+}
+
+// Plainly presented, the frame canvas is only a copy: its draws can go to
+// the window's port instead when they all come before the present and
+// nothing is drawn to the window before it, with blending on and no shader
+// (as the canvas, cleared opaque, would be shown).
+bool GlRenderer::drawableDirect(const FrameRecord& record) {
+  bool presented = false, blend = true, to_canvas = true;
+  ShaderId shader = kNone;
+  for (const Command& c : record.commands) {
+    switch (c.kind) {
+      case Command::Kind::kTarget:
+        to_canvas = c.i == static_cast<int32_t>(DrawTarget::kFrameCanvas);
+        break;
+      case Command::Kind::kBlending:
+        blend = c.i != 0;
+        break;
+      case Command::Kind::kShader:
+        shader = c.i;
+        break;
+      case Command::Kind::kParam:
+        break;
+      case Command::Kind::kPresent:
+        if (presented || shader != kNone || !blend) return false;
+        presented = true;
+        break;
+      case Command::Kind::kFrameCanvas:
+        return false;
+      default:  // a draw
+        if (to_canvas == presented || (to_canvas && !blend)) return false;
+        break;
+    }
+  }
+  return presented;
+}
+
+void GlRenderer::replay(const FrameRecord& record, bool direct) {
+  window_w_ = record.window_w;
+  window_h_ = record.window_h;
+  view_ = record.view;
+  direct_ = direct;
+  startFrame();
+  for (const Command& c : record.commands) run(c, record);
+  flush();
+}
+
+void GlRenderer::run(const Command& c, const FrameRecord& record) {
+  const auto& f = c.f;
+  switch (c.kind) {
+    case Command::Kind::kTarget:
+      doTarget(static_cast<DrawTarget>(c.i));
+      return;
+    case Command::Kind::kClear:
+      doClear(c.color);
+      return;
+    case Command::Kind::kImage:
+      doImage(c.draw);
+      return;
+    case Command::Kind::kRect:
+      doRect(f[0], f[1], f[2], f[3], c.color, f[4]);
+      return;
+    case Command::Kind::kLine:
+      doLine(f[0], f[1], f[2], f[3], f[4], c.color, f[5]);
+      return;
+    case Command::Kind::kStrip:
+      doStrip(std::span(record.strips).subspan(static_cast<size_t>(c.i), static_cast<size_t>(c.n)));
+      return;
+    case Command::Kind::kBlending:
+      blending_ = c.i != 0;
+      return;
+    case Command::Kind::kShader:
+      doShader(c.i);
+      return;
+    case Command::Kind::kParam:
+      doParam({c.i, c.n}, f[0]);
+      return;
+    case Command::Kind::kPresent:
+      if (!direct_) doFrameCanvas(view_.port_x, view_.port_y, 1);
+      return;
+    case Command::Kind::kFrameCanvas:
+      doFrameCanvas(f[0], f[1], f[2]);
+      return;
+  }
 }
 
 GlRenderer::Target GlRenderer::frameTarget() const {
@@ -147,6 +290,22 @@ GlRenderer::Target GlRenderer::frameTarget() const {
   const float vw = view_.w > 0 ? view_.w : 1, vh = view_.h > 0 ? view_.h : 1;
   // Layout top lands on the texture's first row, as uploaded images have it.
   t.proj = {2 / vw, 2 / vh, -1 - 2 * view_.x / vw, -1 - 2 * view_.y / vh};
+  return t;
+}
+
+// The frame canvas's units mapped onto the window's port, top row up.
+GlRenderer::Target GlRenderer::directTarget() const {
+  Target t = frameTarget();
+  t.fbo = 0;
+  t.page = -1;
+  t.w = std::min(pixels(view_.port_w), bank_.maxSize());
+  t.h = std::min(pixels(view_.port_h), bank_.maxSize());
+  t.x = static_cast<int>(std::lround(view_.port_x));
+  t.y = window_h_ - static_cast<int>(std::lround(view_.port_y)) - t.h;
+  t.scissor = true;
+  t.valid = true;
+  const float vw = view_.w > 0 ? view_.w : 1, vh = view_.h > 0 ? view_.h : 1;
+  t.proj = {2 / vw, -2 / vh, -1 - 2 * view_.x / vw, 1 + 2 * view_.y / vh};
   return t;
 }
 
@@ -165,15 +324,31 @@ void GlRenderer::use(const Target& target) {
   target_ = target;
   if (!target_.valid) return;
   glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-  glViewport(0, 0, target_.w, target_.h);
+  glViewport(target_.x, target_.y, target_.w, target_.h);
+  if (target_.scissor) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(target_.x, target_.y, target_.w, target_.h);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
 }
 
 void GlRenderer::setTarget(DrawTarget target) {
+  Command c;
+  c.kind = Command::Kind::kTarget;
+  c.i = static_cast<int32_t>(target);
+  if (recording_) return record(c);
+  doTarget(target);
+}
+
+void GlRenderer::doTarget(DrawTarget target) {
   target_canvas_ = kNoImage;
-  use(target == DrawTarget::kWindow ? windowTarget() : frameTarget());
+  if (target == DrawTarget::kWindow) return use(windowTarget());
+  use(direct_ ? directTarget() : frameTarget());
 }
 
 void GlRenderer::setCanvasTarget(ImageId canvas) {
+  needGl();
   const ImageTexture* t = bank_.lookup(canvas);
   Target next;
   if (t && bank_.page(t->page).fbo) {
@@ -190,24 +365,55 @@ void GlRenderer::setCanvasTarget(ImageId canvas) {
 }
 
 void GlRenderer::endFrame() {
-  flush();
+  bool used_canvas = true;
+  if (recording_) {
+    recording_ = false;
+    // A shader's parameters may have changed between frames: drawn again.
+    const bool shaded = std::any_of(
+        frame_.commands.begin(), frame_.commands.end(),
+        [](const Command& c) { return c.kind == Command::Kind::kShader && c.i != kNone; });
+    if (last_drawn_ && !shaded && frame_ == last_frame_) {
+      last_.unchanged = true;
+      in_frame_ = false;
+      if (++canvas_idle_ >= kCanvasIdleFrames) destroyPage(frame_canvas_);
+      return;
+    }
+    used_canvas = !drawableDirect(frame_);
+    replay(frame_, !used_canvas);
+    std::swap(frame_, last_frame_);
+    last_drawn_ = true;
+  } else {
+    flush();
+    last_drawn_ = false;
+  }
+  in_frame_ = false;
+  last_direct_ = !used_canvas;
   last_ = current_;
+  // A second of frames without it: the frame canvas's memory goes back.
+  canvas_idle_ = used_canvas ? 0 : canvas_idle_ + 1;
+  if (canvas_idle_ >= kCanvasIdleFrames) destroyPage(frame_canvas_);
 }
 
 // --- state ---
 
 void GlRenderer::setBlending(bool on) {
-  if (on == blending_) return;
-  flush();
+  Command c;
+  c.kind = Command::Kind::kBlending;
+  c.i = on ? 1 : 0;
+  if (recording_) return record(c);
   blending_ = on;
-  if (on)
-    glEnable(GL_BLEND);
-  else
-    glDisable(GL_BLEND);
 }
 
 void GlRenderer::setShader(ShaderId shader) {
   if (shader < 0 || static_cast<size_t>(shader) >= kShaders.size()) shader = kNone;
+  Command c;
+  c.kind = Command::Kind::kShader;
+  c.i = shader;
+  if (recording_) return record(c);
+  doShader(shader);
+}
+
+void GlRenderer::doShader(ShaderId shader) {
   if (shader == shader_) return;
   flush();
   shader_ = shader;
@@ -217,6 +423,16 @@ void GlRenderer::setShaderParam(ShaderParam param, float value) {
   if (!param.valid() || static_cast<size_t>(param.shader) >= kShaders.size() || param.index >= 5 ||
       !std::isfinite(value))
     return;
+  Command c;
+  c.kind = Command::Kind::kParam;
+  c.i = param.shader;
+  c.n = param.index;
+  c.f[0] = value;
+  if (recording_) return record(c);
+  doParam(param, value);
+}
+
+void GlRenderer::doParam(ShaderParam param, float value) {
   float& slot = params_[static_cast<size_t>(param.shader)][static_cast<size_t>(param.index)];
   if (slot == value) return;
   if (param.shader == shader_) flush();
@@ -225,18 +441,22 @@ void GlRenderer::setShaderParam(ShaderParam param, float value) {
 
 // --- batch ---
 
-void GlRenderer::bindPage(PageId page) {
-  if (page == batch_page_) return;
+void GlRenderer::bindPage(PageId page, bool blend) {
+  if (page == batch_page_ && blend == batch_blend_) return;
   flush();
   batch_page_ = page;
+  batch_blend_ = blend;
 }
 
 void GlRenderer::bindForFill(float& u, float& v) {
   const bool atlas = batch_page_ >= 0 && bank_.page(batch_page_).atlas;
-  if (!atlas) bindPage(bank_.firstAtlas() >= 0 ? bank_.firstAtlas() : bank_.whitePage());
+  bindPage(atlas                     ? batch_page_
+           : bank_.firstAtlas() >= 0 ? bank_.firstAtlas()
+                                     : bank_.whitePage(),
+           blending_);
   const Page& p = bank_.page(batch_page_);
-  u = p.atlas ? p.white_u : 0.5f;
-  v = p.atlas ? p.white_v : 0.5f;
+  u = p.atlas ? p.white_u / static_cast<float>(p.w) : 0.5f;
+  v = p.atlas ? p.white_v / static_cast<float>(p.h) : 0.5f;
 }
 
 void GlRenderer::flush() {
@@ -247,6 +467,13 @@ void GlRenderer::flush() {
   if (!target_.valid || !page || !page->tex) {
     batch_.clear();
     return;
+  }
+  if (batch_blend_ != gl_blend_) {
+    if (batch_blend_)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    gl_blend_ = batch_blend_;
   }
   const Program& prog = programs_.get(shader_);
   glUseProgram(prog.id);
@@ -298,6 +525,14 @@ void GlRenderer::quad(const std::array<float, 8>& xy, const FrameRect& uv, Color
 }
 
 void GlRenderer::clear(Color color) {
+  Command c;
+  c.kind = Command::Kind::kClear;
+  c.color = color;
+  if (recording_) return record(c);
+  doClear(color);
+}
+
+void GlRenderer::doClear(Color color) {
   flush();
   if (!target_.valid) return;
   glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
@@ -305,7 +540,17 @@ void GlRenderer::clear(Color color) {
 }
 
 void GlRenderer::drawImage(const ImageDraw& d) {
+  Command c;
+  c.kind = Command::Kind::kImage;
+  c.draw = d;
+  if (recording_) return record(c);
+  doImage(d);
+}
+
+void GlRenderer::doImage(const ImageDraw& d) {
   if (!target_.valid || !store_) return;
+  // Packing may grow a page: the batch's coordinates are of its old size.
+  if (bank_.packPending()) flush();
   const ImageTexture* t = bank_.lookup(d.image);
   if (!t || t->frames.empty()) return;
   if (target_.page >= 0 && t->page == target_.page) return;  // a canvas into itself
@@ -332,11 +577,26 @@ void GlRenderer::drawImage(const ImageDraw& d) {
     xy[i] += d.x;
     xy[i + 1] += d.y;
   }
-  bindPage(t->page);
-  quad(xy, t->frames[static_cast<size_t>(f)], d.tint, d.alpha);
+  // A large opaque image drawn fully opaque replaces what is under it
+  // anyway: blending it would only cost the rasteriser. Small ones stay in
+  // the blended batch, which a change of blending would break.
+  const float area = std::abs((x1 - x0) * (y1 - y0));
+  const bool covers =
+      t->opaque && d.tint.a == 255 && d.alpha >= 1 && shader_ == kNone && area >= kOpaqueDrawArea;
+  bindPage(t->page, blending_ && !covers);
+  quad(xy, uv(t->frames[static_cast<size_t>(f)], bank_.page(t->page)), d.tint, d.alpha);
 }
 
 void GlRenderer::fillRect(float x0, float y0, float x1, float y1, Color color, float alpha) {
+  Command c;
+  c.kind = Command::Kind::kRect;
+  c.f = {x0, y0, x1, y1, alpha, 0};
+  c.color = color;
+  if (recording_) return record(c);
+  doRect(x0, y0, x1, y1, color, alpha);
+}
+
+void GlRenderer::doRect(float x0, float y0, float x1, float y1, Color color, float alpha) {
   if (!target_.valid) return;
   float u = 0, v = 0;
   bindForFill(u, v);
@@ -345,6 +605,16 @@ void GlRenderer::fillRect(float x0, float y0, float x1, float y1, Color color, f
 
 void GlRenderer::drawLine(float x0, float y0, float x1, float y1, float width, Color color,
                           float alpha) {
+  Command c;
+  c.kind = Command::Kind::kLine;
+  c.f = {x0, y0, x1, y1, width, alpha};
+  c.color = color;
+  if (recording_) return record(c);
+  doLine(x0, y0, x1, y1, width, color, alpha);
+}
+
+void GlRenderer::doLine(float x0, float y0, float x1, float y1, float width, Color color,
+                        float alpha) {
   if (!target_.valid) return;
   const float dx = x1 - x0, dy = y1 - y0;
   const float len = std::sqrt(dx * dx + dy * dy);
@@ -357,6 +627,18 @@ void GlRenderer::drawLine(float x0, float y0, float x1, float y1, float width, C
 }
 
 void GlRenderer::drawStrip(std::span<const StripVertex> vertices) {
+  if (recording_) {
+    Command c;
+    c.kind = Command::Kind::kStrip;
+    c.i = static_cast<int32_t>(frame_.strips.size());
+    c.n = static_cast<int32_t>(vertices.size());
+    frame_.strips.insert(frame_.strips.end(), vertices.begin(), vertices.end());
+    return record(c);
+  }
+  doStrip(vertices);
+}
+
+void GlRenderer::doStrip(std::span<const StripVertex> vertices) {
   if (!target_.valid || vertices.size() < 3) return;
   float u = 0, v = 0;
   bindForFill(u, v);
@@ -372,16 +654,29 @@ void GlRenderer::drawStrip(std::span<const StripVertex> vertices) {
 }
 
 void GlRenderer::presentFrameCanvas() {
-  drawFrameCanvas(view_.port_x, view_.port_y, 1);
+  if (recording_) {
+    Command c;
+    c.kind = Command::Kind::kPresent;
+    return record(c);
+  }
+  doFrameCanvas(view_.port_x, view_.port_y, 1);
 }
 
 void GlRenderer::drawFrameCanvas(float x, float y, float alpha) {
+  Command c;
+  c.kind = Command::Kind::kFrameCanvas;
+  c.f = {x, y, alpha, 0, 0, 0};
+  if (recording_) return record(c);
+  doFrameCanvas(x, y, alpha);
+}
+
+void GlRenderer::doFrameCanvas(float x, float y, float alpha) {
   if (!frame_canvas_.tex) return;
   const Target back = target_;
   const ImageId back_canvas = target_canvas_;
   const bool in_window = target_.valid && target_.page == -1 && target_.fbo == 0;
   if (!in_window) use(windowTarget());
-  bindPage(kFrameCanvasPage);
+  bindPage(kFrameCanvasPage, blending_);
   const float x1 = x + static_cast<float>(frame_canvas_.w);
   const float y1 = y + static_cast<float>(frame_canvas_.h);
   quad({x, y, x1, y, x, y1, x1, y1}, {0, 0, 1, 1}, kWhite, alpha);
@@ -417,12 +712,23 @@ bool GlRenderer::readFramebuffer(GLuint fbo, int w, int h, bool flip, PixelBuffe
 }
 
 bool GlRenderer::readPixels(DrawTarget target, PixelBuffer& out) {
+  drawRecorded();
+  // The window keeps the picture of a frame not drawn again, its back
+  // buffer need not: drawn again to be read (and then shown). The frame
+  // canvas holds no picture of a frame drawn straight to the window.
+  if (!in_frame_ && last_drawn_ &&
+      (last_.unchanged || (target == DrawTarget::kFrameCanvas && last_direct_))) {
+    replay(last_frame_, target == DrawTarget::kWindow && last_direct_);
+    last_.unchanged = false;
+    last_direct_ = last_direct_ && target == DrawTarget::kWindow;
+  }
   if (target == DrawTarget::kWindow) return readFramebuffer(0, window_w_, window_h_, true, out);
   if (!frame_canvas_.fbo) return false;
   return readFramebuffer(frame_canvas_.fbo, frame_canvas_.w, frame_canvas_.h, false, out);
 }
 
 bool GlRenderer::readCanvasPixels(ImageId canvas, PixelBuffer& out) {
+  drawRecorded();
   const ImageTexture* t = bank_.lookup(canvas);
   if (!t) return false;
   const Page& p = bank_.page(t->page);

@@ -62,9 +62,6 @@ GLuint link(const char* fragment, std::string& errors) {
 Programs::Programs() {
   static constexpr std::array<std::string_view, 5> kNoParams{};
   plain_ = build(glsl::kPlain, kNoParams);
-  const std::array<const char*, kShaders.size()> sources{glsl::kBlur, glsl::kDesaturate,
-                                                         glsl::kCutout};
-  for (size_t i = 0; i < kShaders.size(); ++i) shaders_[i] = build(sources[i], kShaders[i].params);
 }
 
 Programs::~Programs() {
@@ -73,10 +70,23 @@ Programs::~Programs() {
     if (p.id) glDeleteProgram(p.id);
 }
 
-const Program& Programs::get(ShaderId shader) const {
+const Program& Programs::get(ShaderId shader) {
   if (shader < 0 || static_cast<size_t>(shader) >= shaders_.size()) return plain_;
-  const Program& p = shaders_[static_cast<size_t>(shader)];
+  const auto i = static_cast<size_t>(shader);
+  if (!tried_[i]) {
+    static constexpr std::array<const char*, kShaders.size()> kSources{
+        glsl::kBlur, glsl::kDesaturate, glsl::kCutout};
+    tried_[i] = true;
+    shaders_[i] = build(kSources[i], kShaders[i].params);
+  }
+  const Program& p = shaders_[i];
   return p.id ? p : plain_;
+}
+
+int Programs::built() const {
+  int n = plain_.id ? 1 : 0;
+  for (const Program& p : shaders_) n += p.id ? 1 : 0;
+  return n;
 }
 
 Program Programs::build(const char* fragment, const std::array<std::string_view, 5>& params) {

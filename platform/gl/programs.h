@@ -1,5 +1,7 @@
-// The GLSL ES 1.00 programs: plain drawing and the shaders of kShaders,
-// compiled once on the current context, uniform locations looked up once.
+// The GLSL ES 1.00 programs: plain drawing, compiled at start, and the
+// shaders of kShaders, each compiled at its first use (most screens use
+// none, and compiling is most of a start's GL time); each once on the
+// current context, uniform locations looked up once.
 #pragma once
 
 #include "engine/render.h"
@@ -32,13 +34,17 @@ class Programs {
   bool ok() const { return plain_.id != 0; }
   const std::string& errors() const { return errors_; }
   // kNone: plain drawing; a shader that failed to build falls back to it.
-  const Program& get(ShaderId shader) const;
+  // Builds the shader the first time it is asked for.
+  const Program& get(ShaderId shader);
+  // Shaders built so far, plain drawing included.
+  int built() const;
 
  private:
   Program build(const char* fragment, const std::array<std::string_view, 5>& params);
 
   Program plain_;
   std::array<Program, kShaders.size()> shaders_{};
+  std::array<bool, kShaders.size()> tried_{};  // built, or failed to
   std::string errors_;
 };
 

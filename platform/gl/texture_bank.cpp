@@ -1,13 +1,15 @@
 #include "platform/gl/texture_bank.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace tt::gl {
 
 namespace {
 
-constexpr int kBorder = 1;
+constexpr int kBorder = 1;  // upload() copies one edge row and column a side
+static_assert(kBorder == 1);
 constexpr int kWhiteBlock = 4;  // a white square on every atlas page, for fills
 
 }  // namespace
@@ -107,6 +109,13 @@ int TextureBank::atlasPages() const {
       std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.atlas; }));
 }
 
+size_t TextureBank::textureBytes() const {
+  size_t bytes = 0;
+  for (const Page& p : pages_)
+    if (p.tex) bytes += static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4;
+  return bytes;
+}
+
 PageId TextureBank::newPage(Page page) {
   if (!free_pages_.empty()) {
     const PageId id = free_pages_.back();
@@ -129,19 +138,50 @@ void TextureBank::releasePage(PageId id) {
 
 PageId TextureBank::newAtlas() {
   Page p;
-  p.w = p.h = atlas_size_;
+  p.w = atlas_size_;
   p.atlas = true;
-  p.tex = makeTexture(p.w, p.h, nullptr);
-  p.packer = std::make_unique<ShelfPacker>(p.w, p.h);
+  p.packer = std::make_unique<ShelfPacker>(atlas_size_, atlas_size_);
   const auto spot = p.packer->place(kWhiteBlock, kWhiteBlock);
-  const std::vector<uint8_t> white(kWhiteBlock * kWhiteBlock * 4, 255);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x, spot->y, kWhiteBlock, kWhiteBlock, GL_RGBA,
-                  GL_UNSIGNED_BYTE, white.data());
-  p.white_u = (static_cast<float>(spot->x) + kWhiteBlock / 2.0f) / static_cast<float>(p.w);
-  p.white_v = (static_cast<float>(spot->y) + kWhiteBlock / 2.0f) / static_cast<float>(p.h);
+  p.white_u = static_cast<float>(spot->x) + kWhiteBlock / 2.0f;
+  p.white_v = static_cast<float>(spot->y) + kWhiteBlock / 2.0f;
+  fitAtlas(p);
+  static constexpr std::array<uint8_t, kWhiteBlock* kWhiteBlock* 4> kWhite = [] {
+    std::array<uint8_t, kWhiteBlock * kWhiteBlock * 4> a{};
+    a.fill(255);
+    return a;
+  }();
+  if (p.tex)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x, spot->y, kWhiteBlock, kWhiteBlock, GL_RGBA,
+                    GL_UNSIGNED_BYTE, kWhite.data());
   const PageId id = newPage(std::move(p));
   if (first_atlas_ < 0) first_atlas_ = id;
   return id;
+}
+
+void TextureBank::fitAtlas(Page& p) {
+  const int want =
+      std::min((p.packer->usedHeight() + kAtlasRows - 1) / kAtlasRows * kAtlasRows, atlas_size_);
+  if (p.tex && want <= p.h) return;
+  const GLuint grown = makeTexture(p.w, want, nullptr);
+  if (!grown) return;  // the driver refused: what was placed beyond the texture draws nothing
+  if (p.tex) {
+    // The rows so far, read through a framebuffer of the old texture.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.tex, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+      glBindTexture(GL_TEXTURE_2D, grown);
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, p.w, p.h);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &p.tex);
+  }
+  p.tex = grown;
+  p.h = want;
 }
 
 TextureBank::Region TextureBank::regionFor(const ImageDesc& d, int limit) const {
@@ -168,38 +208,49 @@ void TextureBank::upload(const ImageDesc& d, PageId page, int x, int y, const Re
                          ImageTexture& out) {
   const Page& p = pages_[static_cast<size_t>(page)];
   const int cw = d.width + 2 * kBorder, ch = d.height + 2 * kBorder;
-  const size_t frame_bytes = static_cast<size_t>(d.width) * static_cast<size_t>(d.height) * 4;
-  scratch_.resize(static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4);
+  const auto w = static_cast<size_t>(d.width);
+  const size_t frame_bytes = w * static_cast<size_t>(d.height) * 4;
   out.frames.clear();
   out.frames.reserve(static_cast<size_t>(d.frames));
   glBindTexture(GL_TEXTURE_2D, p.tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int f = 0; f < d.frames; ++f) {
     const uint8_t* src = d.rgba.data() + frame_bytes * static_cast<size_t>(f);
-    for (int yy = 0; yy < ch; ++yy) {
-      const int sy = std::clamp(yy - kBorder, 0, d.height - 1);
-      for (int xx = 0; xx < cw; ++xx) {
-        const int sx = std::clamp(xx - kBorder, 0, d.width - 1);
-        std::memcpy(&scratch_[(static_cast<size_t>(yy) * static_cast<size_t>(cw) +
-                               static_cast<size_t>(xx)) *
-                              4],
-                    src + (static_cast<size_t>(sy) * static_cast<size_t>(d.width) +
-                           static_cast<size_t>(sx)) *
-                              4,
-                    4);
-      }
-    }
     const int cx = x + (f % r.per_row) * cw, cy = y + (f / r.per_row) * ch;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, cx, cy, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-    const auto pw = static_cast<float>(p.w), ph = static_cast<float>(p.h);
-    out.frames.push_back({static_cast<float>(cx + kBorder) / pw,
-                          static_cast<float>(cy + kBorder) / ph,
-                          static_cast<float>(cx + kBorder + d.width) / pw,
-                          static_cast<float>(cy + kBorder + d.height) / ph});
+    // The frame itself, straight from its pixels (a frame's rows are
+    // contiguous), then its border: the edge rows and columns repeated.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, cx + kBorder, cy + kBorder, d.width, d.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, src);
+    const auto edgeRow = [&](int row, int ty) {
+      const uint8_t* line = src + static_cast<size_t>(row) * w * 4;
+      scratch_.resize(static_cast<size_t>(cw) * 4);
+      std::memcpy(scratch_.data(), line, 4);
+      std::memcpy(scratch_.data() + 4, line, w * 4);
+      std::memcpy(scratch_.data() + 4 + w * 4, line + (w - 1) * 4, 4);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, cx, ty, cw, 1, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    };
+    const auto edgeColumn = [&](size_t column, int tx) {
+      scratch_.resize(static_cast<size_t>(d.height) * 4);
+      for (size_t yy = 0; yy < static_cast<size_t>(d.height); ++yy)
+        std::memcpy(scratch_.data() + yy * 4, src + (yy * w + column) * 4, 4);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, tx, cy + kBorder, 1, d.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      scratch_.data());
+    };
+    edgeRow(0, cy);
+    edgeRow(d.height - 1, cy + ch - 1);
+    edgeColumn(0, cx);
+    edgeColumn(w - 1, cx + cw - 1);
+    out.frames.push_back({static_cast<float>(cx + kBorder), static_cast<float>(cy + kBorder),
+                          static_cast<float>(cx + kBorder + d.width),
+                          static_cast<float>(cy + kBorder + d.height)});
   }
+  scratch_.clear();
+  scratch_.shrink_to_fit();
   out.page = page;
   out.w = d.width;
   out.h = d.height;
+  out.opaque = true;
+  for (size_t a = 3; a < d.rgba.size() && out.opaque; a += 4) out.opaque = d.rgba[a] == 255;
   out.state = ImageTexture::State::kReady;
 }
 
@@ -257,29 +308,37 @@ void TextureBank::packCandidates() {
   // Tallest first keeps the shelves even.
   std::stable_sort(candidates_.begin(), candidates_.end(),
                    [](const Candidate& a, const Candidate& b) { return a.region.h > b.region.h; });
-  for (const Candidate& c : candidates_) {
-    PageId target = -1;
-    ShelfPacker::Spot spot{};
-    for (size_t i = 0; i < pages_.size() && target < 0; ++i) {
+  // Every spot first, so each page grows once for the batch.
+  for (Candidate& c : candidates_) {
+    for (size_t i = 0; i < pages_.size() && c.page < 0; ++i) {
       if (!pages_[i].atlas) continue;
       if (auto s = pages_[i].packer->place(c.region.w, c.region.h)) {
-        target = static_cast<PageId>(i);
-        spot = *s;
+        c.page = static_cast<PageId>(i);
+        c.spot = *s;
       }
     }
-    if (target < 0) {
-      target = newAtlas();
-      const auto s = pages_[static_cast<size_t>(target)].packer->place(c.region.w, c.region.h);
-      if (!s) {  // only beside the white block: it is drawn from a texture of its own
-        releasePage(target);
-        continue;
-      }
-      spot = *s;
+    if (c.page >= 0) continue;
+    const PageId fresh = newAtlas();
+    if (const auto s = pages_[static_cast<size_t>(fresh)].packer->place(c.region.w, c.region.h)) {
+      c.page = fresh;
+      c.spot = *s;
+    } else {  // only beside the white block: it is drawn from a texture of its own
+      releasePage(fresh);
+    }
+  }
+  for (Page& p : pages_)
+    if (p.atlas) fitAtlas(p);
+  for (const Candidate& c : candidates_) {
+    if (c.page < 0) continue;
+    Page& p = pages_[static_cast<size_t>(c.page)];
+    if (c.spot.y + c.region.h > p.h) {  // the page could not grow: not drawn from here
+      p.packer->release(c.spot);
+      continue;
     }
     ImageTexture* e = entry(c.id);
-    upload(*store_->get(c.id), target, spot.x, spot.y, c.region, *e);
-    e->spot = spot;
-    ++pages_[static_cast<size_t>(target)].live;
+    upload(*store_->get(c.id), c.page, c.spot.x, c.spot.y, c.region, *e);
+    e->spot = c.spot;
+    ++p.live;
     store_->releasePixels(c.id);
   }
   candidates_.clear();
@@ -301,7 +360,7 @@ ImageId TextureBank::createCanvas(ImageStore& store, int w, int h) {
   e->page = newPage(std::move(p));
   e->w = w;
   e->h = h;
-  e->frames = {{0, 0, 1, 1}};
+  e->frames = {{0, 0, static_cast<float>(w), static_cast<float>(h)}};
   e->state = ImageTexture::State::kReady;
   return id;
 }
@@ -319,7 +378,7 @@ ImageId TextureBank::adopt(ImageStore& store, GLuint tex, int w, int h) {
   e->page = newPage(std::move(p));
   e->w = w;
   e->h = h;
-  e->frames = {{0, 0, 1, 1}};
+  e->frames = {{0, 0, static_cast<float>(w), static_cast<float>(h)}};
   e->state = ImageTexture::State::kReady;
   return id;
 }

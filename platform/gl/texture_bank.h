@@ -7,7 +7,11 @@
 // pixels for.
 //
 // Freed images give their room back (ShelfPacker, a shelf at a time); an
-// atlas page left with no images is destroyed.
+// atlas page left with no images is destroyed. An atlas page is laid out
+// atlas_size a side but its texture is only as tall as the shelves on it,
+// in steps of kAtlasRows, and grows (its content copied) as shelves are
+// added. Uploads read the image's own pixels, with only its border rows
+// and columns copied aside, so no second copy of a large image is made.
 //
 // Layout of an image on its page: its frames side by side in cells, as
 // many to a row as the page takes, each frame with a 1-pixel border copied
@@ -31,10 +35,12 @@ struct Page {
   int w = 0, h = 0;
   bool atlas = false;
   int live = 0;                    // images placed on an atlas page, not yet freed
-  float white_u = 0, white_v = 0;  // centre of a white block; atlas pages only
+  float white_u = 0, white_v = 0;  // centre of a white block, texels; atlas pages only
   std::unique_ptr<ShelfPacker> packer;
 };
 
+// Texture coordinates (0..1) of a frame. In an ImageTexture: texels of its
+// page, which may grow; uv() gives the coordinates of the page as it is.
 struct FrameRect {
   float u0, v0, u1, v1;
 };
@@ -43,10 +49,18 @@ struct ImageTexture {
   enum class State : uint8_t { kUntried, kReady, kNone };
   State state = State::kUntried;
   PageId page = -1;
-  int w = 0, h = 0;  // one frame, pixels
+  int w = 0, h = 0;     // one frame, pixels
+  bool opaque = false;  // every pixel's alpha is full: drawn with blending off
   std::vector<FrameRect> frames;
   ShelfPacker::Spot spot{};  // where it sits on an atlas page
 };
+
+inline FrameRect uv(const FrameRect& texels, const Page& page) {
+  const auto w = static_cast<float>(page.w), h = static_cast<float>(page.h);
+  return {texels.u0 / w, texels.v0 / h, texels.u1 / w, texels.v1 / h};
+}
+
+inline constexpr int kAtlasRows = 64;  // an atlas texture's height grows in these
 
 // A linear-filtered, edge-clamped RGBA texture (pixels may be nullptr);
 // left bound to GL_TEXTURE_2D. 0 when the driver refuses.
@@ -80,6 +94,8 @@ class TextureBank {
   PageId whitePage() const { return white_; }
   PageId firstAtlas() const { return first_atlas_; }
   int atlasPages() const;
+  // Bytes of every texture held, at four a texel.
+  size_t textureBytes() const;
   int maxSize() const { return max_size_; }
 
   // Packs every live image that has pixels and no texture yet.
@@ -87,6 +103,8 @@ class TextureBank {
   // Packs the images added since the last packing (packAll or this); cheap
   // when there are none.
   void packNew();
+  // Images were added since the last packing: a lookup may pack them.
+  bool packPending() const { return pack_new_ && store_ && store_->nextId() > packed_up_to_; }
   ImageId createCanvas(ImageStore& store, int w, int h);
   // Takes ownership of `tex` (w x h) as a new image of `store`.
   ImageId adopt(ImageStore& store, GLuint tex, int w, int h);
@@ -101,6 +119,8 @@ class TextureBank {
   struct Candidate {
     ImageId id;
     Region region;
+    PageId page = -1;  // where it was placed
+    ShelfPacker::Spot spot{};
   };
   Region regionFor(const ImageDesc& d, int limit) const;
   void addCandidate(ImageId id, const ImageDesc& d);
@@ -109,6 +129,8 @@ class TextureBank {
   ImageTexture* entry(ImageId id);
   PageId newPage(Page page);
   PageId newAtlas();
+  // Makes an atlas page's texture tall enough for its shelves.
+  void fitAtlas(Page& page);
   void upload(const ImageDesc& d, PageId page, int x, int y, const Region& r, ImageTexture& out);
   void dropAll();
 
@@ -122,7 +144,7 @@ class TextureBank {
   std::vector<ImageTexture> images_;  // index = ImageId
   PageId white_ = -1;
   PageId first_atlas_ = -1;
-  std::vector<uint8_t> scratch_;       // one bordered frame being uploaded
+  std::vector<uint8_t> scratch_;       // a border row or column being uploaded
   std::vector<Candidate> candidates_;  // of the packing under way
 };
 

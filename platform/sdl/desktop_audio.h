@@ -45,6 +45,10 @@ class DesktopAudio final : public Audio {
   VoiceId playStream(SoundId stream, int priority, bool loop) override;
   double streamLength(SoundId stream) const override { return mixer_.streamLength(stream); }
 
+  // Once a frame: without a device, the mixer is pulled here, on the game
+  // thread (audio_output.h).
+  void pumpOutput() { output_->pump(); }
+
  private:
   // Real id -> shadow id.
   template <class Id>

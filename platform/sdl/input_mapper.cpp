@@ -69,6 +69,7 @@ Mapped InputMapper::map(const SDL_Event& e, const Geometry& g) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.control = Control::kQuit;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m.control = Control::kExposed;
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       m.control = Control::kBackground;

@@ -25,6 +25,7 @@ enum class Control : uint8_t {
   kBackground,  // the app goes to the background: audio pauses
   kForeground,
   kLocaleChanged,
+  kExposed,  // the window's picture was lost: the next frame is drawn anew
 };
 
 struct Geometry {

@@ -47,6 +47,7 @@ SdlPlatform::SdlPlatform(DesktopOptions options, Window& window, std::ostream& e
       err_(err),
       renderer_(makeRenderer(err)),
       audio_(makeAudio(options.sound, assets(), config().data_dir, trace(), frameRef())),
+      device_audio_(dynamic_cast<DesktopAudio*>(audio_.get())),
       text_(std::make_unique<text::FontTextRenderer>((assets().root() / "fonts").string())) {
   onBeginFrame();
 }
@@ -57,6 +58,7 @@ void SdlPlatform::onBeginFrame() {
   int w = 0, h = 0;
   window_.drawableSize(w, h);
   setWindowSize(w, h);
+  if (device_audio_) device_audio_->pumpOutput();
 }
 
 void SdlPlatform::pauseAudio() {
@@ -65,6 +67,10 @@ void SdlPlatform::pauseAudio() {
 
 void SdlPlatform::resumeAudio() {
   audio_->resumeAll();
+}
+
+void SdlPlatform::redrawWindow() {
+  if (auto* gl = dynamic_cast<gl::GlRenderer*>(renderer_.get())) gl->redrawNextFrame();
 }
 
 void SdlPlatform::screenshot(const platform::ScreenshotAction& shot) {
@@ -77,7 +83,8 @@ void SdlPlatform::screenshot(const platform::ScreenshotAction& shot) {
 }
 
 void SdlPlatform::present() {
-  window_.present();
+  // A frame not drawn again: the window keeps showing the last picture.
+  if (!renderer_->stats().unchanged) window_.present();
 }
 
 void SdlPlatform::onPowerSaving(bool allowed) {

@@ -27,6 +27,8 @@ struct DesktopOptions {
   bool sound = true;
 };
 
+class DesktopAudio;
+
 class SdlPlatform final : public platform::CorePlatform {
  public:
   SdlPlatform(DesktopOptions options, Window& window, std::ostream& err);
@@ -34,6 +36,9 @@ class SdlPlatform final : public platform::CorePlatform {
 
   void pauseAudio();
   void resumeAudio();
+  // The window lost its picture (uncovered, restored): the next frame is
+  // drawn even when it is unchanged.
+  void redrawWindow();
   Window& window() { return window_; }
 
   // Writes the window's picture as PNG besides the trace line.
@@ -58,6 +63,7 @@ class SdlPlatform final : public platform::CorePlatform {
   std::ostream& err_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Audio> audio_;
+  DesktopAudio* device_audio_ = nullptr;  // audio_, when it is the real sound
   std::unique_ptr<TextRenderer> text_;
 };
 

@@ -67,10 +67,15 @@ Json AdsSdk::call(std::string_view call, const Json& args, Outbox& out) {
   if (call == "ads_banner_set_visible") banner_visible_ = truthy(args);
   if (call == "ads_banner_visible") return banner_visible_;
   if (call == "ads_banner_state") return banner_ == Banner::kLoaded ? 1 : 0;
-  if (call == "ads_banner_on_display") return banner_ == Banner::kLoaded && banner_visible_;
+  if (const std::optional<bool> answer = flag(call)) return *answer;
   if (call == "ads_interstitial_load") loadInterstitial(out);
   if (call == "ads_interstitial_show") return showInterstitial(out);
   return nullptr;
+}
+
+std::optional<bool> AdsSdk::flag(std::string_view call) {
+  if (call == "ads_banner_on_display") return banner_ == Banner::kLoaded && banner_visible_;
+  return std::nullopt;
 }
 
 // A new add replaces the banner in place or loading.

@@ -67,6 +67,7 @@ class AdsSdk final : public Service, private DeviceView {
 
   std::string_view name() const override { return "ads"; }
   Json call(std::string_view call, const Json& args, Outbox& out) override;
+  std::optional<bool> flag(std::string_view call) override;
   DeviceView* deviceView() override { return this; }
 
   const std::string& appKey() const { return app_key_; }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace tt::services {
@@ -38,6 +39,11 @@ class Service {
   virtual std::string_view name() const = 0;
   // The immediate answer of a call; null when the call has none.
   virtual Json call(std::string_view call, const Json& args, Outbox& out) = 0;
+  // The typed answer of a yes-or-no call without arguments that the game
+  // makes every frame, with no JSON built; nullopt when the call has none,
+  // and then it goes through call() with no arguments. Either way the answer
+  // is the one call() gives.
+  virtual std::optional<bool> flag(std::string_view /*call*/) { return std::nullopt; }
   // The service's own view above the game (device_view.h); most have none.
   virtual DeviceView* deviceView() { return nullptr; }
   // Once a frame, before the frame's notifications are taken: a service

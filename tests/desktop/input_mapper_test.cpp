@@ -24,6 +24,8 @@ TEST(InputMapperTest, KeysGiveTheDeviceKeysOrControls) {
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_Event exposed = close;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
   SDL_Event quit{}, background{}, foreground{};
   quit.type = SDL_QUIT;
   background.type = SDL_APP_WILLENTERBACKGROUND;
@@ -38,6 +40,7 @@ TEST(InputMapperTest, KeysGiveTheDeviceKeysOrControls) {
       {keyDown(SDLK_F11), nullptr, Control::kToggleFullscreen},
       {keyDown(SDLK_a), nullptr, Control::kNone},
       {close, nullptr, Control::kQuit},
+      {exposed, nullptr, Control::kExposed},
       {quit, nullptr, Control::kQuit},
       {background, nullptr, Control::kBackground},
       {foreground, nullptr, Control::kForeground},

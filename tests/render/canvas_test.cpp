@@ -50,26 +50,36 @@ TEST_F(RenderTest, DrawingACanvasIntoItselfOrAFreedCanvasDoesNothing) {
   EXPECT_EQ(renderer->stats().draw_calls, 1u);
 }
 
+// Straight into the window's port, or through the frame canvas when the
+// frame reads it back before the present: the same picture.
 TEST_F(RenderTest, TheFrameCanvasIsPresentedAtItsPortWithBars) {
   view.port_x = 8;
   view.port_y = 4;
   const ImageId rows = add(patternImage(kW, kH, [](int, int y) { return y == 0 ? kRed : kBlue; }));
-  renderer->beginFrame(80, 40, view);
-  renderer->setTarget(DrawTarget::kFrameCanvas);
-  renderer->drawImage({.image = rows});
-  renderer->setTarget(DrawTarget::kWindow);
-  renderer->presentFrameCanvas();
-  renderer->fillRect(0, 38, 2, 40, kGreen, 1);  // window pixels, bottom-left
-  renderer->endFrame();
-  PixelBuffer px;
-  ASSERT_TRUE(renderer->readPixels(DrawTarget::kWindow, px));
-  ASSERT_EQ(px.width, 80);
-  const Probe probes[] = {
-      {0, 0, kBlack}, {7, 4, kBlack}, {8, 3, kBlack}, {72, 4, kBlack}, {8, 36, kBlack},
-      {8, 4, kRed},   {71, 4, kRed},  {8, 5, kBlue},  {71, 35, kBlue}, {0, 39, kGreen},
-  };
-  expectProbes(px, probes);
-  EXPECT_EQ(renderer->stats().draw_calls, 3u);
+  for (const bool through_canvas : {false, true}) {
+    SCOPED_TRACE(through_canvas ? "through the frame canvas" : "straight into the port");
+    renderer->beginFrame(80, 40, view);
+    renderer->setTarget(DrawTarget::kFrameCanvas);
+    renderer->drawImage({.image = rows});
+    PixelBuffer canvas;
+    if (through_canvas) {
+      ASSERT_TRUE(renderer->readPixels(DrawTarget::kFrameCanvas, canvas));
+    }
+    renderer->setTarget(DrawTarget::kWindow);
+    renderer->presentFrameCanvas();
+    renderer->fillRect(0, 38, 2, 40, kGreen, 1);  // window pixels, bottom-left
+    renderer->endFrame();
+    PixelBuffer px;
+    ASSERT_TRUE(renderer->readPixels(DrawTarget::kWindow, px));
+    ASSERT_EQ(px.width, 80);
+    const Probe probes[] = {
+        {0, 0, kBlack}, {7, 4, kBlack}, {8, 3, kBlack}, {72, 4, kBlack}, {8, 36, kBlack},
+        {8, 4, kRed},   {71, 4, kRed},  {8, 5, kBlue},  {71, 35, kBlue}, {0, 39, kGreen},
+    };
+    expectProbes(px, probes);
+    // The image and the fill, and the canvas's present when it is used.
+    EXPECT_EQ(renderer->stats().draw_calls, through_canvas ? 3u : 2u);
+  }
 }
 
 TEST_F(RenderTest, ASnapshotCopiesTheFrameCanvasPixelForPixel) {

@@ -101,5 +101,30 @@ TEST_F(LateImagesTest, FreedImagesGiveTheirRoomBack) {
   expectProbes(px, probes);
 }
 
+// An atlas page's texture is only as tall as its shelves, and grows, its
+// pictures kept, as later images need more rows.
+class AtlasGrowthTest : public RenderTest {};
+
+TEST_F(AtlasGrowthTest, APageIsAsTallAsItsShelvesAndGrowsKeepingItsPictures) {
+  const ImageId early = add(solidImage(4, 4, {kRed}));
+  renderer->packImages();
+  frame([&](Renderer& r) { r.drawImage({.image = early}); });
+  const size_t side = 2048;                                            // the default page's width
+  EXPECT_EQ(renderer->textureBytes(), side * gl::kAtlasRows * 4 + 4 +  // the page, the white texel
+                                          size_t{kW} * kH * 4);        // the frame canvas
+  const ImageId tall = add(solidImage(8, 200, {kBlue}));
+  const PixelBuffer px = frame([&](Renderer& r) {
+    r.drawImage({.image = early, .x = 0, .y = 0});
+    r.drawImage({.image = tall, .x = 10, .y = 0});
+    r.fillRect(30, 0, 34, 4, kGreen, 1);  // from the page's white block
+  });
+  EXPECT_EQ(renderer->atlasPages(), 1);
+  EXPECT_EQ(renderer->textureBytes(),
+            side * 4 * gl::kAtlasRows * 4 + 4 + size_t{kW} * kH * 4);  // 212 rows: four steps
+  const Probe probes[] = {{1, 1, kRed},    {3, 3, kRed},    {11, 1, kBlue},
+                          {17, 31, kBlue}, {31, 1, kGreen}, {5, 1, kBlack}};
+  expectProbes(px, probes);
+}
+
 }  // namespace
 }  // namespace tt::testing
