@@ -202,12 +202,15 @@ TEST_F(PackClientTest, CancelStopsTheTransferSilentlyAndLeavesNoFiles) {
   patient.stall_seconds = 60;  // the cancel, not the stall rule, must end it
   auto client = makeClient(server_.address(), patient);
   ASSERT_EQ(client->download("sound/de"), PackClient::Start::started);
+  // Polled here only: waitUntil's own poll could take the one progress
+  // event the stalled transfer gives.
   bool halfway = false;
-  ASSERT_TRUE(waitUntil(*client, [&] {
+  for (const auto until = std::chrono::steady_clock::now() + kDeadline;
+       !halfway && std::chrono::steady_clock::now() < until; std::this_thread::yield()) {
     const std::optional<PackEvent> e = client->poll();
-    halfway = halfway || (e && e->kind == Kind::progress && e->downloaded > 0);
-    return halfway;
-  }));
+    halfway = e && e->kind == Kind::progress && e->downloaded > 0;
+  }
+  ASSERT_TRUE(halfway);
   EXPECT_EQ(client->download("sound/de"), PackClient::Start::busy);
   client->cancel();
   ASSERT_TRUE(waitUntil(*client, [&] { return !client->busy(); }));
