@@ -279,10 +279,10 @@ def main():
         write_cpp(args.cpp, keys, codes, table)
         if args.chars:
             write_chars(args.chars, [t for texts in table for t in texts])
-        for spec in args.chars_of:
-            code, _, out = spec.partition("=")
+        for arg in args.chars_of:
+            code, _, out = arg.partition("=")
             if code not in codes or not out:
-                raise Refused(f"--chars-of {spec}: expected LANG=FILE with a language of LINGUAS")
+                raise Refused(f"--chars-of {arg}: expected LANG=FILE with a language of LINGUAS")
             write_chars(out, table[codes.index(code)])
     except Refused as e:
         print(f"strings: {e}", file=sys.stderr)

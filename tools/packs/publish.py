@@ -62,10 +62,10 @@ def main():
 
     key = keys.load(args.key)
     entries = []
-    for spec in sorted(args.packs):
-        lang, sep, folder = spec.partition("=")
+    for arg in sorted(args.packs):
+        lang, sep, folder = arg.partition("=")
         if not sep or not re.fullmatch("[a-z]{2}", lang):
-            sys.exit(f"publish.py: expected LANG=DIR with a two-letter LANG, got {spec!r}")
+            sys.exit(f"publish.py: expected LANG=DIR with a two-letter LANG, got {arg!r}")
         data = archive(folder)
         file = f"sound/{lang}.tar.gz"
         write(os.path.join(args.out_dir, file), data)
