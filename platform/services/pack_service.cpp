@@ -1,20 +1,12 @@
 #include "platform/services/pack_service.h"
 
+#include "platform/services/pack_answers.h"
+
 #include <optional>
 
 namespace tt::services {
 
 namespace {
-
-std::optional<std::string> firstText(const Json& args) {
-  if (!args.is_array() || args.empty() || !args[0].is_string()) return std::nullopt;
-  return args[0].get<std::string>();
-}
-
-// The answer as the service gives it: a JSON text, not an object.
-Json answer(std::string_view r) {
-  return Json(Json{{"r", r}}.dump());
-}
 
 std::string_view startAnswer(packs::PackClient::Start start) {
   switch (start) {

@@ -1,21 +1,10 @@
 #include "platform/services/sound_packs.h"
 
+#include "platform/services/pack_answers.h"
+
 #include <algorithm>
 
 namespace tt::services {
-namespace {
-
-std::optional<std::string> firstText(const Json& args) {
-  if (!args.is_array() || args.empty() || !args[0].is_string()) return std::nullopt;
-  return args[0].get<std::string>();
-}
-
-// The answer as the service gives it: a JSON text, not an object.
-Json answer(std::string_view r) {
-  return Json(Json{{"r", r}}.dump());
-}
-
-}  // namespace
 
 const std::vector<SoundPacks::Pack>& SoundPacks::catalogue() {
   static const std::vector<Pack> packs = {

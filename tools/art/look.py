@@ -7,6 +7,7 @@ A script imports it from its own folder, so it still runs on its own:
   import look  # noqa: E402
 """
 
+import json
 import os
 import sys
 
@@ -68,3 +69,23 @@ def write_strip(out, frame_w, h, frames, parts):
     with open(out, "w", encoding="utf-8") as file:
         file.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
                    f'viewBox="0 0 {w} {h}">\n' + "\n".join(parts) + "\n</svg>\n")
+
+
+def animation_main(animation, parts):
+    """The command line of a skeletal animation's script: `--json OUT.json`
+    writes animation(); `OUT.svg 1` writes the one-frame part image that
+    `parts` (name -> (w, h, pivot, draw)) names by the output's name."""
+    if len(sys.argv) == 3 and sys.argv[1] == "--json":
+        with open(sys.argv[2], "w", encoding="utf-8") as file:
+            json.dump(animation(), file, separators=(",", ":"))
+            file.write("\n")
+        return
+    if len(sys.argv) != 3:
+        sys.exit(f"usage: {script()} OUT.svg FRAMES | {script()} --json OUT.json")
+    out, given = arguments()
+    name = image_name(out)
+    if name not in parts:
+        fail(f"no part named {os.path.basename(out)!r}")
+    need_frames(name, 1, given)
+    w, h, _pivot, draw = parts[name]
+    write_strip(out, w, h, 1, [draw()])

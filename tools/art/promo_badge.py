@@ -24,7 +24,6 @@ Usage: promo_badge.py OUT.svg FRAMES   (the part by the output's name; FRAMES is
        promo_badge.py --json OUT.json  (the animation)
 """
 
-import json
 import math
 import os
 import sys
@@ -130,20 +129,7 @@ def animation():
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--json":
-        with open(sys.argv[2], "w", encoding="utf-8") as file:
-            json.dump(animation(), file, separators=(",", ":"))
-            file.write("\n")
-        return
-    if len(sys.argv) != 3:
-        sys.exit("usage: promo_badge.py OUT.svg FRAMES | promo_badge.py --json OUT.json")
-    out, given = look.arguments()
-    name = look.image_name(out)
-    if name not in PARTS:
-        look.fail(f"no part named {os.path.basename(out)!r}")
-    look.need_frames(name, 1, given)
-    w, h, _pivot, draw = PARTS[name]
-    look.write_strip(out, w, h, 1, [draw()])
+    look.animation_main(animation, PARTS)
 
 
 if __name__ == "__main__":

@@ -30,7 +30,6 @@ Usage: win_end.py OUT.svg FRAMES   (the part is chosen by the output's name,
        win_end.py --json OUT.json  (the animation)
 """
 
-import json
 import math
 import os
 import sys
@@ -288,20 +287,7 @@ def animation():
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--json":
-        with open(sys.argv[2], "w", encoding="utf-8") as file:
-            json.dump(animation(), file, separators=(",", ":"))
-            file.write("\n")
-        return
-    if len(sys.argv) != 3:
-        sys.exit("usage: win_end.py OUT.svg FRAMES | win_end.py --json OUT.json")
-    out, given = look.arguments()
-    name = look.image_name(out)
-    if name not in PARTS:
-        look.fail(f"no part named {os.path.basename(out)!r}")
-    look.need_frames(name, 1, given)
-    w, h, _pivot, draw = PARTS[name]
-    look.write_strip(out, w, h, 1, [draw()])
+    look.animation_main(animation, PARTS)
 
 
 if __name__ == "__main__":
