@@ -98,7 +98,10 @@ if [[ -x "$shot" ]]; then
 EOF
     rm -rf "$work/data"
     run "$shot" --screen rm_langSel --window "$size" --data-dir "$work/data" \
-      --then "$work/langsel.jsonl" "$work/langsel_last.png" 2>/dev/null
+      --then "$work/langsel.jsonl" "$work/langsel_last.png" 2>/dev/null ||
+      # The window downloads from the build's own folder, which can finish
+      # before the bar's picture: the run then ends on the menu.
+      echo "langsel $size: the download ended before its picture" >&2
     printf '%s\n' '{"frame":0,"set":{"online":false}}' '{"frame":150,"set":{"online":false}}' \
       > "$work/offline.jsonl"
     rm -rf "$work/data"
