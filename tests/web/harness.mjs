@@ -248,9 +248,18 @@ export async function touchDown({ cdp, shape }, points) {
   };
 }
 
-export async function tap(view, x, y) {
-  const fingers = await touchDown(view, [[x, y]]);
-  await fingers.up();
+// Fingers down on `points`, held until `answer(from)` resolves (`from`:
+// the console line the touch came after), then lifted: a touch and its
+// release within one game frame would not be seen held. Resolves with the
+// answer.
+export async function pressUntil(view, points, answer) {
+  const from = view.lines.mark;
+  const fingers = await touchDown(view, points);
+  try {
+    return await answer(from);
+  } finally {
+    await fingers.up();
+  }
 }
 
 export async function screenshot({ page }, folder, name) {
