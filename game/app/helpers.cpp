@@ -1,6 +1,7 @@
 #include "game/app/helpers.h"
 
 #include "engine/json_depth.h"
+#include "engine/number_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +32,7 @@ std::string numberText(double value) {
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
     return integerText(static_cast<long long>(value));
   char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  const auto res = shortestChars(buf, buf + sizeof buf, value);
   return std::string(buf, res.ptr);
 }
 
@@ -71,9 +72,9 @@ double f_real(std::string_view text) {
   if (!digit) return 0;
   const char* begin = packed.data();
   const char* end = begin + packed.size();
-  if (begin != end && *begin == '+') ++begin;  // from_chars takes no plus sign
+  if (begin != end && *begin == '+') ++begin;  // the reader takes no plus sign
   double value = 0;
-  const auto res = std::from_chars(begin, end, value);
+  const auto res = readNumber(begin, end, value);
   if (res.ec != std::errc() || !std::isfinite(value)) return 0;
   return value;
 }

@@ -12,6 +12,8 @@
 #include "game/services/metrica_controller.h"
 #include "game/ui/mt_pool.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <string>

@@ -1,5 +1,7 @@
 #include "game/app/state_dump.h"
 
+#include "engine/number_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -23,9 +25,9 @@ Out number(double v) {
 // 0.10000000149011612.
 Out number(float v) {
   char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, v);
+  const auto written = shortestChars(text, text + sizeof text, v);
   double shortest = v;
-  if (written.ec == std::errc()) std::from_chars(text, written.ptr, shortest);
+  if (written.ec == std::errc()) readNumber(text, written.ptr, shortest);
   return number(shortest);
 }
 

@@ -3,6 +3,8 @@
 #include "game/app/app.h"
 #include "game/app/settings.h"
 
+#include "engine/number_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -86,7 +88,7 @@ EventWord::EventWord(double number) {
     setInteger(static_cast<long long>(number));
     return;
   }
-  const auto res = std::to_chars(digits_.data(), digits_.data() + digits_.size(), number);
+  const auto res = shortestChars(digits_.data(), digits_.data() + digits_.size(), number);
   digits_len_ = res.ec == std::errc() ? static_cast<uint8_t>(res.ptr - digits_.data()) : 0;
 }
 

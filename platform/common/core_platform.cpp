@@ -13,7 +13,10 @@ CorePlatform::CorePlatform(RunConfig config)
       window_h_(config_.window_h),
       files_(config_.data_dir),
       assets_(config_.assets_dir.empty() ? defaultAssetsDir() : config_.assets_dir) {
-  files_.setWriteObserver([this](std::string_view path) { trace_.write(frame_, "file", path); });
+  files_.setWriteObserver([this](std::string_view path) {
+    trace_.write(frame_, "file", path);
+    if (save_listener_) save_listener_(path);
+  });
   postDeviceEvents(config_, *this);
 }
 

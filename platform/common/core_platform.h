@@ -62,6 +62,10 @@ class CorePlatform : public Platform, private services::Outbox {
 
   Trace& trace() { return trace_; }
   DiskFiles& disk() { return files_; }
+  // Called after each save into the data folder (an atomic write), once it
+  // is traced: where the folder needs a write-back of its own (the
+  // browser's IndexedDB).
+  void setSaveListener(DiskFiles::WriteObserver listener) { save_listener_ = std::move(listener); }
   const AssetFolder& assets() const { return assets_; }
   const RunConfig& config() const { return config_; }
   const std::vector<std::string>& crashLogLines() const { return crash_log_.lines(); }
@@ -125,6 +129,7 @@ class CorePlatform : public Platform, private services::Outbox {
   int window_w_, window_h_;
   Trace trace_;
   DiskFiles files_;
+  DiskFiles::WriteObserver save_listener_;
   std::unique_ptr<DiskFiles> project_files_;
   AssetFolder assets_;
   InputState input_;

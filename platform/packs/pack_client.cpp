@@ -7,7 +7,9 @@ namespace tt::packs {
 PackClient::PackClient(ClientSettings settings)
     : settings_(std::move(settings)), store_(settings_.root) {
   store_.recover();
+#ifndef __EMSCRIPTEN__
   worker_ = std::thread([this] { work(); });
+#endif
 }
 
 PackClient::~PackClient() {
@@ -18,7 +20,7 @@ PackClient::~PackClient() {
     cancel_.store(true);
   }
   wake_.notify_one();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 PackClient::Start PackClient::download(std::string_view path) {
@@ -72,6 +74,9 @@ bool PackClient::busy() const {
 }
 
 std::optional<PackEvent> PackClient::poll() {
+  // Without a worker (the browser has no threads), the work waiting is done
+  // here, on the caller's thread, through the page's own fetch.
+  if (!worker_.joinable()) runNext();
   std::optional<PackEvent> event;
   {
     std::lock_guard lock(mutex_);
@@ -105,33 +110,41 @@ std::string PackClient::address(std::string_view file) const {
 
 void PackClient::work() {
   for (;;) {
-    Job job;
-    bool refresh = false;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stop_ || pending_ || refresh_; });
       if (stop_) return;
-      if (pending_) {
-        job = *std::exchange(pending_, std::nullopt);
-        running_ = job;
-        running_cancelled_ = false;
-        cancel_.store(false);
-        total_ = downloaded_ = 0;
-        progress_live_ = true;
-        progress_path_ = job.path;
-      } else {
-        refresh = std::exchange(refresh_, false);
-        cancel_.store(false);  // a cancel meant the download before
-      }
     }
-    if (refresh) {
-      fetchIndex();
-      continue;
-    }
-    runDownload(job);
-    std::lock_guard lock(mutex_);
-    running_.reset();
+    runNext();
   }
+}
+
+void PackClient::runNext() {
+  Job job;
+  bool refresh = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (stop_ || !(pending_ || refresh_)) return;
+    if (pending_) {
+      job = *std::exchange(pending_, std::nullopt);
+      running_ = job;
+      running_cancelled_ = false;
+      cancel_.store(false);
+      total_ = downloaded_ = 0;
+      progress_live_ = true;
+      progress_path_ = job.path;
+    } else {
+      refresh = std::exchange(refresh_, false);
+      cancel_.store(false);  // a cancel meant the download before
+    }
+  }
+  if (refresh) {
+    fetchIndex();
+    return;
+  }
+  runDownload(job);
+  std::lock_guard lock(mutex_);
+  running_.reset();
 }
 
 std::shared_ptr<const PackIndex> PackClient::fetchIndex() {

@@ -4,7 +4,9 @@
 // through the PackStore, wholly or not at all.
 //
 // The caller's thread (the game's frame) only calls download(), cancel() and
-// poll(): none of them waits for the network or the disk. poll() takes one
+// poll(): none of them waits for the network or the disk. In the browser,
+// which has no threads, there is no worker: poll() runs the waiting work
+// itself, so that frame waits for the page's fetch (same origin, small). poll() takes one
 // short lock and allocates nothing unless a debug line is waiting.
 //
 // Events of one download: progress (total and downloaded bytes; the total
@@ -95,6 +97,8 @@ class PackClient {
   };
 
   void work();
+  // Takes the waiting download or index refresh, if any, and runs it.
+  void runNext();
   void runDownload(const Job& job);
   std::shared_ptr<const PackIndex> fetchIndex();
   bool cancelled() const { return cancel_.load(std::memory_order_relaxed); }

@@ -48,6 +48,9 @@ class DesktopAudio final : public Audio {
   // Once a frame: without a device, the mixer is pulled here, on the game
   // thread (audio_output.h).
   void pumpOutput() { output_->pump(); }
+  // Once a frame where the mixer has no feeder thread (the browser): the
+  // streams decode ahead here.
+  void feedStreams() { mixer_.feedStreams(); }
 
  private:
   // Real id -> shadow id.

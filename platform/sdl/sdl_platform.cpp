@@ -30,6 +30,9 @@ std::unique_ptr<Audio> makeAudio(bool sound, const platform::AssetFolder& assets
                                  const uint64_t& frame) {
   if (!sound) return std::make_unique<platform::RecordingMixer>(trace, frame);
   audio::MixerConfig config;
+#ifdef __EMSCRIPTEN__
+  config.feeder_thread = false;  // no threads in the page: fed in onBeginFrame
+#endif
   config.read_asset = [&assets](std::string_view path) { return assets.readAsset(path); };
   // Streams are read on the mixer's feeder thread: a reader of its own.
   auto files = std::make_shared<platform::DiskFiles>(data_dir);
@@ -59,6 +62,9 @@ void SdlPlatform::onBeginFrame() {
   window_.drawableSize(w, h);
   setWindowSize(w, h);
   if (device_audio_) device_audio_->pumpOutput();
+#ifdef __EMSCRIPTEN__
+  if (device_audio_) device_audio_->feedStreams();
+#endif
 }
 
 void SdlPlatform::pauseAudio() {

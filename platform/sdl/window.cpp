@@ -69,6 +69,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     error = std::string("no OpenGL ES 2 context: ") + SDL_GetError();
     return nullptr;
   }
+  // In the browser the page sizes the canvas (CSS, the whole page), SDL's
+  // driver follows it and its device pixel ratio, and the browser paces the
+  // frames.
+#ifndef __EMSCRIPTEN__
   // On a high-DPI screen the window is made in points: shrink it so the
   // drawable gets the pixels asked for.
   int dw = 0, dh = 0;
@@ -81,6 +85,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   }
   // Paced by our own clock; vsync only avoids tearing.
   if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+#endif
   return w;
 }
 

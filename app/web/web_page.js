@@ -1,0 +1,69 @@
+// The game page's start, run before main() (linked with --pre-js).
+//
+// - The query string becomes the program's options, as on the desktop's
+//   command line: ?trace (the trace, one console line per event), ?seed=N,
+//   and any other ?name=value as --name value (a bare ?name as --name).
+// - The data folder /data lives in IndexedDB: it is loaded before main()
+//   runs and written back after every atomic save (tinytunesSyncData) and
+//   when the page is hidden.
+// - The browser's back navigation is the back key: one history entry of
+//   our own is pushed, and each time it is popped the key is pressed and the
+//   entry pushed again.
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+(function () {
+  var kDataDir = '/data';
+  var kAssetsDir = '/assets';
+
+  function pageArguments(search) {
+    var args = ['--data-dir', kDataDir, '--assets-dir', kAssetsDir];
+    new URLSearchParams(search).forEach(function (value, name) {
+      if (name === 'trace' && value === '') value = '-';
+      args.push('--' + name);
+      if (value !== '') args.push(value);
+    });
+    return args;
+  }
+  Module.arguments = pageArguments(window.location.search);
+
+  // One write-back at a time; saves during it are written by one more.
+  var syncing = false;
+  var again = false;
+  function syncData() {
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.error('tinytunes: data folder not saved: ' + err);
+      if (again) {
+        again = false;
+        syncData();
+      }
+    });
+  }
+  Module.tinytunesSyncData = syncData;
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir(kDataDir);
+    FS.mount(IDBFS, {}, kDataDir);
+    addRunDependency('tinytunes-data');
+    FS.syncfs(true, function (err) {
+      if (err) console.error('tinytunes: data folder not loaded: ' + err);
+      removeRunDependency('tinytunes-data');
+    });
+  });
+
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module.calledRun) syncData();
+  });
+
+  history.pushState({tinytunes: true}, '');
+  window.addEventListener('popstate', function () {
+    history.pushState({tinytunes: true}, '');
+    if (Module.calledRun) Module._tinytunes_back_key();
+  });
+})();
