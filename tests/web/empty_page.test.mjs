@@ -2,9 +2,9 @@
 // canvas to the page in device pixels, at each shape we look at.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { built, emptyDir, emptyPage, kShapes, launch, openPage, serve } from './harness.mjs';
+import { unlessBuilt, emptyDir, emptyPage, kShapes, launch, openPage, serve } from './harness.mjs';
 
-const skip = built(emptyDir, emptyPage) ? false : `no ${emptyPage}: build the web preset`;
+const skip = unlessBuilt(emptyDir, emptyPage);
 let server;
 let browser;
 before(async () => {

@@ -4,7 +4,8 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  built,
+  browserFrames,
+  unlessBuilt,
   gameDir,
   gamePage,
   kShapes,
@@ -15,7 +16,7 @@ import {
   pressUntil,
 } from './harness.mjs';
 
-const skip = built(gameDir, gamePage) ? false : `no ${gamePage}: build the web preset`;
+const skip = unlessBuilt(gameDir, gamePage);
 
 // Layout points (the 1024x575 reference area): the menu's door to the
 // piano, the piano's first five keys, its record and play buttons.
@@ -73,11 +74,18 @@ function press(view, points, count = points.length) {
   return pressUntil(view, points, async (from) => ({ from, notes: await notesAfter(view, from, count) }));
 }
 
-// A button: held until it sounds.
+// A button that sounds when pressed: held until it does.
 function tapButton(view, point) {
   return pressUntil(view, [point], (from) =>
     view.lines.waitForTrace((line) => line.sound_play === 'fx_button', { from, what: 'fx_button' }),
   );
+}
+
+// A button that acts when released: held for a few game frames.
+async function tapReleaseButton(view, point) {
+  const from = view.lines.mark;
+  await pressUntil(view, [point], () => browserFrames(view, 6));
+  return view.lines.waitForTrace((line) => line.sound_play === 'fx_button', { from, what: 'fx_button' });
 }
 
 async function openPiano(view) {
@@ -122,12 +130,15 @@ test('a recording replays its notes with their spacing', { skip }, async () => {
   await withPage(kPhone, async (view) => {
     await openPiano(view);
     await tapButton(view, kRecord);
+    // The recording starts once the button's squeeze is over (some 20 game
+    // frames), which the trace does not show: some 60 game frames, for a slow machine.
+    await browserFrames(view, 120);
     const played = [];
     for (const key of [kPianoKeys[0], kPianoKeys[2], kPianoKeys[4]]) {
       played.push(...(await press(view, [key])).notes);
     }
     const from = view.lines.mark;
-    await tapButton(view, kPlay);
+    await tapReleaseButton(view, kPlay);
     const replayed = await notesAfter(view, from, played.length);
     const names = (notes) => notes.map((n) => n.sound_play);
     const gaps = (notes) => notes.slice(1).map((n, i) => n.frame - notes[i].frame);

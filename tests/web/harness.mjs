@@ -262,6 +262,20 @@ export async function pressUntil(view, points, answer) {
   }
 }
 
+// Waits for `count` frames of the page's rendering loop (about 60 a
+// second; the game steps at 30).
+export function browserFrames({ page }, count) {
+  return page.evaluate(
+    (count) =>
+      new Promise((resolve) => {
+        let n = 0;
+        const step = () => (++n >= count ? resolve() : requestAnimationFrame(step));
+        requestAnimationFrame(step);
+      }),
+    count,
+  );
+}
+
 export async function screenshot({ page }, folder, name) {
   await mkdir(folder, { recursive: true });
   const file = path.join(folder, name);
@@ -306,6 +320,11 @@ export async function pictureDifference(browser, fileA, fileB, width = 64, heigh
   }
 }
 
-export function built(dir, page) {
-  return existsSync(path.join(dir, page));
+// A test's skip reason when `page` is not built; with TINYTUNES_WEB_REQUIRE
+// set (scripts/test) a missing page is an error instead.
+export function unlessBuilt(dir, page) {
+  if (existsSync(path.join(dir, page))) return false;
+  const reason = `no ${path.join(dir, page)}: build the web preset`;
+  if (process.env.TINYTUNES_WEB_REQUIRE) throw new Error(reason);
+  return reason;
 }

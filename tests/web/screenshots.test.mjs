@@ -10,8 +10,9 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import {
+  browserFrames,
   buildDir,
-  built,
+  unlessBuilt,
   gameDir,
   gamePage,
   kShapes,
@@ -26,13 +27,15 @@ import {
 
 const outDir = process.env.TINYTUNES_WEB_SHOTS ?? path.join(buildDir, 'screenshots');
 const desktopDir = process.env.TINYTUNES_DESKTOP_SHOTS ?? path.join(buildDir, 'desktop-screenshots');
-const skip = built(gameDir, gamePage) ? false : `no ${gamePage}: build the web preset`;
+const skip = unlessBuilt(gameDir, gamePage);
 
 // Mean difference (0-255) allowed at 64x32.
 const kMaxMeanDifference = 12;
-// Browser frames (about 60 a second) a screen is given to settle after it
-// starts: its slide in and its first animations are over by then.
-const kSettleFrames = 120;
+// Browser frames (about 60 a second, two a game frame) a screen is given
+// after it starts, near the desktop pictures' moments: the menu some 20
+// game frames in (before the promotion badge), the music screens once
+// their slide is over.
+const kSettleFrames = { splash: 60, menu: 40, piano: 180, cats: 180 };
 
 const kDoors = { piano: { door: [224, 384], room: 'firstRoom' }, cats: { door: [512, 160], room: 'secondRoom' } };
 
@@ -48,24 +51,12 @@ after(async () => {
   await server?.close();
 });
 
-// Waits for `count` frames of the page's rendering loop.
-function settle({ page }, count = kSettleFrames) {
-  return page.evaluate(
-    (count) =>
-      new Promise((resolve) => {
-        let n = 0;
-        const step = () => (++n >= count ? resolve() : requestAnimationFrame(step));
-        requestAnimationFrame(step);
-      }),
-    count,
-  );
-}
 
 async function shoot(shapeName, screen, drive) {
   const view = await openPage(browser, kShapes[shapeName]);
   try {
     await drive(view);
-    await settle(view);
+    await browserFrames(view, kSettleFrames[screen]);
     assert.deepEqual(view.lines.errors, []);
     return await screenshot(view, outDir, `${screen}_${shapeName}.png`);
   } finally {
@@ -94,7 +85,7 @@ const drives = {
 for (const [screen, { door, room }] of Object.entries(kDoors)) {
   drives[screen] = async (view) => {
     await drives.menu(view);
-    await settle(view, 30);
+    await browserFrames(view, kSettleFrames.menu);
     await pressUntil(view, [door], (from) => toScreen(view, room, from));
   };
 }
