@@ -1,0 +1,135 @@
+// The web build's figures, printed as a table, next to the empty SDL2 page
+// built the same way:
+//   node tests/web/measure.mjs [--runs N]
+// - the .wasm size, raw and gzipped (level 9);
+// - every byte the first visit downloads (the server's response bodies,
+//   uncompressed, until the menu is up);
+// - the time to the first presented frame ("tinytunes: first frame <ms>"),
+//   the median of N fresh visits (7), and the ratio game / empty page;
+// - the piano's frame with five fingers held, logic only: the benchmark
+//   under Node against the native release build.
+import { readFileSync, existsSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import {
+  buildDir,
+  emptyDir,
+  emptyPage,
+  gameDir,
+  gamePage,
+  kShapes,
+  kStartTimeoutMs,
+  launch,
+  openPage,
+  serve,
+  sourceDir,
+} from './harness.mjs';
+
+const runsArg = process.argv.indexOf('--runs');
+const runs = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 7;
+const shape = kShapes['2400x1080'];
+const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+function wasmSizes(dir, page) {
+  const file = path.join(dir, page.replace(/\.html$/, '.wasm'));
+  if (!existsSync(file)) return null;
+  const bytes = readFileSync(file);
+  return { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+}
+
+// One first visit, in a browser of its own (nothing compiled or cached
+// from an earlier one): first frame time and bytes served until `ready`.
+async function visit(server, url, ready) {
+  const browser = await launch();
+  const view = await openPage(browser, shape);
+  try {
+    server.resetServed();
+    await view.page.goto(url);
+    const firstFrame = await view.lines.firstFrame();
+    await ready(view);
+    await view.page.waitForLoadState('networkidle');
+    return { firstFrame, bytes: server.served(), errors: view.lines.errors };
+  } finally {
+    await browser.close();
+  }
+}
+
+async function pageFigures(dir, page, query, ready) {
+  const server = await serve(dir);
+  try {
+    const visits = [];
+    for (let i = 0; i < runs; i++) visits.push(await visit(server, server.url(page + query), ready));
+    const errors = visits.flatMap((v) => v.errors);
+    if (errors.length) console.error(`${page}: ${errors.join(' | ')}`);
+    return {
+      firstFrame: median(visits.map((v) => v.firstFrame)),
+      all: visits.map((v) => v.firstFrame.toFixed(0)).join(' '),
+      bytes: Math.max(...visits.map((v) => v.bytes)),
+    };
+  } finally {
+    await server.close();
+  }
+}
+
+// Microseconds per iteration of the five-finger piano frame.
+function pianoFrame(command, args) {
+  const out = execFileSync(command, [...args, '--benchmark_filter=PianoFrameFiveHeld', '--benchmark_format=json'], {
+    encoding: 'utf8',
+    stdio: ['ignore', 'pipe', 'ignore'],
+    env: { ...process.env, NODE_OPTIONS: '--no-experimental-fetch' },
+  });
+  const json = JSON.parse(out.slice(out.indexOf('{')));
+  const run = json.benchmarks.find((b) => b.name === 'BM_PianoFrameFiveHeld');
+  return run.time_unit === 'us' ? run.real_time : run.real_time / 1000;
+}
+
+const rows = [];
+const row = (figure, value, target = '') => rows.push([figure, value, target]);
+
+const game = wasmSizes(gameDir, gamePage);
+const empty = wasmSizes(emptyDir, emptyPage);
+if (game) row('.wasm size, game', `${mb(game.raw)} raw, ${mb(game.gzip)} gzipped`, '<= 3 MB, <= 1.2 MB gzipped');
+if (empty) row('.wasm size, empty page', `${mb(empty.raw)} raw, ${mb(empty.gzip)} gzipped`);
+
+{
+  let gameStart = null;
+  let emptyStart = null;
+  if (game) {
+    gameStart = await pageFigures(gameDir, gamePage, '?trace', (view) =>
+      view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', { timeout: kStartTimeoutMs }),
+    );
+    row('bytes at the first visit, game (to the menu)', mb(gameStart.bytes), '<= 8 MB');
+  }
+  if (empty) {
+    emptyStart = await pageFigures(emptyDir, emptyPage, '', async () => {});
+    row('bytes at the first visit, empty page', mb(emptyStart.bytes));
+  }
+  if (gameStart) row(`first frame, game (median of ${runs}; ms)`, `${gameStart.firstFrame.toFixed(0)} [${gameStart.all}]`);
+  if (emptyStart) row(`first frame, empty page (median of ${runs}; ms)`, `${emptyStart.firstFrame.toFixed(0)} [${emptyStart.all}]`);
+  if (gameStart && emptyStart) {
+    row('first frame, game / empty page', (gameStart.firstFrame / emptyStart.firstFrame).toFixed(2), '<= 1.5');
+  }
+}
+
+const webBench = path.join(buildDir, 'bench/web/tinytunes_piano_bench.js');
+const nativeBench = path.join(sourceDir, 'build/release/bench/tinytunes_bench');
+if (existsSync(webBench) && existsSync(nativeBench)) {
+  const web = pianoFrame(process.execPath, ['--no-experimental-fetch', webBench]);
+  const native = pianoFrame(nativeBench, []);
+  row('piano frame, five fingers, logic (us): wasm in Node / native', `${web.toFixed(2)} / ${native.toFixed(2)}`);
+  row('piano frame, wasm / native', (web / native).toFixed(2), '<= 3');
+} else {
+  row('piano frame', `needs ${path.relative(sourceDir, webBench)} and ${path.relative(sourceDir, nativeBench)}`);
+}
+
+const widths = [0, 1, 2].map((i) => Math.max(...rows.map((r) => r[i].length), 6));
+const line = (cells) => `| ${cells.map((c, i) => c.padEnd(widths[i])).join(' | ')} |`;
+console.log(line(['Figure', 'Measured', 'Target']));
+console.log(`|${widths.map((w) => '-'.repeat(w + 2)).join('|')}|`);
+for (const r of rows) console.log(line(r));
