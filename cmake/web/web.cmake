@@ -5,7 +5,8 @@ include_guard(GLOBAL)
 #   link.rsp: SDL's audio needs autoResumeAudioContext and dynCall from
 #   emscripten's JS library; -sMINIFY_HTML=0 avoids a crash of 3.1.6's HTML
 #   minifier; memory grows on demand (the page cannot know its peak).
-set(TINYTUNES_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}")
+# Cached: the guard above keeps a second folder from setting it again.
+set(TINYTUNES_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "cmake/web")
 
 # tinytunes_web_link(target [PAGE])
 # Adds the shared link options to `target`. With PAGE the target is linked
