@@ -29,6 +29,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return args;
   }
   Module.arguments = pageArguments(window.location.search);
+  // The game decodes its own images and sounds: the browser is not asked to
+  // decode the package's PNG and OGG files before the start.
+  Module.noImageDecoding = true;
+  Module.noAudioDecoding = true;
 
   // One write-back at a time; saves during it are written by one more.
   var syncing = false;
