@@ -209,8 +209,16 @@ TEST(AgeGate, ConsentInfoReadsInitAndKeepsOtherLines) {
       {"[other]\ninit=1\n", 0},
       {"[consent]\ninit=yes\n", 0},
       {"not ini at all [", 0},
+      {"[consent]\ninit=1\ninit=0\n", 0},
+      {"[consent]\ninit=0\n[other]\n[consent]\ninit=1\n", 1},
+      {" [consent] \r\n  init : 1\r\n", 1},
+      {"[consent]\ninit=12x\n", 0},
+      {"[consent]\ninit\n", 0},
   };
-  for (const auto& r : reads) EXPECT_EQ(consent_init(r.text), r.init) << r.text;
+  for (const auto& r : reads) {
+    EXPECT_EQ(consent_init(r.text), r.init) << r.text;
+    EXPECT_EQ(consent_init_lines(r.text), r.init) << r.text;  // the browser's reader
+  }
   const std::string kept = with_consent_init("; note\n[other]\nx=2\n[consent]\ninit=0\ny=3\n", 1);
   EXPECT_EQ(kept, "; note\n[other]\nx=2\n[consent]\ninit = 1\ny=3\n");
   EXPECT_EQ(consent_init(with_consent_init("[other]\nx=2\n", 1)), 1);

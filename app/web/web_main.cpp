@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <iostream>
@@ -77,6 +78,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tinytunes_back_key() {
 }
 
 int webMain(const std::vector<std::string>& args) {
+  // Emscripten's process starts with the umask 0777: files made with the
+  // modes their makers ask for (the pack installer's 0644) would be unreadable.
+  ::umask(022);
   std::ostringstream usage;
   CommandLine line = parseCommandLine(args, usage, usage);
   if (!line.options) {

@@ -3,6 +3,7 @@
 // - The query string becomes the program's options, as on the desktop's
 //   command line: ?trace (the trace, one console line per event), ?seed=N,
 //   and any other ?name=value as --name value (a bare ?name as --name).
+//   Packs come from packs/ beside the page unless ?pack-source says.
 // - The data folder /data lives in IndexedDB: it is loaded before main()
 //   runs and written back after every atomic save (tinytunesSyncData) and
 //   when the page is hidden.
@@ -16,8 +17,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var kAssetsDir = '/assets';
 
   function pageArguments(search) {
+    var query = new URLSearchParams(search);
     var args = ['--data-dir', kDataDir, '--assets-dir', kAssetsDir];
-    new URLSearchParams(search).forEach(function (value, name) {
+    // The packs the build published beside the page, on its own origin.
+    if (!query.has('pack-source')) args.push('--pack-source', new URL('packs', location.href).href);
+    query.forEach(function (value, name) {
       if (name === 'trace' && value === '') value = '-';
       args.push('--' + name);
       if (value !== '') args.push(value);

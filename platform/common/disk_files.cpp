@@ -137,7 +137,13 @@ void syncFolder(int dir) {
 // system has no randomness to give.
 std::string tempSuffix() {
   unsigned char bytes[kTempRandomHex / 2] = {};
-  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+#ifdef __EMSCRIPTEN__
+  const bool random = ::getentropy(bytes, sizeof bytes) == 0;  // the browser's crypto
+#else
+  const bool random =
+      ::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bytes);
+#endif
+  if (!random) {
     static std::atomic<unsigned long long> counter{0};
     const unsigned long long mix[2] = {
         static_cast<unsigned long long>(
