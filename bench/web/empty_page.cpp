@@ -45,8 +45,8 @@ int main() {
   emscripten_get_element_css_size("#canvas", &css_width, &css_height);
   const double ratio = emscripten_get_device_pixel_ratio();
   window = SDL_CreateWindow("empty page", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                            static_cast<int>(css_width * ratio), static_cast<int>(css_height * ratio),
-                            SDL_WINDOW_OPENGL);
+                            static_cast<int>(css_width * ratio),
+                            static_cast<int>(css_height * ratio), SDL_WINDOW_OPENGL);
   if (window == nullptr) return fail("SDL_CreateWindow");
   emscripten_set_element_css_size("#canvas", css_width, css_height);
   if (SDL_GL_CreateContext(window) == nullptr) return fail("SDL_GL_CreateContext");

@@ -5,9 +5,6 @@ include_guard(GLOBAL)
 #   link.rsp: SDL's audio needs autoResumeAudioContext and dynCall from
 #   emscripten's JS library; -sMINIFY_HTML=0 avoids a crash of 3.1.6's HTML
 #   minifier; memory grows on demand (the page cannot know its peak).
-# Cached: the guard above keeps a second folder from setting it again.
-set(TINYTUNES_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "cmake/web")
-
 # tinytunes_web_link(target [PAGE])
 # Adds the shared link options to `target`. With PAGE the target is linked
 # to an .html page from shell.html (a page-filling canvas with id `canvas`,
@@ -15,11 +12,11 @@ set(TINYTUNES_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "cmake/web")
 # only; without it the target stays a .js program that also runs under Node.
 function(tinytunes_web_link target)
   cmake_parse_arguments(ARG "PAGE" "" "" ${ARGN})
-  set(rsp "${TINYTUNES_WEB_DIR}/link.rsp")
+  set(rsp "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/link.rsp")
   target_link_options(${target} PRIVATE "SHELL:@${rsp}")
   set(depends "${rsp}")
   if(ARG_PAGE)
-    set(shell "${TINYTUNES_WEB_DIR}/shell.html")
+    set(shell "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/shell.html")
     target_link_options(${target} PRIVATE "SHELL:--shell-file ${shell}" "SHELL:-sENVIRONMENT=web")
     set_target_properties(${target} PROPERTIES SUFFIX ".html")
     list(APPEND depends "${shell}")
