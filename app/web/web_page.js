@@ -8,8 +8,8 @@
 //   runs and written back after every atomic save (tinytunesSyncData) and
 //   when the page is hidden.
 // - The browser's back navigation is the back key: one history entry of
-//   our own is pushed, and each time it is popped the key is pressed and the
-//   entry pushed again.
+//   our own is pushed at the first touch or key, and each time it is popped
+//   the key is pressed and the entry pushed again.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -69,7 +69,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (document.visibilityState === 'hidden' && Module.calledRun) syncData();
   });
 
-  history.pushState({tinytunes: true}, '');
+  // Pushed at the first touch or key: browsers skip entries a page pushes
+  // before anyone used it when their own back button is pressed.
+  function pushEntry() {
+    ['touchstart', 'pointerdown', 'keydown'].forEach(function (type) {
+      window.removeEventListener(type, pushEntry, true);
+    });
+    history.pushState({tinytunes: true}, '');
+  }
+  ['touchstart', 'pointerdown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, pushEntry, true);
+  });
   window.addEventListener('popstate', function () {
     history.pushState({tinytunes: true}, '');
     if (Module.calledRun) Module._tinytunes_back_key();
