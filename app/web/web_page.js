@@ -7,6 +7,7 @@
 // - The data folder /data lives in IndexedDB: it is loaded before main()
 //   runs and written back after every atomic save (tinytunesSyncData) and
 //   when the page is hidden.
+// - Sound starts with the first touch or key.
 // - The browser's back navigation is the back key: one history entry of
 //   our own is pushed at the first touch or key, and each time it is popped
 //   the key is pressed and the entry pushed again.
@@ -63,6 +64,25 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (err) console.error('tinytunes: data folder not loaded: ' + err);
       removeRunDependency('tinytunes-data');
     });
+  });
+
+  // Sound starts with the first touch: browsers let a page start its audio
+  // only from an input that counts as the user's (a touch's end, a key, a
+  // click), not from the touch's start, which SDL's own resume listens to
+  // once. Listened to until the sound runs.
+  var kSoundStarters = ['touchend', 'pointerup', 'mousedown', 'keydown'];
+  function startSound() {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio) return;
+    if (audio.state === 'suspended') audio.resume();
+    if (audio.state === 'running') {
+      kSoundStarters.forEach(function (type) {
+        document.removeEventListener(type, startSound, true);
+      });
+    }
+  }
+  kSoundStarters.forEach(function (type) {
+    document.addEventListener(type, startSound, true);
   });
 
   document.addEventListener('visibilitychange', function () {
