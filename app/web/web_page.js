@@ -2,8 +2,10 @@
 //
 // - The query string becomes the program's options, as on the desktop's
 //   command line: ?trace (the trace, one console line per event), ?seed=N,
-//   and any other ?name=value as --name value (a bare ?name as --name).
-//   Packs come from packs/ beside the page unless ?pack-source says.
+//   ?platform=, and the stand-in services' knobs, ?name=value as
+//   --name value (a bare ?name as --name); any other name is ignored.
+//   Packs come from packs/ beside the page, or ?pack-source on its origin.
+//   Without ?platform a phone's or tablet's browser plays as that system.
 // - The data folder /data lives in IndexedDB: it is loaded before main()
 //   runs and written back after every atomic save (tinytunesSyncData) and
 //   when the page is hidden.
@@ -17,13 +19,42 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var kDataDir = '/data';
   var kAssetsDir = '/assets';
 
+  // The options a link may set: the trace, the seed, the system and the
+  // stand-in services' knobs. Folders, scripts and recordings are the page's
+  // own, so a link cannot point the game's files elsewhere.
+  var kPageOptions = /^(trace|trace-debug|seed|platform|device-lang|offline|date|assets-delay|connection-delay|remote-config-(delay|result)|ads-.*|update-(result|delay)|promo-.*|pack-source)$/;
+
+  // The system the page plays as when the address does not say: a phone's
+  // or tablet's from the browser's own report, else the desktop's.
+  function pageSystem() {
+    var agent = navigator.userAgent;
+    if (/iPhone|iPad|iPod/.test(agent)) return 'ios';
+    if (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1) return 'ios';
+    if (/Android/.test(agent)) return 'android';
+    return '';
+  }
+
   function pageArguments(search) {
     var query = new URLSearchParams(search);
     var args = ['--data-dir', kDataDir, '--assets-dir', kAssetsDir];
     // The packs the build published beside the page, on its own origin.
     if (!query.has('pack-source')) args.push('--pack-source', new URL('packs', location.href).href);
+    if (!query.has('platform') && pageSystem()) args.push('--platform', pageSystem());
     query.forEach(function (value, name) {
-      if (name === 'trace' && value === '') value = '-';
+      if (!kPageOptions.test(name)) {
+        console.warn('tinytunes: page option ignored: ' + name);
+        return;
+      }
+      // The trace goes to the console only.
+      if (name === 'trace') value = '-';
+      if (name === 'pack-source') {
+        var source = new URL(value, location.href);
+        if (source.origin !== location.origin) {
+          console.warn('tinytunes: pack-source ignored: not this page\'s origin');
+          source = new URL('packs', location.href);
+        }
+        value = source.href;
+      }
       args.push('--' + name);
       if (value !== '') args.push(value);
     });
