@@ -215,10 +215,7 @@ TEST(AgeGate, ConsentInfoReadsInitAndKeepsOtherLines) {
       {"[consent]\ninit=12x\n", 0},
       {"[consent]\ninit\n", 0},
   };
-  for (const auto& r : reads) {
-    EXPECT_EQ(consent_init(r.text), r.init) << r.text;
-    EXPECT_EQ(consent_init_lines(r.text), r.init) << r.text;  // the browser's reader
-  }
+  for (const auto& r : reads) EXPECT_EQ(consent_init(r.text), r.init) << r.text;
   const std::string kept = with_consent_init("; note\n[other]\nx=2\n[consent]\ninit=0\ny=3\n", 1);
   EXPECT_EQ(kept, "; note\n[other]\nx=2\n[consent]\ninit = 1\ny=3\n");
   EXPECT_EQ(consent_init(with_consent_init("[other]\nx=2\n", 1)), 1);

@@ -7,9 +7,10 @@
 // - The data folder /data lives in IndexedDB: it is loaded before main()
 //   runs and written back after every atomic save (tinytunesSyncData) and
 //   when the page is hidden.
+// - Sound starts with the first touch or key.
 // - The browser's back navigation is the back key: one history entry of
-//   our own is pushed, and each time it is popped the key is pressed and the
-//   entry pushed again.
+//   our own is pushed at the first touch or key, and each time it is popped
+//   the key is pressed and the entry pushed again.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -29,6 +30,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return args;
   }
   Module.arguments = pageArguments(window.location.search);
+  // The game decodes its own images and sounds: the browser is not asked to
+  // decode the package's PNG and OGG files before the start.
+  Module.noImageDecoding = true;
+  Module.noAudioDecoding = true;
 
   // One write-back at a time; saves during it are written by one more.
   var syncing = false;
@@ -61,11 +66,40 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   });
 
+  // Sound starts with the first touch: browsers let a page start its audio
+  // only from an input that counts as the user's (a touch's end, a key, a
+  // click), not from the touch's start, which SDL's own resume listens to
+  // once. Listened to until the sound runs.
+  var kSoundStarters = ['touchend', 'pointerup', 'mousedown', 'keydown'];
+  function startSound() {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio) return;
+    if (audio.state === 'suspended') audio.resume();
+    if (audio.state === 'running') {
+      kSoundStarters.forEach(function (type) {
+        document.removeEventListener(type, startSound, true);
+      });
+    }
+  }
+  kSoundStarters.forEach(function (type) {
+    document.addEventListener(type, startSound, true);
+  });
+
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden' && Module.calledRun) syncData();
   });
 
-  history.pushState({tinytunes: true}, '');
+  // Pushed at the first touch or key: browsers skip entries a page pushes
+  // before anyone used it when their own back button is pressed.
+  function pushEntry() {
+    ['touchstart', 'pointerdown', 'keydown'].forEach(function (type) {
+      window.removeEventListener(type, pushEntry, true);
+    });
+    history.pushState({tinytunes: true}, '');
+  }
+  ['touchstart', 'pointerdown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, pushEntry, true);
+  });
   window.addEventListener('popstate', function () {
     history.pushState({tinytunes: true}, '');
     if (Module.calledRun) Module._tinytunes_back_key();

@@ -2,9 +2,7 @@
 
 #include "engine/files.h"
 
-#if TINYTUNES_HAVE_INIH
 #include <ini.h>
-#endif
 
 #include <charconv>
 #include <cstring>
@@ -18,20 +16,15 @@ namespace {
 constexpr std::string_view kSection = "consent";
 constexpr std::string_view kKey = "init";
 
-// The value as a whole integer; 0 for anything else.
-int initValue(std::string_view value) {
-  int v = 0;
-  const char* end = value.data() + value.size();
-  const auto [p, ec] = std::from_chars(value.data(), end, v);
-  return ec == std::errc() && p == end ? v : 0;
-}
-
-#if TINYTUNES_HAVE_INIH
 int readInit(void* user, const char* section, const char* name, const char* value) {
-  if (kSection == section && kKey == name) *static_cast<int*>(user) = initValue(value);
+  if (kSection == section && kKey == name) {
+    int v = 0;
+    const char* end = value + std::strlen(value);
+    const auto [p, ec] = std::from_chars(value, end, v);
+    *static_cast<int*>(user) = ec == std::errc() && p == end ? v : 0;
+  }
   return 1;  // go on: a later duplicate wins, as the INI reader's own lookups do
 }
-#endif
 
 std::string_view trimmed(std::string_view s) {
   const size_t a = s.find_first_not_of(" \t\r");
@@ -55,34 +48,12 @@ bool isKeyLine(std::string_view line, std::string_view key) {
 
 }  // namespace
 
-int consent_init_lines(std::string_view ini_text) {
-  int init = 0;
-  bool in_section = false;
-  for (size_t start = 0; start < ini_text.size();) {
-    size_t end = ini_text.find('\n', start);
-    if (end == std::string_view::npos) end = ini_text.size();
-    const std::string_view line = ini_text.substr(start, end - start);
-    start = end + 1;
-    if (const auto section = sectionOf(line)) {
-      in_section = *section == kSection;
-    } else if (in_section && isKeyLine(line, kKey)) {
-      const std::string_view t = trimmed(line);
-      init = initValue(trimmed(t.substr(t.find_first_of("=:") + 1)));
-    }
-  }
-  return init;
-}
-
 int consent_init(std::string_view ini_text) {
-#if TINYTUNES_HAVE_INIH
   int init = 0;
   // The reader needs a terminated string; NUL bytes end the text early.
   const std::string text(ini_text);
   if (ini_parse_string(text.c_str(), readInit, &init) < 0) return 0;
   return init;
-#else
-  return consent_init_lines(ini_text.substr(0, ini_text.find('\0')));
-#endif
 }
 
 std::string with_consent_init(std::string_view ini_text, int value) {

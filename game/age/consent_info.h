@@ -17,10 +17,6 @@ inline constexpr std::string_view kConsentInfoFile = "consent_info";
 // "init" of "consent" in an INI text; 0 when absent, not a number, or the
 // text is not INI.
 int consent_init(std::string_view ini_text);
-// The same from the lines with_consent_init writes and keeps (a later
-// duplicate wins), without an INI reader: the browser build's, where
-// Debian's INI reader cannot be built (its source is not in the archive).
-int consent_init_lines(std::string_view ini_text);
 
 // The file's text with "init" set to `value`, every other line kept as it
 // was (a missing section is added at the end).
