@@ -107,9 +107,13 @@ test('the start reaches the menu', { skip }, async () => {
 test('five fingers at once on the piano play five notes in one frame', { skip }, async () => {
   await withPage(kShapes['2400x1080'], async (view) => {
     await openPiano(view);
-    const { notes } = await press(view, kPianoKeys);
+    const { from, notes } = await press(view, kPianoKeys);
     assert.equal(new Set(notes.map((n) => n.sound_play)).size, 5, JSON.stringify(notes));
     assert.deepEqual(new Set(notes.map((n) => n.frame)).size, 1, JSON.stringify(notes));
+    // No note more from the same fingers (a pointer the browser made up from
+    // a touch would be one), a few frames on.
+    await browserFrames(view, 20);
+    assert.equal(view.lines.trace(from).filter(isNote).length, 5);
   });
 });
 
