@@ -155,7 +155,8 @@ test('the data folder survives a reload: the session count goes on', { skip }, a
   const sessionNumber = (view) =>
     view.lines.waitForTrace((line) => line.analytics === 'session_numb', { what: 'session_numb' });
   await withPage(kPhone, async (view) => {
-    await start(view);
+    // A link cannot move the data folder out of IndexedDB.
+    await start(view, '&data-dir=/tmp/elsewhere');
     assert.equal((await sessionNumber(view)).doc, '{"1":""}');
     // The settings file reaches IndexedDB (the data folder's store) after
     // its save; the reload must find it there.
