@@ -403,6 +403,7 @@ void GlRenderer::endFrame() {
       in_frame_ = false;
       if (++canvas_idle_ >= kCanvasIdleFrames) destroyPage(frame_canvas_);
       // A picture that stays: its copy's memory goes back.
+      kept_wanted_ = false;
       if (++kept_idle_ >= kCanvasIdleFrames) {
         destroyPage(kept_);
         kept_valid_ = false;

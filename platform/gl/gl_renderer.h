@@ -230,6 +230,7 @@ class GlRenderer final : public Renderer, private ImageListener {
   bool into_kept_ = false;          // the window's draws go into kept_
   const PixelBox* clip_ = nullptr;  // into kept_ only inside it
   int kept_idle_ = 0;               // frames not drawn again in a row
+  bool kept_wanted_ = false;        // the last frame changed with no kept picture
   double drawn_share_ = 0;
 
   int window_w_ = 0, window_h_ = 0;

@@ -181,6 +181,17 @@ void GlRenderer::drawDamaged() {
   else
     damage.all();
   kept_idle_ = 0;
+  if (damage.whole() && (kept_.w != w || kept_.h != h || !kept_.fbo) && !kept_wanted_) {
+    // A frame that changes once after a still picture (the first one too)
+    // is drawn straight into the window; the picture is made when the next
+    // frame changes as well.
+    destroyPage(kept_);
+    kept_wanted_ = true;
+    replay(frame_, true);
+    kept_valid_ = false;
+    return;
+  }
+  kept_wanted_ = false;
   if (kept_.w != w || kept_.h != h || !kept_.fbo) {
     destroyPage(kept_);
     if (w <= bank_.maxSize() && h <= bank_.maxSize()) kept_ = makeRenderPage(w, h);

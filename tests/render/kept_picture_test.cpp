@@ -86,6 +86,8 @@ TEST_F(KeptPictureTest, EveryChangeShowsAsWhenDrawnWhole) {
   const Sprite a{1, 21, 21}, b{2, 110, 4};  // odd: edges on whole pixels
   const Scene scenes[] = {
       {"first", {a, b}, 0, kGreen, false},
+      // The picture is made when a second frame in a row changes.
+      {"moved a little", {{1, 23, 21}, b}, 0, kGreen, false},
       {"moved far", {{1, 101, 51}, b}},
       {"moved back", {a, b}},
       {"one gone", {a}},
