@@ -337,19 +337,13 @@ void GlRenderer::use(const Target& target) {
   flush();
   target_ = target;
   if (!target_.valid) return;
-  if (into_kept_ && target_.page == -1 && target_.fbo == 0) {
-    // The kept picture stands for the window, its rows top-down as the
-    // window's own memory has them, so each pixel is found as the window
-    // would find it.
-    target_.fbo = kept_.fbo;
-    target_.y = window_h_ - target_.y - target_.h;
-    target_.proj[1] = -target_.proj[1];
-    target_.proj[3] = -target_.proj[3];
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
   glViewport(target_.x, target_.y, target_.w, target_.h);
-  PixelBox box{target_.x, target_.y, target_.x + target_.w, target_.y + target_.h};
-  if (clip_) box = target_.scissor ? box.clipped(*clip_) : *clip_;  // the kept picture's rows
+  PixelBox box{target_.x, target_.y, target_.x + target_.w, target_.y + target_.h};  // rows up
+  if (clip_) {
+    const PixelBox up{clip_->x0, window_h_ - clip_->y1, clip_->x1, window_h_ - clip_->y0};
+    box = target_.scissor ? box.clipped(up) : up;
+  }
   if (target_.scissor || clip_) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0));

@@ -12,12 +12,13 @@
 // comes, through the frame canvas.
 //
 // With keep_picture, a frame drawn straight into the window's port is
-// drawn into a kept picture of the window instead, and only where it
-// differs from the last frame: the boxes its changed draws cover, old and
-// new places (damage.h), each drawn again with every draw that meets it,
-// clipped to it; the picture is then copied into the window. A frame that
-// needs the frame canvas is drawn whole, as before, and the next kept one
-// whole too.
+// drawn only where it differs from the last frame: the last picture, kept
+// in a texture, is copied back into the window, and only the boxes its
+// changed draws cover (old and new places, damage.h) are drawn again, each
+// with every draw that meets it, clipped to it, then copied into the
+// texture. Every pixel is still made in the window, so the picture is the
+// one a whole redraw makes. A frame that needs the frame canvas is drawn
+// whole, as before, and the next one whole too.
 //
 // Draws are collected into one vertex batch and sent as one draw call until
 // the texture, shader, blending or target changes; opaque images go with
@@ -187,7 +188,10 @@ class GlRenderer final : public Renderer, private ImageListener {
   static void diffDraws(const FrameRecord& was, size_t a, size_t a_end, const FrameRecord& now,
                         size_t b, size_t b_end, Damage& damage);
   static bool same(const FrameRecord& a, size_t i, const FrameRecord& b, size_t j);
-  void copyKept();
+  // A texture of the window's size and channels; false when refused.
+  bool makeKept(int w, int h);
+  void saveKept(const PixelBox& box);  // the window's pixels there into kept_
+  void restoreKept();                  // kept_ into the window
   // Where an image's corners land in the target's units: top-left,
   // top-right, bottom-left, bottom-right; nullptr when it draws nothing.
   const ImageTexture* imageCorners(const ImageDraw& d, std::array<float, 8>& xy);
@@ -225,10 +229,9 @@ class GlRenderer final : public Renderer, private ImageListener {
   ImageStore* store_ = nullptr;
   GLuint vbo_ = 0;
   Page frame_canvas_;
-  Page kept_;                       // the window's picture, top row first
+  Page kept_;                       // a copy of the window's picture
   bool kept_valid_ = false;         // kept_ holds last_frame_'s picture
-  bool into_kept_ = false;          // the window's draws go into kept_
-  const PixelBox* clip_ = nullptr;  // into kept_ only inside it
+  const PixelBox* clip_ = nullptr;  // draws only inside it
   int kept_idle_ = 0;               // frames not drawn again in a row
   bool kept_wanted_ = false;        // the last frame changed with no kept picture
   double drawn_share_ = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace tt::gl {
 
@@ -176,60 +177,81 @@ void GlRenderer::drawDamaged() {
   measure(frame_);
   const int w = frame_.window_w, h = frame_.window_h;
   Damage damage(w, h);
-  if (kept_valid_ && kept_.w == w && kept_.h == h && frame_.sameWindow(last_frame_))
+  const bool have = kept_.tex && kept_.w == w && kept_.h == h;
+  if (have && kept_valid_ && frame_.sameWindow(last_frame_))
     diff(last_frame_, frame_, damage);
   else
     damage.all();
   kept_idle_ = 0;
-  if (damage.whole() && (kept_.w != w || kept_.h != h || !kept_.fbo) && !kept_wanted_) {
+  if (damage.whole()) {
+    replay(frame_, true);
     // A frame that changes once after a still picture (the first one too)
-    // is drawn straight into the window; the picture is made when the next
-    // frame changes as well.
-    destroyPage(kept_);
-    kept_wanted_ = true;
-    replay(frame_, true);
+    // needs no copy; the copy is made when the next frame changes as well.
     kept_valid_ = false;
+    if (!have && !std::exchange(kept_wanted_, true)) return;
+    kept_wanted_ = false;
+    if (!have && !makeKept(w, h)) return;
+    saveKept({0, 0, w, h});
+    kept_valid_ = true;
     return;
   }
-  kept_wanted_ = false;
-  if (kept_.w != w || kept_.h != h || !kept_.fbo) {
-    destroyPage(kept_);
-    if (w <= bank_.maxSize() && h <= bank_.maxSize()) kept_ = makeRenderPage(w, h);
-    if (kept_.tex) {
-      // Copied pixel for pixel.
-      glBindTexture(GL_TEXTURE_2D, kept_.tex);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
-    damage.all();
-  }
-  if (!kept_.fbo) {
-    replay(frame_, true);
-    kept_valid_ = false;
-    return;
-  }
+  // The last picture back into the window, then each box drawn again over
+  // it, clipped to the box, and kept.
+  restoreKept();
   RenderStats sum{};
   int64_t drawn = 0;
-  into_kept_ = true;
   for (const PixelBox& b : damage.boxes()) {
     drawn += b.area();
     replay(frame_, true, &b);
     sum.draw_calls += current_.draw_calls;
     sum.texture_switches += current_.texture_switches;
   }
-  into_kept_ = false;
+  for (const PixelBox& b : damage.boxes()) saveKept(b);
   current_ = sum;
+  ++current_.draw_calls;  // the picture restored
   drawn_share_ = static_cast<double>(drawn) / static_cast<double>(int64_t{w} * h);
-  copyKept();
-  kept_valid_ = true;
 }
 
-void GlRenderer::copyKept() {
+bool GlRenderer::makeKept(int w, int h) {
+  destroyPage(kept_);
+  if (w > bank_.maxSize() || h > bank_.maxSize()) return false;
+  // As many channels as the window has: a copy takes no more.
+  GLint alpha = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetIntegerv(GL_ALPHA_BITS, &alpha);
+  const GLenum format = alpha > 0 ? GL_RGBA : GL_RGB;
+  glGenTextures(1, &kept_.tex);
+  if (!kept_.tex) return false;
+  glBindTexture(GL_TEXTURE_2D, kept_.tex);
+  // Copied pixel for pixel.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE,
+               nullptr);
+  kept_.w = w;
+  kept_.h = h;
+  if (glGetError() == GL_NO_ERROR) return true;
+  destroyPage(kept_);
+  return false;
+}
+
+void GlRenderer::saveKept(const PixelBox& b) {
+  flush();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, kept_.tex);
+  const int y = window_h_ - b.y1;  // GL's rows run bottom-up
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, b.x0, y, b.x0, y, b.x1 - b.x0, b.y1 - b.y0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+}
+
+void GlRenderer::restoreKept() {
   use(windowTarget());
   doShader(kNone);
   bindPage(kKeptPage, false);
   const auto w = static_cast<float>(window_w_), h = static_cast<float>(window_h_);
-  quad({0, 0, w, 0, 0, h, w, h}, {0, 0, 1, 1}, kWhite, 1);  // its top row first
+  quad({0, 0, w, 0, 0, h, w, h}, {0, 1, 1, 0}, kWhite, 1);  // its rows bottom-up, as copied
   flush();
 }
 

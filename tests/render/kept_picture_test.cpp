@@ -1,9 +1,11 @@
 // A renderer that keeps the window's picture and draws only what changed
 // shows, frame after frame, what one drawing every frame whole shows: each
 // kind of change (a move, an image gone or come, a frame, an opacity, a
-// turn, an overlay, a strip) on a scaled view with bars around the port.
-// Edges stay off pixel centres: an edge exactly through one may take that
-// pixel either way in the kept picture, as in the frame canvas.
+// turn, an overlay, a strip) on a scaled view with bars around the port,
+// the window's buffer lost after each frame is shown.
+// Edges fall on pixel centres, where the rasteriser's tie rule decides:
+// every pixel is still made in the window, so those fall the same way.
+#include "platform/gl/gl.h"
 #include "tests/render/render_fixture.h"
 
 #include <string>
@@ -69,6 +71,11 @@ class KeptPictureTest : public RenderTest {
     r.endFrame();
     PixelBuffer px;
     EXPECT_TRUE(r.readPixels(DrawTarget::kWindow, px));
+    // Shown: a window's back buffer need not keep its picture.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
     return px;
   }
 
@@ -83,18 +90,18 @@ TEST_F(KeptPictureTest, EveryChangeShowsAsWhenDrawnWhole) {
   }));
   addToBoth(solidImage(10, 10, {kRed, kGreen, {255, 255, 0, 255}}, 5, 5));
   addToBoth(solidImage(6, 12, {{255, 0, 255, 200}}));
-  const Sprite a{1, 21, 21}, b{2, 110, 4};  // odd: edges on whole pixels
+  const Sprite a{1, 20, 20}, b{2, 111, 5};  // edges through pixel centres
   const Scene scenes[] = {
       {"first", {a, b}, 0, kGreen, false},
       // The picture is made when a second frame in a row changes.
-      {"moved a little", {{1, 23, 21}, b}, 0, kGreen, false},
-      {"moved far", {{1, 101, 51}, b}},
+      {"moved a little", {{1, 23, 20}, b}, 0, kGreen, false},
+      {"moved far", {{1, 100, 50}, b}},
       {"moved back", {a, b}},
       {"one gone", {a}},
       {"one come", {a, b, {2, 90, 30}}},
-      {"another frame", {{1, 21, 21, 2}, b}},
-      {"half opaque", {{1, 21, 21, 0, 0.5f}, b}},
-      {"turned", {{1, 21, 21, 0, 1, 30}, b}},
+      {"another frame", {{1, 20, 20, 2}, b}},
+      {"half opaque", {{1, 20, 20, 0, 0.5f}, b}},
+      {"turned", {{1, 20, 20, 0, 1, 30}, b}},
       {"overlay moved", {a, b}, 50},
       {"strip recoloured", {a, b}, 0, kRed},
       {"off the view", {{1, -40, 90}, b}},
