@@ -152,7 +152,10 @@ ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
 
 void GlRenderer::beginFrame(int window_w, int window_h, const ViewPort& view) {
   if (recording_) endFrame();  // a frame left unfinished is drawn as it is
-  // What the last frame's handlers loaded goes into the atlas in one go.
+  // What the last frame's handlers loaded goes into the atlas in one go. A
+  // page that grows gives its images other texture coordinates, which can
+  // sample a shade differently: the kept picture is drawn whole again.
+  if (bank_.packPending()) kept_valid_ = false;
   bank_.packNew();
   frame_.window_w = std::max(window_w, 1);
   frame_.window_h = std::max(window_h, 1);

@@ -174,6 +174,8 @@ void GlRenderer::diff(const FrameRecord& was, const FrameRecord& now, Damage& da
 }
 
 void GlRenderer::drawDamaged() {
+  // Images packed at their first draw may grow a page (see beginFrame).
+  if (bank_.packPending()) kept_valid_ = false;
   measure(frame_);
   const int w = frame_.window_w, h = frame_.window_h;
   Damage damage(w, h);
