@@ -49,6 +49,9 @@ struct GlOptions {
   // Keeps the window's picture and draws only what changed (for a window
   // whose back buffer is not kept after it is shown).
   bool keep_picture = false;
+  // The kept picture is copied by framebuffer blits when the context is ES 3
+  // or later; false: by drawing and texture copies, as on ES 2.
+  bool blit_kept = true;
 };
 
 class GlRenderer final : public Renderer, private ImageListener {
@@ -192,6 +195,8 @@ class GlRenderer final : public Renderer, private ImageListener {
   bool makeKept(int w, int h);
   void saveKept(const PixelBox& box);  // the window's pixels there into kept_
   void restoreKept();                  // kept_ into the window
+  // Copies `up` (rows bottom-up) between two framebuffers of the window's size.
+  void blitKept(GLuint from, GLuint to, const PixelBox& up);
   // Where an image's corners land in the target's units: top-left,
   // top-right, bottom-left, bottom-right; nullptr when it draws nothing.
   const ImageTexture* imageCorners(const ImageDraw& d, std::array<float, 8>& xy);
@@ -234,6 +239,7 @@ class GlRenderer final : public Renderer, private ImageListener {
   const PixelBox* clip_ = nullptr;  // draws only inside it
   int kept_idle_ = 0;               // frames not drawn again in a row
   bool kept_wanted_ = false;        // the last frame changed with no kept picture
+  bool blit_ = false;               // kept_ is a framebuffer, copied by blits
   double drawn_share_ = 0;
 
   int window_w_ = 0, window_h_ = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -217,38 +218,62 @@ void GlRenderer::drawDamaged() {
 bool GlRenderer::makeKept(int w, int h) {
   destroyPage(kept_);
   if (w > bank_.maxSize() || h > bank_.maxSize()) return false;
-  // As many channels as the window has: a copy takes no more.
-  GLint alpha = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glGetIntegerv(GL_ALPHA_BITS, &alpha);
-  const GLenum format = alpha > 0 ? GL_RGBA : GL_RGB;
-  glGenTextures(1, &kept_.tex);
-  if (!kept_.tex) return false;
-  glBindTexture(GL_TEXTURE_2D, kept_.tex);
+  // An ES 3 context copies between framebuffers without drawing.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  blit_ = options_.blit_kept && version && std::strncmp(version, "OpenGL ES ", 10) == 0 &&
+          version[10] >= '3';
+  if (blit_) {
+    kept_ = makeRenderPage(w, h);
+    if (!kept_.fbo) destroyPage(kept_);
+  } else {
+    // As many channels as the window has: a copy takes no more.
+    GLint alpha = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    const GLenum format = alpha > 0 ? GL_RGBA : GL_RGB;
+    glGenTextures(1, &kept_.tex);
+    glBindTexture(GL_TEXTURE_2D, kept_.tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE,
+                 nullptr);
+  }
+  if (!kept_.tex || glGetError() != GL_NO_ERROR) {
+    destroyPage(kept_);
+    return false;
+  }
   // Copied pixel for pixel.
+  glBindTexture(GL_TEXTURE_2D, kept_.tex);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE,
-               nullptr);
   kept_.w = w;
   kept_.h = h;
-  if (glGetError() == GL_NO_ERROR) return true;
-  destroyPage(kept_);
-  return false;
+  return true;
+}
+
+void GlRenderer::blitKept(GLuint from, GLuint to, const PixelBox& up) {
+  glDisable(GL_SCISSOR_TEST);  // a blit is clipped by it
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(up.x0, up.y0, up.x1, up.y1, up.x0, up.y0, up.x1, up.y1, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  const Target back = target_;
+  use(back);  // its framebuffer and scissor again
 }
 
 void GlRenderer::saveKept(const PixelBox& b) {
   flush();
+  const PixelBox up{b.x0, window_h_ - b.y1, b.x1, window_h_ - b.y0};  // GL's rows run bottom-up
+  if (blit_) return blitKept(0, kept_.fbo, up);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindTexture(GL_TEXTURE_2D, kept_.tex);
-  const int y = window_h_ - b.y1;  // GL's rows run bottom-up
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, b.x0, y, b.x0, y, b.x1 - b.x0, b.y1 - b.y0);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, up.x0, up.y0, up.x0, up.y0, up.x1 - up.x0, up.y1 - up.y0);
   glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
 }
 
 void GlRenderer::restoreKept() {
+  flush();
+  if (blit_) return blitKept(kept_.fbo, 0, {0, 0, window_w_, window_h_});
   use(windowTarget());
   doShader(kNone);
   bindPage(kKeptPage, false);

@@ -8,6 +8,7 @@
 #include "platform/gl/gl.h"
 #include "tests/render/render_fixture.h"
 
+#include <span>
 #include <string>
 
 namespace tt::testing {
@@ -35,19 +36,28 @@ class KeptPictureTest : public RenderTest {
   void SetUp() override {
     RenderTest::SetUp();
     if (IsSkipped()) return;
-    options.keep_picture = true;
-    kept = std::make_unique<gl::GlRenderer>(options);
-    kept->attachImages(&kept_store);
     // Layout units at half a pixel each, the port inside bars.
     view = {0, 0, 128, 64, 8, 4, 64, 32};
   }
   void TearDown() override {
     kept.reset();
+    kept_store.reset();
     RenderTest::TearDown();
   }
-  void addToBoth(const ImageDesc& d) {
+  void addImage(const ImageDesc& d) {
     images.push_back(add(d));
-    EXPECT_EQ(kept_store.add(ImageDesc(d)), images.back());
+    descs.push_back(d);
+  }
+  // A kept-picture renderer on a store of its own holding the same images.
+  void makeKept(bool blit) {
+    gl::GlOptions o;
+    o.keep_picture = true;
+    o.blit_kept = blit;
+    kept.reset();
+    kept_store = std::make_unique<ImageStore>();
+    for (const ImageDesc& d : descs) kept_store->add(ImageDesc(d));
+    kept = std::make_unique<gl::GlRenderer>(o);
+    kept->attachImages(kept_store.get());
   }
   PixelBuffer draw(gl::GlRenderer& r, const Scene& s) {
     r.beginFrame(kWinW, kWinH, view);
@@ -79,17 +89,20 @@ class KeptPictureTest : public RenderTest {
     return px;
   }
 
-  ImageStore kept_store;
+  void expectSameAsWhole(std::span<const Scene> scenes);
+
+  std::unique_ptr<ImageStore> kept_store;
+  std::vector<ImageDesc> descs;
   std::unique_ptr<gl::GlRenderer> kept;
   std::vector<ImageId> images;
 };
 
 TEST_F(KeptPictureTest, EveryChangeShowsAsWhenDrawnWhole) {
-  addToBoth(patternImage(128, 64, [](int x, int y) {
+  addImage(patternImage(128, 64, [](int x, int y) {
     return Color{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 4), 90, 255};
   }));
-  addToBoth(solidImage(10, 10, {kRed, kGreen, {255, 255, 0, 255}}, 5, 5));
-  addToBoth(solidImage(6, 12, {{255, 0, 255, 200}}));
+  addImage(solidImage(10, 10, {kRed, kGreen, {255, 255, 0, 255}}, 5, 5));
+  addImage(solidImage(6, 12, {{255, 0, 255, 200}}));
   const Sprite a{1, 20, 20}, b{2, 111, 5};  // edges through pixel centres
   const Scene scenes[] = {
       {"first", {a, b}, 0, kGreen, false},
@@ -109,6 +122,15 @@ TEST_F(KeptPictureTest, EveryChangeShowsAsWhenDrawnWhole) {
       // Blending back on: a change of state, drawn whole.
       {"as first", {a, b}, 0, kGreen, false},
   };
+  // Copied by blits (an ES 3 context) and by drawing (ES 2).
+  for (const bool blit : {true, false}) {
+    SCOPED_TRACE(blit ? "blits" : "drawn copies");
+    makeKept(blit);
+    expectSameAsWhole(scenes);
+  }
+}
+
+void KeptPictureTest::expectSameAsWhole(std::span<const Scene> scenes) {
   for (const Scene& s : scenes) {
     SCOPED_TRACE(s.change);
     const PixelBuffer want = draw(*renderer, s);
