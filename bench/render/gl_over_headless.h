@@ -9,7 +9,8 @@ namespace tt::bench {
 
 class GlOverHeadless final : public Platform {
  public:
-  explicit GlOverHeadless(headless::HeadlessPlatform& inner) : inner_(inner) {}
+  explicit GlOverHeadless(headless::HeadlessPlatform& inner, gl::GlOptions options = {})
+      : inner_(inner), renderer_(options) {}
 
   gl::GlRenderer& gl() { return renderer_; }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <numbers>
 
 namespace tt::gl {
 
@@ -31,7 +30,8 @@ int pixels(float v) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(GlOptions options) : bank_(options.atlas_size, options.pack_new_images) {
+GlRenderer::GlRenderer(GlOptions options)
+    : options_(options), bank_(options.atlas_size, options.pack_new_images) {
   glGenBuffers(1, &vbo_);
   batch_.reserve(kMaxVertices);
   for (size_t s = 0; s < kShaders.size(); ++s)
@@ -41,6 +41,7 @@ GlRenderer::GlRenderer(GlOptions options) : bank_(options.atlas_size, options.pa
 GlRenderer::~GlRenderer() {
   if (store_ && store_->listener() == this) store_->setListener(nullptr);
   destroyPage(frame_canvas_);
+  destroyPage(kept_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
 }
 
@@ -54,12 +55,15 @@ bool GlRenderer::Command::operator==(const Command& o) const {
          a.alpha == b.alpha;
 }
 
-bool GlRenderer::FrameRecord::operator==(const FrameRecord& o) const {
+bool GlRenderer::FrameRecord::sameWindow(const FrameRecord& o) const {
   const ViewPort &a = view, &b = o.view;
-  const bool same_view = a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
-                         a.port_x == b.port_x && a.port_y == b.port_y && a.port_w == b.port_w &&
-                         a.port_h == b.port_h;
-  return window_w == o.window_w && window_h == o.window_h && same_view && commands == o.commands &&
+  return window_w == o.window_w && window_h == o.window_h && a.x == b.x && a.y == b.y &&
+         a.w == b.w && a.h == b.h && a.port_x == b.port_x && a.port_y == b.port_y &&
+         a.port_w == b.port_w && a.port_h == b.port_h;
+}
+
+bool GlRenderer::FrameRecord::operator==(const FrameRecord& o) const {
+  return sameWindow(o) && commands == o.commands &&
          std::equal(strips.begin(), strips.end(), o.strips.begin(), o.strips.end(),
                     [](const StripVertex& p, const StripVertex& q) {
                       return p.x == q.x && p.y == q.y && p.color == q.color && p.alpha == q.alpha;
@@ -69,6 +73,9 @@ bool GlRenderer::FrameRecord::operator==(const FrameRecord& o) const {
 void GlRenderer::needGl() {
   drawRecorded();
   last_drawn_ = false;
+  // What changes a picture outside the draws (a canvas drawn into, an image
+  // freed whose handle may come back as another) is not in the difference.
+  kept_valid_ = false;
 }
 
 void GlRenderer::attachImages(ImageStore* store) {
@@ -106,6 +113,7 @@ void GlRenderer::imageFreed(ImageId id) {
 void GlRenderer::storeClosed() {
   recording_ = false;  // what was recorded cannot be drawn any more
   last_drawn_ = false;
+  kept_valid_ = false;
   batch_.clear();
   store_ = nullptr;
   bank_.storeClosed();
@@ -144,7 +152,10 @@ ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
 
 void GlRenderer::beginFrame(int window_w, int window_h, const ViewPort& view) {
   if (recording_) endFrame();  // a frame left unfinished is drawn as it is
-  // What the last frame's handlers loaded goes into the atlas in one go.
+  // What the last frame's handlers loaded goes into the atlas in one go. A
+  // page that grows gives its images other texture coordinates, which can
+  // sample a shade differently: the kept picture is drawn whole again.
+  if (bank_.packPending()) kept_valid_ = false;
   bank_.packNew();
   frame_.window_w = std::max(window_w, 1);
   frame_.window_h = std::max(window_h, 1);
@@ -231,14 +242,20 @@ bool GlRenderer::drawableDirect(const FrameRecord& record) {
   return presented;
 }
 
-void GlRenderer::replay(const FrameRecord& record, bool direct) {
+void GlRenderer::replay(const FrameRecord& record, bool direct, const PixelBox* clip) {
   window_w_ = record.window_w;
   window_h_ = record.window_h;
   view_ = record.view;
   direct_ = direct;
+  clip_ = clip;
   startFrame();
-  for (const Command& c : record.commands) run(c, record);
+  for (size_t i = 0; i < record.commands.size(); ++i) {
+    // A draw outside the box would be clipped away whole.
+    if (clip && !record.boxes[i].empty() && !record.boxes[i].intersects(*clip)) continue;
+    run(record.commands[i], record);
+  }
   flush();
+  clip_ = nullptr;
 }
 
 void GlRenderer::run(const Command& c, const FrameRecord& record) {
@@ -325,9 +342,14 @@ void GlRenderer::use(const Target& target) {
   if (!target_.valid) return;
   glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
   glViewport(target_.x, target_.y, target_.w, target_.h);
-  if (target_.scissor) {
+  PixelBox box{target_.x, target_.y, target_.x + target_.w, target_.y + target_.h};  // rows up
+  if (clip_) {
+    const PixelBox up{clip_->x0, window_h_ - clip_->y1, clip_->x1, window_h_ - clip_->y0};
+    box = target_.scissor ? box.clipped(up) : up;
+  }
+  if (target_.scissor || clip_) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(target_.x, target_.y, target_.w, target_.h);
+    glScissor(box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0));
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
@@ -374,17 +396,31 @@ void GlRenderer::endFrame() {
         [](const Command& c) { return c.kind == Command::Kind::kShader && c.i != kNone; });
     if (last_drawn_ && !shaded && frame_ == last_frame_) {
       last_.unchanged = true;
+      drawn_share_ = 0;
       in_frame_ = false;
       if (++canvas_idle_ >= kCanvasIdleFrames) destroyPage(frame_canvas_);
+      // A picture that stays: its copy's memory goes back.
+      kept_wanted_ = false;
+      if (++kept_idle_ >= kCanvasIdleFrames) {
+        destroyPage(kept_);
+        kept_valid_ = false;
+      }
       return;
     }
     used_canvas = !drawableDirect(frame_);
-    replay(frame_, !used_canvas);
+    drawn_share_ = 1;
+    if (options_.keep_picture && !used_canvas && !shaded) {
+      drawDamaged();
+    } else {
+      replay(frame_, !used_canvas);
+      kept_valid_ = false;
+    }
     std::swap(frame_, last_frame_);
     last_drawn_ = true;
   } else {
     flush();
     last_drawn_ = false;
+    kept_valid_ = false;
   }
   in_frame_ = false;
   last_direct_ = !used_canvas;
@@ -462,6 +498,7 @@ void GlRenderer::bindForFill(float& u, float& v) {
 void GlRenderer::flush() {
   if (batch_.empty()) return;
   const Page* page = batch_page_ == kFrameCanvasPage ? &frame_canvas_
+                     : batch_page_ == kKeptPage      ? &kept_
                      : batch_page_ >= 0              ? &bank_.page(batch_page_)
                                                      : nullptr;
   if (!target_.valid || !page || !page->tex) {
@@ -551,36 +588,17 @@ void GlRenderer::doImage(const ImageDraw& d) {
   if (!target_.valid || !store_) return;
   // Packing may grow a page: the batch's coordinates are of its old size.
   if (bank_.packPending()) flush();
-  const ImageTexture* t = bank_.lookup(d.image);
-  if (!t || t->frames.empty()) return;
+  std::array<float, 8> xy{};
+  const ImageTexture* t = imageCorners(d, xy);
+  if (!t) return;
   if (target_.page >= 0 && t->page == target_.page) return;  // a canvas into itself
-  const ImageDesc* desc = store_->get(d.image);
-  if (!desc) return;
   const int n = static_cast<int>(t->frames.size());
   int f = d.frame % n;
   if (f < 0) f += n;
-  const float x0 = -desc->origin_x * d.xscale, y0 = -desc->origin_y * d.yscale;
-  const float x1 = x0 + static_cast<float>(t->w) * d.xscale;
-  const float y1 = y0 + static_cast<float>(t->h) * d.yscale;
-  std::array<float, 8> xy{x0, y0, x1, y0, x0, y1, x1, y1};
-  if (d.angle != 0) {
-    // Counter-clockwise on screen, where y grows downwards.
-    const float rad = d.angle * std::numbers::pi_v<float> / 180;
-    const float c = std::cos(rad), s = std::sin(rad);
-    for (size_t i = 0; i < 8; i += 2) {
-      const float px = xy[i], py = xy[i + 1];
-      xy[i] = px * c + py * s;
-      xy[i + 1] = -px * s + py * c;
-    }
-  }
-  for (size_t i = 0; i < 8; i += 2) {
-    xy[i] += d.x;
-    xy[i + 1] += d.y;
-  }
   // A large opaque image drawn fully opaque replaces what is under it
   // anyway: blending it would only cost the rasteriser. Small ones stay in
   // the blended batch, which a change of blending would break.
-  const float area = std::abs((x1 - x0) * (y1 - y0));
+  const float area = std::abs(static_cast<float>(t->w * t->h) * d.xscale * d.yscale);
   const bool covers =
       t->opaque && d.tint.a == 255 && d.alpha >= 1 && shader_ == kNone && area >= kOpaqueDrawArea;
   bindPage(t->page, blending_ && !covers);
@@ -615,15 +633,11 @@ void GlRenderer::drawLine(float x0, float y0, float x1, float y1, float width, C
 
 void GlRenderer::doLine(float x0, float y0, float x1, float y1, float width, Color color,
                         float alpha) {
-  if (!target_.valid) return;
-  const float dx = x1 - x0, dy = y1 - y0;
-  const float len = std::sqrt(dx * dx + dy * dy);
-  if (!(len > 0) || !(width > 0)) return;
-  const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+  std::array<float, 8> xy{};
+  if (!target_.valid || !lineCorners({x0, y0, x1, y1, width, 0}, xy)) return;
   float u = 0, v = 0;
   bindForFill(u, v);
-  quad({x0 + nx, y0 + ny, x1 + nx, y1 + ny, x0 - nx, y0 - ny, x1 - nx, y1 - ny}, {u, v, u, v},
-       color, alpha);
+  quad(xy, {u, v, u, v}, color, alpha);
 }
 
 void GlRenderer::drawStrip(std::span<const StripVertex> vertices) {

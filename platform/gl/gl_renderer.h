@@ -11,6 +11,15 @@
 // texture freed) draws what was recorded and the rest of the frame as it
 // comes, through the frame canvas.
 //
+// With keep_picture, a frame drawn straight into the window's port is
+// drawn only where it differs from the last frame: the last picture, kept
+// in a texture, is copied back into the window, and only the boxes its
+// changed draws cover (old and new places, damage.h) are drawn again, each
+// with every draw that meets it, clipped to it, then copied into the
+// texture. Every pixel is still made in the window, so the picture is the
+// one a whole redraw makes. A frame that needs the frame canvas is drawn
+// whole, as before, and the next one whole too.
+//
 // Draws are collected into one vertex batch and sent as one draw call until
 // the texture, shader, blending or target changes; opaque images go with
 // blending off. Textures live in a TextureBank, which packs images into
@@ -21,6 +30,7 @@
 
 #include "engine/image.h"
 #include "engine/render.h"
+#include "platform/gl/damage.h"
 #include "platform/gl/gl.h"
 #include "platform/gl/programs.h"
 #include "platform/gl/texture_bank.h"
@@ -36,6 +46,12 @@ struct GlOptions {
   // Images added after packImages are packed at the next beginFrame (or at
   // their first draw, if sooner); false: each gets its own texture.
   bool pack_new_images = true;
+  // Keeps the window's picture and draws only what changed (for a window
+  // whose back buffer is not kept after it is shown).
+  bool keep_picture = false;
+  // The kept picture is copied by framebuffer blits when the context is ES 3
+  // or later; false: by drawing and texture copies, as on ES 2.
+  bool blit_kept = true;
 };
 
 class GlRenderer final : public Renderer, private ImageListener {
@@ -52,10 +68,15 @@ class GlRenderer final : public Renderer, private ImageListener {
   // The next frame is drawn even when it asks for what the last one did
   // (the window lost its picture).
   void redrawNextFrame() { last_drawn_ = false; }
+  // Share of the window the last frame drew (0..1): 1 for a frame drawn
+  // whole, 0 for one not drawn again; less for a frame drawn only where it
+  // changed.
+  double drawnShare() const { return drawn_share_; }
   // Texture memory held, the frame canvas's included (four bytes a texel).
   size_t textureBytes() const {
     return bank_.textureBytes() +
-           static_cast<size_t>(frame_canvas_.w) * static_cast<size_t>(frame_canvas_.h) * 4;
+           static_cast<size_t>(frame_canvas_.w) * static_cast<size_t>(frame_canvas_.h) * 4 +
+           static_cast<size_t>(kept_.w) * static_cast<size_t>(kept_.h) * 4;
   }
 
   void attachImages(ImageStore* store) override;
@@ -102,6 +123,10 @@ class GlRenderer final : public Renderer, private ImageListener {
     std::array<float, 6> f{};
     Color color{};
     ImageDraw draw{};
+    bool isDraw() const {
+      return kind == Kind::kImage || kind == Kind::kRect || kind == Kind::kLine ||
+             kind == Kind::kStrip;
+    }
     bool operator==(const Command& o) const;
   };
   // What a frame was asked for.
@@ -110,6 +135,10 @@ class GlRenderer final : public Renderer, private ImageListener {
     ViewPort view{};
     std::vector<Command> commands;
     std::vector<StripVertex> strips;
+    // Where each command draws in the window (empty for the others); made
+    // for frames drawn into the kept picture.
+    std::vector<PixelBox> boxes;
+    bool sameWindow(const FrameRecord& o) const;  // size and view
     bool operator==(const FrameRecord& o) const;
   };
 
@@ -128,6 +157,8 @@ class GlRenderer final : public Renderer, private ImageListener {
     bool valid = false;
   };
 
+  static constexpr PageId kKeptPage = -3;  // batch_page_ of kept_
+
   void imageFreed(ImageId id) override;
   void storeClosed() override;
 
@@ -138,13 +169,38 @@ class GlRenderer final : public Renderer, private ImageListener {
   // rest of the frame is drawn as it comes.
   void drawRecorded();
   // Draws a frame's record; `direct`: the frame canvas's draws straight
-  // into the window's port.
-  void replay(const FrameRecord& record, bool direct);
+  // into the window's port; `clip`: only inside that box, and only the
+  // draws that meet it (record.boxes made).
+  void replay(const FrameRecord& record, bool direct, const PixelBox* clip = nullptr);
   void run(const Command& c, const FrameRecord& record);
   // Draws what was recorded, and the last frame's picture is no longer
   // known to be in the window: for what touches the GL at once.
   void needGl();
   static bool drawableDirect(const FrameRecord& record);
+
+  // The kept picture (gl_renderer_damage.cpp).
+  // Draws frame_, drawable direct, into the kept picture where it changed
+  // since last_frame_, and copies the picture into the window.
+  void drawDamaged();
+  // Fills record.boxes.
+  void measure(FrameRecord& record);
+  PixelBox box(const Command& c, const FrameRecord& record, bool to_window);
+  // Adds what differs between the two records to `damage`.
+  static void diff(const FrameRecord& was, const FrameRecord& now, Damage& damage);
+  // The same for two runs of draws, [a, a_end) of `was` and [b, b_end) of `now`.
+  static void diffDraws(const FrameRecord& was, size_t a, size_t a_end, const FrameRecord& now,
+                        size_t b, size_t b_end, Damage& damage);
+  static bool same(const FrameRecord& a, size_t i, const FrameRecord& b, size_t j);
+  // A texture of the window's size and channels; false when refused.
+  bool makeKept(int w, int h);
+  void saveKept(const PixelBox& box);  // the window's pixels there into kept_
+  void restoreKept();                  // kept_ into the window
+  // Copies `up` (rows bottom-up) between two framebuffers of the window's size.
+  void blitKept(GLuint from, GLuint to, const PixelBox& up);
+  // Where an image's corners land in the target's units: top-left,
+  // top-right, bottom-left, bottom-right; nullptr when it draws nothing.
+  const ImageTexture* imageCorners(const ImageDraw& d, std::array<float, 8>& xy);
+  static bool lineCorners(const std::array<float, 6>& f, std::array<float, 8>& xy);
   void ensureFrameCanvas();
   // The GL part of a frame's start (renderer.h's beginFrame).
   void startFrame();
@@ -173,10 +229,18 @@ class GlRenderer final : public Renderer, private ImageListener {
   bool readFramebuffer(GLuint fbo, int w, int h, bool flip, PixelBuffer& out);
 
   Programs programs_;
+  GlOptions options_;
   TextureBank bank_;
   ImageStore* store_ = nullptr;
   GLuint vbo_ = 0;
   Page frame_canvas_;
+  Page kept_;                       // a copy of the window's picture
+  bool kept_valid_ = false;         // kept_ holds last_frame_'s picture
+  const PixelBox* clip_ = nullptr;  // draws only inside it
+  int kept_idle_ = 0;               // frames not drawn again in a row
+  bool kept_wanted_ = false;        // the last frame changed with no kept picture
+  bool blit_ = false;               // kept_ is a framebuffer, copied by blits
+  double drawn_share_ = 0;
 
   int window_w_ = 0, window_h_ = 0;
   ViewPort view_{};

@@ -1,10 +1,9 @@
 #include "platform/packs/fetch.h"
 
-#include <curl/curl.h>
+#include "platform/packs/lazy_libraries.h"
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 namespace tt::packs {
 namespace {
@@ -52,20 +51,19 @@ bool acceptedSource(std::string_view url) {
          startsWithNoCase(url, "https://");
 }
 
-Fetcher::Fetcher() : handle_(std::make_unique<Handle>()) {
-  static std::once_flag global;
-  std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  handle_->curl = curl_easy_init();
-}
+Fetcher::Fetcher() : handle_(std::make_unique<Handle>()) {}
 
 Fetcher::~Fetcher() {
-  if (handle_->curl) curl_easy_cleanup(handle_->curl);
+  if (handle_->curl) curlApi()->easy_cleanup(handle_->curl);
 }
 
 bool Fetcher::fetch(const std::string& url, uint64_t max_bytes, const FetchSettings& settings,
                     const std::atomic<bool>& cancel, const Progress& progress, std::string& out,
                     std::string& error) {
   out.clear();
+  // libcurl is loaded at the first download.
+  const CurlApi* curl = curlApi();
+  if (curl && !handle_->curl) handle_->curl = curl->easy_init();
   CURL* c = handle_->curl;
   if (!c) {
     error = "libcurl cannot start";
@@ -77,33 +75,33 @@ bool Fetcher::fetch(const std::string& url, uint64_t max_bytes, const FetchSetti
   }
   Transfer t{&out, max_bytes, false, &cancel, &progress};
   char message[CURL_ERROR_SIZE] = {};
-  curl_easy_reset(c);
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // a worker thread: no SIGALRM for DNS time-outs
-  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, settings.connect_timeout_seconds);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, settings.stall_bytes_per_second);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, settings.stall_seconds);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "identity");
-  const CURLcode r = curl_easy_perform(c);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+  curl->easy_reset(c);
+  curl->easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl->easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
+  curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // a worker thread: no SIGALRM for DNS time-outs
+  curl->easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl->easy_setopt(c, CURLOPT_ERRORBUFFER, message);
+  curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, settings.connect_timeout_seconds);
+  curl->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, settings.stall_bytes_per_second);
+  curl->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, settings.stall_seconds);
+  curl->easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
+  curl->easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  curl->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl->easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  curl->easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "identity");
+  const CURLcode r = curl->easy_perform(c);
+  curl->easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
   if (r == CURLE_OK) return true;
   if (t.over)
     error = url + ": more than " + std::to_string(max_bytes) + " bytes";
   else if (r == CURLE_ABORTED_BY_CALLBACK)
     error = url + ": cancelled";
   else
-    error = url + ": " + (message[0] ? message : curl_easy_strerror(r));
+    error = url + ": " + (message[0] ? message : curl->easy_strerror(r));
   out.clear();
   return false;
 }

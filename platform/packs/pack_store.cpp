@@ -1,7 +1,7 @@
 #include "platform/packs/pack_store.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include "platform/packs/lazy_libraries.h"
+
 #include <fcntl.h>
 #include <sodium.h>
 #include <unistd.h>
@@ -67,10 +67,10 @@ void removeAll(const fs::path& path) {
 }
 
 struct ReadCloser {
-  void operator()(archive* a) const { archive_read_free(a); }
+  void operator()(archive* a) const { archiveApi()->read_free(a); }
 };
 struct WriteCloser {
-  void operator()(archive* a) const { archive_write_free(a); }
+  void operator()(archive* a) const { archiveApi()->write_free(a); }
 };
 
 std::string hex(const Sha256& sum) {
@@ -213,21 +213,26 @@ InstallResult PackStore::install(const IndexEntry& entry, std::string_view archi
 InstallResult PackStore::unpack(std::string_view bytes, const fs::path& stage,
                                 const InstallLimits& limits, const std::atomic<bool>* cancel,
                                 std::string& detail) {
-  std::unique_ptr<archive, ReadCloser> in(archive_read_new());
-  std::unique_ptr<archive, WriteCloser> out(archive_write_disk_new());
+  const ArchiveApi* lib = archiveApi();  // loaded at the first install
+  if (!lib) {
+    detail = "libarchive cannot be loaded";
+    return InstallResult::io_error;
+  }
+  std::unique_ptr<archive, ReadCloser> in(lib->read_new());
+  std::unique_ptr<archive, WriteCloser> out(lib->write_disk_new());
   if (!in || !out) return InstallResult::io_error;
-  archive_read_support_filter_gzip(in.get());
-  archive_read_support_filter_zstd(in.get());
-  archive_read_support_format_tar(in.get());
+  lib->read_support_filter_gzip(in.get());
+  lib->read_support_filter_zstd(in.get());
+  lib->read_support_format_tar(in.get());
   // Entry names are checked above and made absolute under the staging folder,
   // which NOABSOLUTEPATHS would refuse; that check is made on the archive's
   // own name instead (safeEntryName). The other guards stay on as a second
   // line: no ".." and no writing through a symlink.
-  archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                                ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                                                ARCHIVE_EXTRACT_NO_OVERWRITE);
-  if (archive_read_open_memory(in.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
-    detail = archive_error_string(in.get()) ? archive_error_string(in.get()) : "not an archive";
+  lib->write_disk_set_options(out.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                             ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                             ARCHIVE_EXTRACT_NO_OVERWRITE);
+  if (lib->read_open_memory(in.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
+    detail = lib->error_string(in.get()) ? lib->error_string(in.get()) : "not an archive";
     return InstallResult::bad_archive;
   }
 
@@ -237,16 +242,16 @@ InstallResult PackStore::unpack(std::string_view bytes, const fs::path& stage,
   archive_entry* e = nullptr;
   for (;;) {
     if (cancel && cancel->load(std::memory_order_relaxed)) return InstallResult::cancelled;
-    const int h = archive_read_next_header(in.get(), &e);
+    const int h = lib->read_next_header(in.get(), &e);
     if (h == ARCHIVE_EOF) break;
     if (h != ARCHIVE_OK) {
-      detail = archive_error_string(in.get()) ? archive_error_string(in.get()) : "bad header";
+      detail = lib->error_string(in.get()) ? lib->error_string(in.get()) : "bad header";
       return InstallResult::bad_archive;
     }
-    const char* raw_name = archive_entry_pathname(e);
+    const char* raw_name = lib->entry_pathname(e);
     const std::optional<std::string> name = safeEntryName(raw_name ? raw_name : "");
-    const mode_t type = archive_entry_filetype(e);
-    if (!name || archive_entry_hardlink(e) || archive_entry_symlink(e) ||
+    const mode_t type = lib->entry_filetype(e);
+    if (!name || lib->entry_hardlink(e) || lib->entry_symlink(e) ||
         (type != AE_IFREG && type != AE_IFDIR)) {
       detail = std::string("refused entry \"") + (raw_name ? raw_name : "") + "\"";
       return InstallResult::refused_entry;
@@ -255,45 +260,45 @@ InstallResult PackStore::unpack(std::string_view bytes, const fs::path& stage,
       detail = "more than " + std::to_string(limits.max_entries) + " entries";
       return InstallResult::too_many_entries;
     }
-    const int64_t size = archive_entry_size(e);
+    const int64_t size = lib->entry_size(e);
     if (size < 0 || total + static_cast<uint64_t>(size) > limits.max_bytes) {
       detail = "more than " + std::to_string(limits.max_bytes) + " bytes unpacked";
       return InstallResult::too_large;
     }
     const fs::path dest = stage / *name;
-    archive_entry_set_pathname(e, dest.c_str());
-    archive_entry_set_perm(e, type == AE_IFDIR ? 0755 : 0644);
-    if (archive_write_header(out.get(), e) != ARCHIVE_OK) {
-      detail = archive_error_string(out.get()) ? archive_error_string(out.get()) : "write failed";
+    lib->entry_set_pathname(e, dest.c_str());
+    lib->entry_set_perm(e, type == AE_IFDIR ? 0755 : 0644);
+    if (lib->write_header(out.get(), e) != ARCHIVE_OK) {
+      detail = lib->error_string(out.get()) ? lib->error_string(out.get()) : "write failed";
       return InstallResult::io_error;
     }
     const void* block = nullptr;
     size_t block_size = 0;
     la_int64_t offset = 0;
     int d = ARCHIVE_OK;
-    while ((d = archive_read_data_block(in.get(), &block, &block_size, &offset)) == ARCHIVE_OK) {
+    while ((d = lib->read_data_block(in.get(), &block, &block_size, &offset)) == ARCHIVE_OK) {
       total += block_size;
       if (total > limits.max_bytes) {
         detail = "more than " + std::to_string(limits.max_bytes) + " bytes unpacked";
         return InstallResult::too_large;
       }
-      if (archive_write_data_block(out.get(), block, block_size, offset) != ARCHIVE_OK) {
-        detail = archive_error_string(out.get()) ? archive_error_string(out.get()) : "write failed";
+      if (lib->write_data_block(out.get(), block, block_size, offset) != ARCHIVE_OK) {
+        detail = lib->error_string(out.get()) ? lib->error_string(out.get()) : "write failed";
         return InstallResult::io_error;
       }
     }
     if (d != ARCHIVE_EOF) {
-      detail = archive_error_string(in.get()) ? archive_error_string(in.get()) : "bad data";
+      detail = lib->error_string(in.get()) ? lib->error_string(in.get()) : "bad data";
       return InstallResult::bad_archive;
     }
-    if (archive_write_finish_entry(out.get()) != ARCHIVE_OK) {
-      detail = archive_error_string(out.get()) ? archive_error_string(out.get()) : "write failed";
+    if (lib->write_finish_entry(out.get()) != ARCHIVE_OK) {
+      detail = lib->error_string(out.get()) ? lib->error_string(out.get()) : "write failed";
       return InstallResult::io_error;
     }
     written.push_back(dest);
     step();
   }
-  if (archive_write_close(out.get()) != ARCHIVE_OK) return InstallResult::io_error;
+  if (lib->write_close(out.get()) != ARCHIVE_OK) return InstallResult::io_error;
   // Data before the marker: every file and folder reaches the disk first.
   for (const fs::path& p : written) {
     std::error_code ec;

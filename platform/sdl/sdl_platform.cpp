@@ -15,10 +15,13 @@
 namespace tt::sdl {
 namespace {
 
-// The GL ES 2 renderer; the clearing stand-in, with a warning, when the
-// context cannot build its shaders.
+// The GL ES 2 renderer, drawing only what changed into a picture it keeps
+// (a window's back buffer is not kept after it is shown); the clearing
+// stand-in, with a warning, when the context cannot build its shaders.
 std::unique_ptr<Renderer> makeRenderer(std::ostream& err) {
-  auto gl = std::make_unique<gl::GlRenderer>();
+  gl::GlOptions options;
+  options.keep_picture = true;
+  auto gl = std::make_unique<gl::GlRenderer>(options);
   if (gl->ok()) return gl;
   err << "tinytunes: the renderer cannot start (" << gl->errors()
       << "); the window shows only colours\n";

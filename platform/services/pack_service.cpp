@@ -3,6 +3,7 @@
 #include "platform/services/pack_answers.h"
 
 #include <optional>
+#include <utility>
 
 namespace tt::services {
 
@@ -23,11 +24,15 @@ std::string_view startAnswer(packs::PackClient::Start start) {
 
 }  // namespace
 
-PackService::PackService(packs::ClientSettings settings) : client_(std::move(settings)) {
+PackService::PackService(packs::ClientSettings settings) : client_(std::move(settings)) {}
+
+void PackService::refreshOnce() {
+  if (std::exchange(refreshed_, true)) return;
   client_.refreshIndex();
 }
 
 Json PackService::call(std::string_view call, const Json& args, Outbox& out) {
+  refreshOnce();
   if (call == "pack_find_first") return findFirst(args);
   if (call == "pack_find_next") return findNext();
   if (call == "pack_check") {
@@ -63,6 +68,7 @@ Json PackService::findNext() {
 }
 
 void PackService::tick(Outbox& out) {
+  if (!refreshed_ && ++frames_ >= kIndexDelayFrames) refreshOnce();
   const std::optional<packs::PackEvent> event = client_.poll();
   if (!event) return;
   switch (event->kind) {

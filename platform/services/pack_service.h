@@ -15,8 +15,11 @@ namespace tt::services {
 
 class PackService final : public Service {
  public:
-  // Starts the client and fetches the index in the background.
+  // Starts the client; the index is fetched in the background from the
+  // first call, or kIndexDelayFrames frames in: not while the game's first
+  // frames are being made (the fetch loads the network libraries).
   explicit PackService(packs::ClientSettings settings);
+  static constexpr int kIndexDelayFrames = 15;
 
   std::string_view name() const override { return "packs"; }
   Json call(std::string_view call, const Json& args, Outbox& out) override;
@@ -25,10 +28,13 @@ class PackService final : public Service {
  private:
   Json findFirst(const Json& args);
   Json findNext();
+  void refreshOnce();
 
   packs::PackClient client_;
   std::vector<std::string> listing_;
   size_t listed_ = 0;
+  int frames_ = 0;
+  bool refreshed_ = false;
 };
 
 }  // namespace tt::services
