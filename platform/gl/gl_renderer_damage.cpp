@@ -218,10 +218,15 @@ void GlRenderer::drawDamaged() {
 bool GlRenderer::makeKept(int w, int h) {
   destroyPage(kept_);
   if (w > bank_.maxSize() || h > bank_.maxSize()) return false;
-  // An ES 3 context copies between framebuffers without drawing.
+  // An ES 3 context copies between framebuffers without drawing. The
+  // browser's WebGL 1 has no blits: its copy is drawn.
+#ifdef __EMSCRIPTEN__
+  blit_ = false;
+#else
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   blit_ = options_.blit_kept && version && std::strncmp(version, "OpenGL ES ", 10) == 0 &&
           version[10] >= '3';
+#endif
   if (blit_) {
     kept_ = makeRenderPage(w, h);
     if (!kept_.fbo) destroyPage(kept_);
@@ -252,11 +257,15 @@ bool GlRenderer::makeKept(int w, int h) {
 }
 
 void GlRenderer::blitKept(GLuint from, GLuint to, const PixelBox& up) {
+#ifndef __EMSCRIPTEN__
   glDisable(GL_SCISSOR_TEST);  // a blit is clipped by it
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
   glBlitFramebuffer(up.x0, up.y0, up.x1, up.y1, up.x0, up.y0, up.x1, up.y1, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
+#else
+  (void)from, (void)to, (void)up;
+#endif
   const Target back = target_;
   use(back);  // its framebuffer and scissor again
 }
