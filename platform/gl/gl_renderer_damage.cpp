@@ -218,8 +218,8 @@ void GlRenderer::drawDamaged() {
 bool GlRenderer::makeKept(int w, int h) {
   destroyPage(kept_);
   if (w > bank_.maxSize() || h > bank_.maxSize()) return false;
-  // An ES 3 context copies between framebuffers without drawing. The
-  // browser's WebGL 1 has no blits: its copy is drawn.
+    // An ES 3 context copies between framebuffers without drawing. The
+    // browser's WebGL 1 has no blits: its copy is drawn.
 #ifdef __EMSCRIPTEN__
   blit_ = false;
 #else
