@@ -40,6 +40,16 @@ class Fetcher {
              const std::atomic<bool>& cancel, const Progress& progress, std::string& out,
              std::string& error);
 
+#ifdef __EMSCRIPTEN__
+  // The browser's transfers never wait: start() begins one (dropping any
+  // before), poll() answers pending until its bytes are in, then its end
+  // once. The same limits and errors as fetch().
+  enum class State : uint8_t { pending, done, failed };
+  void start(const std::string& url, uint64_t max_bytes);
+  State poll(const Progress& progress, std::string& out, std::string& error);
+  void drop();  // the running transfer's result is never told
+#endif
+
  private:
   struct Handle;
   std::unique_ptr<Handle> handle_;

@@ -7,7 +7,9 @@ namespace tt::packs {
 PackClient::PackClient(ClientSettings settings)
     : settings_(std::move(settings)), store_(settings_.root) {
   store_.recover();
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+  progress_ = [this](uint64_t bytes) { received(bytes); };
+#else
   worker_ = std::thread([this] { work(); });
 #endif
 }
@@ -74,9 +76,11 @@ bool PackClient::busy() const {
 }
 
 std::optional<PackEvent> PackClient::poll() {
-  // Without a worker (the browser has no threads), the work waiting is done
+#ifdef __EMSCRIPTEN__
+  // Without a worker (the browser has no threads) the job goes one step on
   // here, on the caller's thread, through the page's own fetch.
-  if (!worker_.joinable()) runNext();
+  advance();
+#endif
   std::optional<PackEvent> event;
   {
     std::lock_guard lock(mutex_);
@@ -119,30 +123,33 @@ void PackClient::work() {
   }
 }
 
-void PackClient::runNext() {
-  Job job;
-  bool refresh = false;
-  {
-    std::lock_guard lock(mutex_);
-    if (stop_ || !(pending_ || refresh_)) return;
-    if (pending_) {
-      job = *std::exchange(pending_, std::nullopt);
-      running_ = job;
-      running_cancelled_ = false;
-      cancel_.store(false);
-      total_ = downloaded_ = 0;
-      progress_live_ = true;
-      progress_path_ = job.path;
-    } else {
-      refresh = std::exchange(refresh_, false);
-      cancel_.store(false);  // a cancel meant the download before
-    }
+bool PackClient::takeNext(std::optional<Job>& job) {
+  std::lock_guard lock(mutex_);
+  job.reset();
+  if (stop_ || !(pending_ || refresh_)) return false;
+  if (pending_) {
+    job = *std::exchange(pending_, std::nullopt);
+    running_ = job;
+    running_cancelled_ = false;
+    cancel_.store(false);
+    total_ = downloaded_ = 0;
+    progress_live_ = true;
+    progress_path_ = job->path;
+  } else {
+    refresh_ = false;
+    cancel_.store(false);  // a cancel meant the download before
   }
-  if (refresh) {
+  return true;
+}
+
+void PackClient::runNext() {
+  std::optional<Job> job;
+  if (!takeNext(job)) return;
+  if (!job) {
     fetchIndex();
     return;
   }
-  runDownload(job);
+  runDownload(*job);
   std::lock_guard lock(mutex_);
   running_.reset();
 }
@@ -151,11 +158,17 @@ std::shared_ptr<const PackIndex> PackClient::fetchIndex() {
   std::string bytes, signature, error;
   if (!fetcher_.fetch(address(kIndexFile), kMaxIndexBytes, settings_.fetch, cancel_, {}, bytes,
                       error) ||
-      !fetcher_.fetch(address(kSignatureFile), 1024, settings_.fetch, cancel_, {}, signature,
-                      error)) {
+      !fetcher_.fetch(address(kSignatureFile), kMaxSignatureBytes, settings_.fetch, cancel_, {},
+                      signature, error)) {
     note("packs: index not fetched: " + error);
     return nullptr;
   }
+  return acceptIndex(bytes, signature);
+}
+
+std::shared_ptr<const PackIndex> PackClient::acceptIndex(const std::string& bytes,
+                                                         const std::string& signature) {
+  std::string error;
   std::optional<PackIndex> index = verifyIndex(bytes, signature, settings_.public_key, error);
   if (!index) {
     note("packs: " + address(kIndexFile) + " refused: " + error);
@@ -174,46 +187,118 @@ void PackClient::finish(const Job& job, PackEvent::Kind kind) {
   running_.reset();  // over for the caller: the next download may start at once
 }
 
-void PackClient::runDownload(const Job& job) {
+const IndexEntry* PackClient::entryToFetch(const Job& job, const PackIndex* index) {
   const std::string path(job.path.text());
-  const std::shared_ptr<const PackIndex> index = fetchIndex();
   const IndexEntry* entry = index ? index->find(path) : nullptr;
   if (!entry) {
     if (index) note("packs: the source holds no " + path);
     if (!cancelled()) finish(job, PackEvent::Kind::error);
-    return;
+    return nullptr;
   }
   if (entry->size > settings_.limits.max_archive_bytes) {
     note("packs: " + path + " is " + std::to_string(entry->size) + " bytes, above the limit");
     finish(job, PackEvent::Kind::error);
-    return;
+    return nullptr;
   }
-  {
-    std::lock_guard lock(mutex_);
-    total_ = entry->size;
-    ++progress_seq_;
-  }
-  std::string archive, error;
-  archive.reserve(entry->size);
-  const Fetcher::Progress progress = [this](uint64_t received) {
-    std::lock_guard lock(mutex_);
-    downloaded_ = received;
-    ++progress_seq_;
-  };
-  if (!fetcher_.fetch(address(entry->file), entry->size, settings_.fetch, cancel_, progress,
-                      archive, error)) {
-    note("packs: " + path + " not downloaded: " + error);
-    finish(job, PackEvent::Kind::error);
-    return;
-  }
-  const InstallResult r = store_.install(*entry, archive, settings_.limits, &cancel_, error);
+  std::lock_guard lock(mutex_);
+  total_ = entry->size;
+  ++progress_seq_;
+  return entry;
+}
+
+void PackClient::received(uint64_t bytes) {
+  std::lock_guard lock(mutex_);
+  downloaded_ = bytes;
+  ++progress_seq_;
+}
+
+void PackClient::installArchive(const Job& job, const IndexEntry& entry,
+                                const std::string& archive) {
+  std::string error;
+  const InstallResult r = store_.install(entry, archive, settings_.limits, &cancel_, error);
   if (r == InstallResult::ok) {
     finish(job, PackEvent::Kind::complete);
     return;
   }
-  note("packs: " + path + " not installed: " + std::string(describe(r)) +
+  note("packs: " + std::string(job.path.text()) + " not installed: " + std::string(describe(r)) +
        (error.empty() ? "" : " (" + error + ")"));
   finish(job, PackEvent::Kind::error);
 }
+
+void PackClient::runDownload(const Job& job) {
+  const std::shared_ptr<const PackIndex> index = fetchIndex();
+  const IndexEntry* entry = entryToFetch(job, index.get());
+  if (!entry) return;
+  std::string archive, error;
+  archive.reserve(entry->size);
+  const Fetcher::Progress progress = [this](uint64_t bytes) { received(bytes); };
+  if (!fetcher_.fetch(address(entry->file), entry->size, settings_.fetch, cancel_, progress,
+                      archive, error)) {
+    note("packs: " + std::string(job.path.text()) + " not downloaded: " + error);
+    finish(job, PackEvent::Kind::error);
+    return;
+  }
+  installArchive(job, *entry, archive);
+}
+
+#ifdef __EMSCRIPTEN__
+void PackClient::advance() {
+  if (stage_ == Stage::idle) {
+    if (!takeNext(job_)) return;
+    stage_ = Stage::index;
+    fetcher_.start(address(kIndexFile), kMaxIndexBytes);
+  }
+  if (job_ && cancelled()) {  // the transfer's result is dropped unseen
+    fetcher_.drop();
+    endStep();
+    return;
+  }
+  std::string& into = stage_ == Stage::index       ? index_bytes_
+                      : stage_ == Stage::signature ? signature_
+                                                   : archive_;
+  std::string error;
+  const Fetcher::State state =
+      fetcher_.poll(stage_ == Stage::archive ? progress_ : Fetcher::Progress{}, into, error);
+  if (state == Fetcher::State::pending) return;
+  if (state == Fetcher::State::failed) {
+    if (stage_ == Stage::archive)
+      note("packs: " + std::string(job_->path.text()) + " not downloaded: " + error);
+    else
+      note("packs: index not fetched: " + error);
+    if (job_) finish(*job_, PackEvent::Kind::error);
+    endStep();
+    return;
+  }
+  switch (stage_) {
+    case Stage::index:
+      stage_ = Stage::signature;
+      fetcher_.start(address(kSignatureFile), kMaxSignatureBytes);
+      return;
+    case Stage::signature:
+      job_index_ = acceptIndex(index_bytes_, signature_);
+      entry_ = job_ ? entryToFetch(*job_, job_index_.get()) : nullptr;
+      if (!entry_) break;
+      stage_ = Stage::archive;
+      fetcher_.start(address(entry_->file), entry_->size);
+      return;
+    case Stage::archive:
+      installArchive(*job_, *entry_, archive_);
+      break;
+    case Stage::idle:
+      break;
+  }
+  endStep();
+}
+
+void PackClient::endStep() {
+  stage_ = Stage::idle;
+  job_.reset();
+  entry_ = nullptr;
+  job_index_.reset();
+  for (std::string* bytes : {&index_bytes_, &signature_, &archive_}) std::string().swap(*bytes);
+  std::lock_guard lock(mutex_);
+  running_.reset();
+}
+#endif
 
 }  // namespace tt::packs

@@ -5,9 +5,11 @@
 //
 // The caller's thread (the game's frame) only calls download(), cancel() and
 // poll(): none of them waits for the network or the disk. In the browser,
-// which has no threads, there is no worker: poll() runs the waiting work
-// itself, so that frame waits for the page's fetch (same origin, small). poll() takes one
-// short lock and allocates nothing unless a debug line is waiting.
+// which has no threads, there is no worker: each poll() takes the job one
+// step on (starts the next transfer, or goes on once its bytes are in) and
+// returns while a transfer runs; the archive is verified and unpacked in
+// the frame its last byte came (a pack is some tens of kilobytes). poll()
+// takes one short lock and allocates nothing unless a debug line is waiting.
 //
 // Events of one download: progress (total and downloaded bytes; the total
 // is the index's archive size) as bytes arrive, coalesced to at most one per
@@ -99,9 +101,26 @@ class PackClient {
   void work();
   // Takes the waiting download or index refresh, if any, and runs it.
   void runNext();
+  // Takes the waiting download (into `job`) or index refresh (`job` empty);
+  // false when there is none.
+  bool takeNext(std::optional<Job>& job);
   void runDownload(const Job& job);
   std::shared_ptr<const PackIndex> fetchIndex();
-  bool cancelled() const { return cancel_.load(std::memory_order_relaxed); }
+  // The steps between transfers, the same with and without a worker.
+  std::shared_ptr<const PackIndex> acceptIndex(const std::string& bytes,
+                                               const std::string& signature);
+  // The index's entry for the job, within the limits; else the job has ended.
+  const IndexEntry* entryToFetch(const Job& job, const PackIndex* index);
+  void received(uint64_t bytes);
+  void installArchive(const Job& job, const IndexEntry& entry, const std::string& archive);
+#ifdef __EMSCRIPTEN__
+  // The job's next step without a worker; never waits.
+  void advance();
+  void endStep();
+#endif
+  bool cancelled() const {
+    return cancel_.load(std::memory_order_relaxed);
+  }
   void note(std::string line);
   void finish(const Job& job, PackEvent::Kind kind);
   std::string address(std::string_view file) const;
@@ -127,6 +146,17 @@ class PackClient {
   std::optional<PackEvent> done_;
   std::vector<std::string> logs_;
   std::shared_ptr<const PackIndex> index_;
+
+#ifdef __EMSCRIPTEN__
+  // The job running without a worker: its transfer and what came so far.
+  enum class Stage : uint8_t { idle, index, signature, archive };
+  Stage stage_ = Stage::idle;
+  std::optional<Job> job_;  // none: an index refresh
+  std::string index_bytes_, signature_, archive_;
+  std::shared_ptr<const PackIndex> job_index_;
+  const IndexEntry* entry_ = nullptr;  // inside job_index_
+  Fetcher::Progress progress_;
+#endif
 
   uint64_t seen_seq_ = 0;  // the caller's thread only
   std::vector<std::string> delivering_;

@@ -26,6 +26,7 @@ inline constexpr std::string_view kIndexFile = "index.json";
 inline constexpr std::string_view kSignatureFile = "index.json.sig";
 // An index above this size is refused unread: the real one is a few KB.
 inline constexpr size_t kMaxIndexBytes = 256 * 1024;
+inline constexpr size_t kMaxSignatureBytes = 1024;  // the signature file, hex or raw
 
 struct IndexEntry {
   PackPath path;

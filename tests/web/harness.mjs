@@ -2,7 +2,7 @@
 // Debian's Chromium through playwright-core, the page's console as lines
 // to wait on, touches through the DevTools protocol, and pictures.
 import { createServer } from 'node:http';
-import { createReadStream, existsSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -37,8 +37,12 @@ const kMimeTypes = {
 
 // Serves `root` on 127.0.0.1 at an ephemeral port, never cached (each
 // visit downloads everything, as a first visit does). `served()` is the
-// body bytes sent since the last `resetServed()`.
-export async function serve(root) {
+// body bytes sent since the last `resetServed()`. A slow network: the body
+// of a file whose path `slow(path)` gives a time (ms) trickles out in
+// kTrickleParts parts over that time, headers first.
+const kTrickleParts = 10;
+
+export async function serve(root, { slow = () => 0 } = {}) {
   const rootDir = path.resolve(root);
   let served = 0;
   const server = createServer((request, response) => {
@@ -75,7 +79,23 @@ export async function serve(root) {
       return;
     }
     served += stat.size;
-    createReadStream(file).pipe(response);
+    const spread = slow(name);
+    if (!spread) {
+      createReadStream(file).pipe(response);
+      return;
+    }
+    const body = readFileSync(file);
+    const part = Math.ceil(body.length / kTrickleParts);
+    let sent = 0;
+    const next = () => {
+      if (response.destroyed) return;
+      response.write(body.subarray(sent, sent + part));
+      sent += part;
+      if (sent < body.length) setTimeout(next, spread / kTrickleParts);
+      else response.end();
+    };
+    response.flushHeaders();
+    setTimeout(next, spread / kTrickleParts);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();

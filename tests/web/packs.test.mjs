@@ -1,0 +1,68 @@
+// A sound pack downloaded on a slow network: the page's frames keep coming
+// while the archive trickles in, and the pack is installed. The first start
+// with a German device language downloads the German pack by itself.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { unlessBuilt, gameDir, gamePage, kShapes, kStartTimeoutMs, launch, openPage, serve } from './harness.mjs';
+
+const skip = unlessBuilt(gameDir, gamePage);
+
+const kArchive = '/packs/sound/de.tar.gz';
+// The archive's transfer time, and the longest pause between two of the
+// page's frames allowed during it (a loaded machine skips a few frames; a
+// frame waiting for the transfer pauses for all of it).
+const kTransferMs = 3000;
+const kLongestPauseMs = 1000;
+
+let server;
+let browser;
+before(async () => {
+  if (skip) return;
+  server = await serve(gameDir, { slow: (name) => (name === kArchive ? kTransferMs : 0) });
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test('frames keep coming while a pack downloads, and the pack installs', { skip }, async () => {
+  const view = await openPage(browser, kShapes['1024x575']);
+  try {
+    // Every frame's time, from the page's start.
+    await view.page.addInitScript(() => {
+      window.frameTimes = [];
+      const step = (time) => {
+        window.frameTimes.push(time);
+        requestAnimationFrame(step);
+      };
+      requestAnimationFrame(step);
+    });
+    await view.page.goto(server.url(`${gamePage}?trace&seed=1&device-lang=de`));
+    await view.lines.waitForTrace((line) => line.call === 'pack_download' && line.args?.[0] === 'sound/de', {
+      timeout: kStartTimeoutMs,
+      what: 'pack_download sound/de',
+    });
+    await view.page.waitForFunction(() => FS.analyzePath('/data/sound/de/sounds.json').exists, null, {
+      timeout: kStartTimeoutMs,
+      polling: 100,
+    });
+    const { transfer, pause } = await view.page.evaluate((archive) => {
+      const entry = performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname === archive);
+      const times = window.frameTimes;
+      // The longest pause between frames that overlaps the transfer.
+      let pause = 0;
+      for (let i = 1; i < times.length; i++) {
+        if (times[i] < entry.startTime || times[i - 1] > entry.responseEnd) continue;
+        pause = Math.max(pause, times[i] - times[i - 1]);
+      }
+      return { transfer: entry.responseEnd - entry.startTime, pause };
+    }, kArchive);
+    console.log(`archive transfer ${transfer.toFixed(0)} ms, longest pause between frames ${pause.toFixed(0)} ms`);
+    assert.ok(transfer >= kTransferMs * 0.8, `the archive trickled (${transfer} ms)`);
+    assert.ok(pause < kLongestPauseMs, `frames paused ${pause} ms during the transfer`);
+    assert.deepEqual(view.lines.errors, [], 'the page logged no errors');
+  } finally {
+    await view.context.close();
+  }
+});
