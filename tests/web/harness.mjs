@@ -39,10 +39,11 @@ const kMimeTypes = {
 // visit downloads everything, as a first visit does). `served()` is the
 // body bytes sent since the last `resetServed()`. A slow network: the body
 // of a file whose path `slow(path)` gives a time (ms) trickles out in
-// kTrickleParts parts over that time, headers first.
+// kTrickleParts parts over that time, headers first. A broken server: a
+// path for which `replace(path)` gives `{ status, body }` answers that.
 const kTrickleParts = 10;
 
-export async function serve(root, { slow = () => 0 } = {}) {
+export async function serve(root, { slow = () => 0, replace = () => undefined } = {}) {
   const rootDir = path.resolve(root);
   let served = 0;
   const server = createServer((request, response) => {
@@ -51,6 +52,11 @@ export async function serve(root, { slow = () => 0 } = {}) {
       name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     } catch {
       response.writeHead(400).end();
+      return;
+    }
+    const answer = replace(name);
+    if (answer) {
+      response.writeHead(answer.status, { 'Cache-Control': 'no-store' }).end(answer.body);
       return;
     }
     const file = path.resolve(rootDir, '.' + path.posix.normalize(name));

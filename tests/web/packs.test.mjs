@@ -1,8 +1,11 @@
 // A sound pack downloaded on a slow network: the page's frames keep coming
-// while the archive trickles in, and the pack is installed. The first start
-// with a German device language downloads the German pack by itself.
+// while the archive trickles in, and the pack is installed; a wrong archive
+// is refused and installs nothing. The first start with a German device
+// language downloads the German pack by itself.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
 import { unlessBuilt, gameDir, gamePage, kShapes, kStartTimeoutMs, launch, openPage, serve } from './harness.mjs';
 
 const skip = unlessBuilt(gameDir, gamePage);
@@ -64,5 +67,42 @@ test('frames keep coming while a pack downloads, and the pack installs', { skip 
     assert.deepEqual(view.lines.errors, [], 'the page logged no errors');
   } finally {
     await view.context.close();
+  }
+});
+
+// The archive's size as the signed index gives it.
+function archiveSize() {
+  const index = JSON.parse(readFileSync(path.join(gameDir, 'packs/index.json'), 'utf8'));
+  return index.packs.find((p) => p.path === 'sound/de').size;
+}
+
+test('a wrong archive is refused and nothing is installed', { skip }, async (t) => {
+  const size = archiveSize();
+  const cases = [
+    {
+      name: 'longer than the index says',
+      answer: { status: 200, body: Buffer.alloc(size + 1) },
+      log: `more than ${size} bytes`,
+    },
+    { name: 'its size but other bytes', answer: { status: 200, body: Buffer.alloc(size) }, log: 'not installed' },
+    { name: 'an HTTP error', answer: { status: 404, body: '' }, log: 'HTTP 404' },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const broken = await serve(gameDir, { replace: (name) => (name === kArchive ? c.answer : undefined) });
+      const view = await openPage(browser, kShapes['1024x575']);
+      try {
+        await view.page.goto(broken.url(`${gamePage}?trace&trace-debug&seed=1&device-lang=de`));
+        const line = await view.lines.waitForTrace((l) => l.log?.startsWith('packs: sound/de not'), {
+          timeout: kStartTimeoutMs,
+          what: 'packs: sound/de not ...',
+        });
+        assert.ok(line.log.includes(c.log), line.log);
+        assert.equal(await view.page.evaluate(() => FS.analyzePath('/data/sound/de').exists), false);
+      } finally {
+        await view.context.close();
+        await broken.close();
+      }
+    });
   }
 });
