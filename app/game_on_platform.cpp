@@ -15,6 +15,7 @@ std::unique_ptr<services::Service> packClient(platform::CorePlatform& platform) 
   packs::ClientSettings settings = packs::defaultSettings(c.data_dir);
   if (!c.pack_source.empty()) settings.source = c.pack_source;
   settings.log = [&platform](std::string_view line) { platform.debugLine(line); };
+  settings.installed = [&platform](std::string_view path) { platform.dataChanged(path); };
   return std::make_unique<services::PackService>(std::move(settings));
 }
 

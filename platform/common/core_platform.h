@@ -66,6 +66,11 @@ class CorePlatform : public Platform, private services::Outbox {
   // is traced: where the folder needs a write-back of its own (the
   // browser's IndexedDB).
   void setSaveListener(DiskFiles::WriteObserver listener) { save_listener_ = std::move(listener); }
+  // A change to the data folder made other than through disk() (a pack
+  // installed under `path`): the save listener hears of it as of a save.
+  void dataChanged(std::string_view path) {
+    if (save_listener_) save_listener_(path);
+  }
   const AssetFolder& assets() const { return assets_; }
   const RunConfig& config() const { return config_; }
   const std::vector<std::string>& crashLogLines() const { return crash_log_.lines(); }

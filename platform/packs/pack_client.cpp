@@ -96,6 +96,8 @@ std::optional<PackEvent> PackClient::poll() {
   for (const std::string& line : delivering_)
     if (settings_.log) settings_.log(line);
   delivering_.clear();
+  if (event && event->kind == PackEvent::Kind::complete && settings_.installed)
+    settings_.installed(event->path.text());
   return event;
 }
 

@@ -57,6 +57,10 @@ struct ClientSettings {
   // Debug lines (the real error texts), delivered inside poll() on the
   // caller's thread.
   std::function<void(std::string_view)> log;
+  // Called inside poll() on the caller's thread with the pack's path (e.g.
+  // "sound/de") as its complete event is delivered: where the data folder
+  // needs a write-back of its own (the browser's IndexedDB).
+  std::function<void(std::string_view)> installed;
 };
 
 // The build's settings: the folder it published (a file:// address) and the

@@ -47,6 +47,10 @@ class PackClientTest : public ::testing::Test {
     s.public_key = signer_.public_key;
     s.fetch = fetch;
     s.log = [this](std::string_view line) { logs_.emplace_back(line); };
+    s.installed = [this](std::string_view path) {
+      EXPECT_EQ(std::this_thread::get_id(), test_thread_);  // inside poll(), never the worker
+      installed_.emplace_back(path);
+    };
     return std::make_unique<PackClient>(std::move(s));
   }
 
@@ -88,6 +92,8 @@ class PackClientTest : public ::testing::Test {
   tt::testing::TempDir data_{"packs-data"};
   std::string index_;
   std::vector<std::string> logs_;
+  std::vector<std::string> installed_;
+  const std::thread::id test_thread_ = std::this_thread::get_id();
 };
 
 TEST_F(PackClientTest, DownloadReportsProgressThenInstallsThePackFromEitherSource) {
@@ -105,6 +111,7 @@ TEST_F(PackClientTest, DownloadReportsProgressThenInstallsThePackFromEitherSourc
   for (const std::string& source : {server_.address(), "file://" + folder.path().string()}) {
     SCOPED_TRACE(source);
     fs::remove_all(data_.path() / "sound");
+    installed_.clear();
     auto client = makeClient(source);
     ASSERT_EQ(client->download("sound/de"), PackClient::Start::started);
     const std::vector<PackEvent> events = eventsToEnd(*client);
@@ -120,6 +127,8 @@ TEST_F(PackClientTest, DownloadReportsProgressThenInstallsThePackFromEitherSourc
     }
     EXPECT_EQ(events.back().downloaded, archive.size());
     EXPECT_TRUE(client->isReady("sound/de"));
+    // The install is told once, with the complete event.
+    EXPECT_EQ(installed_, std::vector<std::string>{"sound/de"});
     std::map<std::string, std::string> expected;
     for (const ArchiveEntry& e : voicePack("de")) expected[e.name] = e.content;
     EXPECT_EQ(packFiles(data_.path() / "sound/de"), expected);
@@ -164,6 +173,7 @@ TEST_P(PackClientFailureTest, EndsInAnErrorWithNothingInstalled) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().kind, Kind::error);
   EXPECT_FALSE(client->isReady("sound/de"));
+  EXPECT_TRUE(installed_.empty());
   EXPECT_TRUE(waitUntil(*client, [&] { return !client->busy(); }));
   EXPECT_EQ(filesUnder(data_.path()), std::vector<std::string>{});
   EXPECT_NE(allLogs().find(f.logged), std::string::npos) << allLogs();
