@@ -1,22 +1,19 @@
 // The game page in headless Chromium, read through its trace on the
 // console (?trace: one JSON line per event, as the desktop writes it) and
 // driven by touches at the game's layout points.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
+  browserSession,
   browserFrames,
-  unlessBuilt,
   gameDir,
   gamePage,
   kShapes,
   kStartTimeoutMs,
-  launch,
   openPage,
-  serve,
   pressUntil,
 } from './harness.mjs';
 
-const skip = unlessBuilt(gameDir, gamePage);
 
 // Layout points (the 1024x575 reference area): the menu's door to the
 // piano, the piano's first five keys, its record and play buttons.
@@ -30,20 +27,11 @@ const kPhone = kShapes['1024x575'];
 
 const isNote = (line) => line.sound_play?.startsWith('snd_first_room_piano_');
 
-let server;
-let browser;
-before(async () => {
-  if (skip) return;
-  server = await serve(gameDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession(gameDir, gamePage);
+const skip = session.skip;
 
 async function withPage(shape, body) {
-  const view = await openPage(browser, shape);
+  const view = await openPage(session.browser, shape);
   try {
     await body(view);
     assert.deepEqual(view.lines.errors, [], 'the page logged no errors');
@@ -53,7 +41,7 @@ async function withPage(shape, body) {
 }
 
 async function start(view, query = '') {
-  await view.page.goto(server.url(`${gamePage}?trace&seed=1${query}`));
+  await view.page.goto(session.server.url(`${gamePage}?trace&seed=1${query}`));
   return view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', {
     timeout: kStartTimeoutMs,
     what: 'screen_start rm_menu',

@@ -7,6 +7,7 @@ import { mkdir } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -353,4 +354,21 @@ export function unlessBuilt(dir, page) {
   const reason = `no ${path.join(dir, page)}: build the web preset`;
   if (process.env.TINYTUNES_WEB_REQUIRE) throw new Error(reason);
   return reason;
+}
+
+// One static server for `dir` (serve()'s options) and one browser for a
+// test file: started before its tests, closed after them. `skip` is
+// unlessBuilt()'s answer; while skipping, nothing starts.
+export function browserSession(dir, page, serveOptions = {}) {
+  const session = { skip: unlessBuilt(dir, page), server: null, browser: null };
+  before(async () => {
+    if (session.skip) return;
+    session.server = await serve(dir, serveOptions);
+    session.browser = await launch();
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.server?.close();
+  });
+  return session;
 }

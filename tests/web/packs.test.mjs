@@ -2,13 +2,12 @@
 // while the archive trickles in, and the pack is installed; a wrong archive
 // is refused and installs nothing. The first start with a German device
 // language downloads the German pack by itself.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { unlessBuilt, gameDir, gamePage, kShapes, kStartTimeoutMs, launch, openPage, serve } from './harness.mjs';
+import { browserSession, gameDir, gamePage, kShapes, kStartTimeoutMs, openPage, serve } from './harness.mjs';
 
-const skip = unlessBuilt(gameDir, gamePage);
 
 const kArchive = '/packs/sound/de.tar.gz';
 // The archive's transfer time, and the longest pause between two of the
@@ -17,20 +16,11 @@ const kArchive = '/packs/sound/de.tar.gz';
 const kTransferMs = 3000;
 const kLongestPauseMs = 1000;
 
-let server;
-let browser;
-before(async () => {
-  if (skip) return;
-  server = await serve(gameDir, { slow: (name) => (name === kArchive ? kTransferMs : 0) });
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession(gameDir, gamePage, { slow: (name) => (name === kArchive ? kTransferMs : 0) });
+const skip = session.skip;
 
 test('frames keep coming while a pack downloads, and the pack installs', { skip }, async () => {
-  const view = await openPage(browser, kShapes['1024x575']);
+  const view = await openPage(session.browser, kShapes['1024x575']);
   try {
     // Every frame's time, from the page's start.
     await view.page.addInitScript(() => {
@@ -41,7 +31,7 @@ test('frames keep coming while a pack downloads, and the pack installs', { skip 
       };
       requestAnimationFrame(step);
     });
-    await view.page.goto(server.url(`${gamePage}?trace&seed=1&device-lang=de`));
+    await view.page.goto(session.server.url(`${gamePage}?trace&seed=1&device-lang=de`));
     await view.lines.waitForTrace((line) => line.call === 'pack_download' && line.args?.[0] === 'sound/de', {
       timeout: kStartTimeoutMs,
       what: 'pack_download sound/de',
@@ -90,7 +80,7 @@ test('a wrong archive is refused and nothing is installed', { skip }, async (t) 
   for (const c of cases) {
     await t.test(c.name, async () => {
       const broken = await serve(gameDir, { replace: (name) => (name === kArchive ? c.answer : undefined) });
-      const view = await openPage(browser, kShapes['1024x575']);
+      const view = await openPage(session.browser, kShapes['1024x575']);
       try {
         await view.page.goto(broken.url(`${gamePage}?trace&trace-debug&seed=1&device-lang=de`));
         const line = await view.lines.waitForTrace((l) => l.log?.startsWith('packs: sound/de not'), {

@@ -5,29 +5,26 @@
 // and their mean difference bounded. A screen laid out for another shape,
 // a missing layer or a black canvas is far beyond the bound; animation
 // phase and rasterisation are well within it.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import {
+  browserSession,
   browserFrames,
   buildDir,
-  unlessBuilt,
   gameDir,
   gamePage,
   kShapes,
   kStartTimeoutMs,
-  launch,
   openPage,
   pictureDifference,
   screenshot,
-  serve,
   pressUntil,
 } from './harness.mjs';
 
 const outDir = process.env.TINYTUNES_WEB_SHOTS ?? path.join(buildDir, 'screenshots');
 const desktopDir = process.env.TINYTUNES_DESKTOP_SHOTS ?? path.join(buildDir, 'desktop-screenshots');
-const skip = unlessBuilt(gameDir, gamePage);
 
 // Mean difference (0-255) allowed at 64x32.
 const kMaxMeanDifference = 12;
@@ -39,21 +36,12 @@ const kSettleFrames = { splash: 60, menu: 40, piano: 180, cats: 180 };
 
 const kDoors = { piano: { door: [224, 384], room: 'firstRoom' }, cats: { door: [512, 160], room: 'secondRoom' } };
 
-let server;
-let browser;
-before(async () => {
-  if (skip) return;
-  server = await serve(gameDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession(gameDir, gamePage);
+const skip = session.skip;
 
 
 async function shoot(shapeName, screen, drive) {
-  const view = await openPage(browser, kShapes[shapeName]);
+  const view = await openPage(session.browser, kShapes[shapeName]);
   try {
     await drive(view);
     await browserFrames(view, kSettleFrames[screen]);
@@ -74,11 +62,11 @@ const toScreen = (view, name, from = 0) =>
 const drives = {
   // Android's start waits for its included files to be copied: never, here.
   splash: async (view) => {
-    await view.page.goto(server.url(`${gamePage}?trace&seed=1&platform=android&assets-delay=-1`));
+    await view.page.goto(session.server.url(`${gamePage}?trace&seed=1&platform=android&assets-delay=-1`));
     await toScreen(view, 'rm_start');
   },
   menu: async (view) => {
-    await view.page.goto(server.url(`${gamePage}?trace&seed=1`));
+    await view.page.goto(session.server.url(`${gamePage}?trace&seed=1`));
     await toScreen(view, 'rm_menu');
   },
 };
@@ -99,7 +87,7 @@ for (const shapeName of ['2400x1080', '1024x768']) {
         t.skip(`no desktop picture ${desktop} (tools/screenshots.sh)`);
         return;
       }
-      const { mean, shapeA, shapeB } = await pictureDifference(browser, picture, desktop);
+      const { mean, shapeA, shapeB } = await pictureDifference(session.browser, picture, desktop);
       t.diagnostic(`${screen} ${shapeName}: mean difference ${mean.toFixed(1)}`);
       assert.deepEqual(shapeA, shapeB, 'same picture size as the desktop window');
       assert.ok(mean <= kMaxMeanDifference, `mean difference ${mean.toFixed(1)} > ${kMaxMeanDifference}`);
