@@ -8,6 +8,7 @@
 #include "game/menus/menu_buttons.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -71,12 +72,7 @@ class Gate {
     s->step();
   }
   std::vector<json> trace(std::string_view key) {
-    std::vector<json> out;
-    for (const std::string& line : s->platform().trace().lines()) {
-      json j = json::parse(line);
-      if (j.contains(key)) out.push_back(std::move(j));
-    }
-    return out;
+    return testing::traced(s->platform().trace(), key);
   }
   std::vector<std::string> adsEvents() {
     std::vector<std::string> docs;

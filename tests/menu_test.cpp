@@ -9,6 +9,7 @@
 #include "game/ui/dlg.h"
 #include "game/ui/screen_locker.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -82,12 +83,7 @@ class Menu {
   }
 
   std::vector<json> trace(std::string_view key) {
-    std::vector<json> out;
-    for (const std::string& line : s->platform().trace().lines()) {
-      json j = json::parse(line);
-      if (j.contains(key)) out.push_back(std::move(j));
-    }
-    return out;
+    return testing::traced(s->platform().trace(), key);
   }
   // Parameter texts of the "other" events, in order.
   std::vector<std::string> otherEvents() {

@@ -6,6 +6,7 @@
 #include "platform/services/service.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -87,12 +88,7 @@ class Badge {
     s->step([](HeadlessPlatform& p) { p.notify({{"service", "promo"}, {"event", "ready"}}); });
   }
   std::vector<json> trace(std::string_view key) {
-    std::vector<json> out;
-    for (const std::string& line : s->platform().trace().lines()) {
-      json j = json::parse(line);
-      if (j.contains(key)) out.push_back(std::move(j));
-    }
-    return out;
+    return testing::traced(s->platform().trace(), key);
   }
 
   testing::TempDir dir_{"tt-promo"};

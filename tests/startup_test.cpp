@@ -14,6 +14,7 @@
 #include "platform/common/disk_files.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace_lines.h"
 
 namespace tt::game {
 namespace {
@@ -89,12 +90,7 @@ struct GameRun {
     return -1;
   }
   std::vector<json> traceLines(std::string_view key) {
-    std::vector<json> out;
-    for (const std::string& line : platform.trace().lines()) {
-      json j = json::parse(line);
-      if (j.contains(key)) out.push_back(std::move(j));
-    }
-    return out;
+    return testing::traced(platform.trace(), key);
   }
 
   std::vector<json> downloads;

@@ -3,6 +3,7 @@
 #include "game/menus/menu_buttons.h"
 #include "tests/support/boot.h"
 #include "tests/support/fingers.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,7 @@ game::gate_answer_btn* GrownUps::answer(bool right) {
 }
 
 std::vector<json> GrownUps::trace(std::string_view key) {
-  std::vector<json> out;
-  for (const std::string& line : platform().trace().lines()) {
-    json j = json::parse(line);
-    if (j.contains(key)) out.push_back(std::move(j));
-  }
-  return out;
+  return testing::traced(platform().trace(), key);
 }
 
 std::vector<std::string> GrownUps::otherEvents() {
