@@ -17,9 +17,15 @@ constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 30);
 constexpr int kMaxCatchUp = 4;  // frames run back to back after a stall
 constexpr int kBackgroundWaitMs = 100;
 
-// SDL's state for one run; SDL_Quit last, once everything on it is gone.
+// SDL's state for one run, stopped last, once everything on it is gone,
+// bar the sound subsystem: holdSound() keeps it to the process's end.
+// Stopping it joins SDL's device watch (ALSA's wakes every 100 ms, then
+// lists the devices once more): up to a tenth of a second at every exit, to
+// free what the process's end frees anyway. The device itself still closes
+// with the game's sound, before the mixer goes.
 struct SdlRun {
-  ~SdlRun() { SDL_Quit(); }
+  void holdSound() { SDL_InitSubSystem(SDL_INIT_AUDIO); }
+  ~SdlRun() { SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO); }
 };
 
 // Waits for an event until `until`, handing it over; never spins: SDL
@@ -91,6 +97,7 @@ int runWindow(const platform::RunOptions& options, std::ostream& out, std::ostre
            "display: xvfb-run -a tinytunes ...\n";
     return kNoDisplay;
   }
+  sdl.holdSound();
   {
     DesktopSession session(options, *window, err, recorder.isOpen() ? &recorder : nullptr);
     session.platform().trace().setStream(trace.stream);
