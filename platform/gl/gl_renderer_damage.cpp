@@ -203,13 +203,18 @@ void GlRenderer::drawDamaged() {
   restoreKept();
   RenderStats sum{};
   int64_t drawn = 0;
+  PixelBox bounds;
   for (const PixelBox& b : damage.boxes()) {
     drawn += b.area();
+    bounds = bounds.united(b);
     replay(frame_, true, &b);
     sum.draw_calls += current_.draw_calls;
     sum.texture_switches += current_.texture_switches;
   }
-  for (const PixelBox& b : damage.boxes()) saveKept(b);
+  // One copy of the boxes' bounds: between the boxes the window holds the
+  // restored picture already, and each copy is a pass of its own (under a
+  // software rasteriser four small copies cost three times their bounds').
+  saveKept(bounds);
   current_ = sum;
   ++current_.draw_calls;  // the picture restored
   drawn_share_ = static_cast<double>(drawn) / static_cast<double>(int64_t{w} * h);
