@@ -155,7 +155,7 @@ void GlRenderer::beginFrame(int window_w, int window_h, const ViewPort& view) {
   // What the last frame's handlers loaded goes into the atlas in one go. A
   // page that grows gives its images other texture coordinates, which can
   // sample a shade differently: the kept picture is drawn whole again.
-  if (bank_.packPending()) kept_valid_ = false;
+  if (bank_.packPending()) kept_valid_ = window_valid_ = false;
   bank_.packNew();
   frame_.window_w = std::max(window_w, 1);
   frame_.window_h = std::max(window_h, 1);
@@ -396,6 +396,7 @@ void GlRenderer::endFrame() {
         [](const Command& c) { return c.kind == Command::Kind::kShader && c.i != kNone; });
     if (last_drawn_ && !shaded && frame_ == last_frame_) {
       last_.unchanged = true;
+      presents_ = 0;
       drawn_share_ = 0;
       in_frame_ = false;
       if (++canvas_idle_ >= kCanvasIdleFrames) destroyPage(frame_canvas_);
@@ -410,10 +411,14 @@ void GlRenderer::endFrame() {
     used_canvas = !drawableDirect(frame_);
     drawn_share_ = 1;
     if (options_.keep_picture && !used_canvas && !shaded) {
-      drawDamaged();
+      if (window_keeps_)
+        drawDamagedInPlace();
+      else
+        drawDamaged();
     } else {
       replay(frame_, !used_canvas);
       kept_valid_ = false;
+      presentWhole();
     }
     std::swap(frame_, last_frame_);
     last_drawn_ = true;
@@ -421,6 +426,8 @@ void GlRenderer::endFrame() {
     flush();
     last_drawn_ = false;
     kept_valid_ = false;
+    presentWhole();
+    window_valid_ = false;
   }
   in_frame_ = false;
   last_direct_ = !used_canvas;

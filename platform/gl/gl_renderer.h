@@ -36,6 +36,7 @@
 #include "platform/gl/texture_bank.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,11 +68,25 @@ class GlRenderer final : public Renderer, private ImageListener {
   int atlasPages() const { return bank_.atlasPages(); }
   // The next frame is drawn even when it asks for what the last one did
   // (the window lost its picture).
-  void redrawNextFrame() { last_drawn_ = false; }
+  void redrawNextFrame() {
+    last_drawn_ = false;
+    window_valid_ = false;
+  }
   // Share of the window the last frame drew (0..1): 1 for a frame drawn
   // whole, 0 for one not drawn again; less for a frame drawn only where it
   // changed.
   double drawnShare() const { return drawn_share_; }
+  // The window keeps its picture from one present to the next (it is
+  // copied out, never swapped), so with keep_picture a changed frame draws
+  // only its boxes into the window itself: no kept copy, no restore. Set by
+  // the backend that presents so; off again (false) redraws whole.
+  void setWindowKeepsPicture(bool on) {
+    window_keeps_ = on;
+    window_valid_ = false;
+  }
+  // Where the last frame drew in the window (window pixels, rows top-down):
+  // none when it was not drawn again, the whole window when drawn whole.
+  std::span<const PixelBox> presentBoxes() const { return {present_boxes_.data(), presents_}; }
   // Texture memory held, the frame canvas's included (four bytes a texel).
   size_t textureBytes() const {
     return bank_.textureBytes() +
@@ -195,6 +210,8 @@ class GlRenderer final : public Renderer, private ImageListener {
   bool makeKept(int w, int h);
   void saveKept(const PixelBox& box);  // the window's pixels there into kept_
   void restoreKept();                  // kept_ into the window
+  void drawDamagedInPlace();           // into a window that kept its picture
+  void presentWhole();
   // Copies `up` (rows bottom-up) between two framebuffers of the window's size.
   void blitKept(GLuint from, GLuint to, const PixelBox& up);
   // Where an image's corners land in the target's units: top-left,
@@ -240,6 +257,10 @@ class GlRenderer final : public Renderer, private ImageListener {
   int kept_idle_ = 0;               // frames not drawn again in a row
   bool kept_wanted_ = false;        // the last frame changed with no kept picture
   bool blit_ = false;               // kept_ is a framebuffer, copied by blits
+  bool window_keeps_ = false;       // see setWindowKeepsPicture
+  bool window_valid_ = false;       // the window holds last_frame_'s picture
+  std::array<PixelBox, Damage::kMaxBoxes + 1> present_boxes_{};
+  size_t presents_ = 0;
   double drawn_share_ = 0;
 
   int window_w_ = 0, window_h_ = 0;

@@ -175,6 +175,7 @@ void GlRenderer::diff(const FrameRecord& was, const FrameRecord& now, Damage& da
 }
 
 void GlRenderer::drawDamaged() {
+  presentWhole();  // a swap shows the whole window
   // Images packed at their first draw may grow a page (see beginFrame).
   if (bank_.packPending()) kept_valid_ = false;
   measure(frame_);
@@ -217,6 +218,40 @@ void GlRenderer::drawDamaged() {
   saveKept(bounds);
   current_ = sum;
   ++current_.draw_calls;  // the picture restored
+  drawn_share_ = static_cast<double>(drawn) / static_cast<double>(int64_t{w} * h);
+}
+
+void GlRenderer::presentWhole() {
+  present_boxes_[0] = {0, 0, frame_.window_w, frame_.window_h};
+  presents_ = 1;
+  window_valid_ = window_keeps_;
+}
+
+void GlRenderer::drawDamagedInPlace() {
+  measure(frame_);
+  const int w = frame_.window_w, h = frame_.window_h;
+  Damage damage(w, h);
+  // Images packed at their first draw may grow a page (see beginFrame).
+  if (window_valid_ && !bank_.packPending() && frame_.sameWindow(last_frame_))
+    diff(last_frame_, frame_, damage);
+  else
+    damage.all();
+  if (damage.whole()) {
+    replay(frame_, true);
+    presentWhole();
+    return;
+  }
+  RenderStats sum{};
+  int64_t drawn = 0;
+  presents_ = 0;
+  for (const PixelBox& b : damage.boxes()) {
+    drawn += b.area();
+    replay(frame_, true, &b);
+    sum.draw_calls += current_.draw_calls;
+    sum.texture_switches += current_.texture_switches;
+    present_boxes_[presents_++] = b;
+  }
+  current_ = sum;
   drawn_share_ = static_cast<double>(drawn) / static_cast<double>(int64_t{w} * h);
 }
 

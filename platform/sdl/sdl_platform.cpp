@@ -9,6 +9,7 @@
 #include "platform/text/font_text_renderer.h"
 
 #include <SDL.h>
+#include <array>
 
 #include <string>
 
@@ -54,7 +55,9 @@ SdlPlatform::SdlPlatform(DesktopOptions options, Window& window, std::ostream& e
       renderer_(makeRenderer(err)),
       audio_(makeAudio(options.sound, assets(), config().data_dir, trace(), frameRef())),
       device_audio_(dynamic_cast<DesktopAudio*>(audio_.get())),
+      gl_(dynamic_cast<gl::GlRenderer*>(renderer_.get())),
       text_(std::make_unique<text::FontTextRenderer>((assets().root() / "fonts").string())) {
+  if (gl_) gl_->setWindowKeepsPicture(window_.keepsPicture());
   onBeginFrame();
 }
 
@@ -79,7 +82,7 @@ void SdlPlatform::resumeAudio() {
 }
 
 void SdlPlatform::redrawWindow() {
-  if (auto* gl = dynamic_cast<gl::GlRenderer*>(renderer_.get())) gl->redrawNextFrame();
+  if (gl_) gl_->redrawNextFrame();
 }
 
 void SdlPlatform::screenshot(const platform::ScreenshotAction& shot) {
@@ -93,7 +96,14 @@ void SdlPlatform::screenshot(const platform::ScreenshotAction& shot) {
 
 void SdlPlatform::present() {
   // A frame not drawn again: the window keeps showing the last picture.
-  if (!renderer_->stats().unchanged) window_.present();
+  if (renderer_->stats().unchanged) return;
+  if (!gl_) return window_.present();
+  static_assert(kPresentBoxes >= gl::Damage::kMaxBoxes + 1);
+  std::array<WindowBox, kPresentBoxes> boxes;
+  const std::span<const gl::PixelBox> drawn = gl_->presentBoxes();
+  const size_t n = std::min(drawn.size(), boxes.size());
+  for (size_t i = 0; i < n; ++i) boxes[i] = {drawn[i].x0, drawn[i].y0, drawn[i].x1, drawn[i].y1};
+  window_.present(std::span(boxes.data(), n));
 }
 
 void SdlPlatform::onPowerSaving(bool allowed) {

@@ -14,6 +14,10 @@
 #include <ostream>
 #include <string>
 
+namespace tt::gl {
+class GlRenderer;
+}
+
 namespace tt::sdl {
 
 class Window;
@@ -63,7 +67,9 @@ class SdlPlatform final : public platform::CorePlatform {
   std::ostream& err_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Audio> audio_;
-  DesktopAudio* device_audio_ = nullptr;  // audio_, when it is the real sound
+  DesktopAudio* device_audio_ = nullptr;      // audio_, when it is the real sound
+  gl::GlRenderer* gl_ = nullptr;              // renderer_, when it is GL's
+  static constexpr size_t kPresentBoxes = 8;  // the renderer's damage boxes at most
   std::unique_ptr<TextRenderer> text_;
 };
 

@@ -42,7 +42,37 @@ bool showsWindows() {
   return asked && name == asked;
 }
 
+// A present that copies a few boxes beats a swap of the whole window, and
+// the picture stays in the back buffer for the next frame: GLX has it as
+// an extension. Only for a GLX context on X11 (SDL may give EGL there). It
+// does not wait for the screen's refresh, so a desktop without a
+// compositor may tear where a swap would not: a developer's window.
+template <typename Fn>
+Fn glxProc(const char* name) {
+  return reinterpret_cast<Fn>(SDL_GL_GetProcAddress(name));
+}
+
 }  // namespace
+
+void Window::findCopyPresent() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  using Display = void* (*)();
+  using Extensions = const char* (*)(void*, int);
+  const auto display = glxProc<Display>("glXGetCurrentDisplay");
+  const auto context = glxProc<Display>("glXGetCurrentContext");
+  const auto extensions = glxProc<Extensions>("glXQueryExtensionsString");
+  const auto drawable = glxProc<unsigned long (*)()>("glXGetCurrentDrawable");
+  using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+  const auto copy = glxProc<CopySubBuffer>("glXCopySubBufferMESA");
+  if (!display || !context || !extensions || !drawable || !copy || !context()) return;
+  void* dpy = display();
+  const char* list = dpy ? extensions(dpy, 0) : nullptr;
+  if (!list || !std::strstr(list, "GLX_MESA_copy_sub_buffer") || drawable() == 0) return;
+  current_display_ = display;
+  current_drawable_ = drawable;
+  copy_sub_buffer_ = copy;
+}
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
   setHints();
@@ -85,6 +115,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   }
   // Paced by our own clock; vsync only avoids tearing.
   if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+  if (options.copy_present) w->findCopyPresent();
 #endif
   return w;
 }
@@ -109,8 +140,14 @@ void Window::toggleFullscreen() {
     fullscreen_ = on;
 }
 
-void Window::present() {
-  SDL_GL_SwapWindow(window_);
+void Window::present(std::span<const WindowBox> boxes) {
+  if (!copy_sub_buffer_ || boxes.empty()) return SDL_GL_SwapWindow(window_);
+  int w = 0, h = 0;
+  drawableSize(w, h);
+  void* dpy = current_display_();
+  const unsigned long drawable = current_drawable_();
+  for (const WindowBox& b : boxes)  // GL's rows run bottom-up
+    copy_sub_buffer_(dpy, drawable, b.x0, h - b.y1, b.x1 - b.x0, b.y1 - b.y0);
 }
 
 void Window::finish() {
