@@ -211,6 +211,11 @@ class GlRenderer final : public Renderer, private ImageListener {
   void saveKept(const PixelBox& box);  // the window's pixels there into kept_
   void restoreKept();                  // kept_ into the window
   void drawDamagedInPlace();           // into a window that kept its picture
+  // frame_ measured, and where it differs from last_frame_; all of it
+  // unless last_frame_'s picture is what the frame draws over.
+  Damage damageSinceLast(bool last_shown);
+  // Each box drawn again, clipped to it: the frame's stats are theirs.
+  void replayBoxes(const Damage& damage);
   void presentWhole();
   // Copies `up` (rows bottom-up) between two framebuffers of the window's size.
   void blitKept(GLuint from, GLuint to, const PixelBox& up);

@@ -174,18 +174,37 @@ void GlRenderer::diff(const FrameRecord& was, const FrameRecord& now, Damage& da
   }
 }
 
+Damage GlRenderer::damageSinceLast(bool last_shown) {
+  measure(frame_);
+  Damage damage(frame_.window_w, frame_.window_h);
+  if (last_shown && frame_.sameWindow(last_frame_))
+    diff(last_frame_, frame_, damage);
+  else
+    damage.all();
+  return damage;
+}
+
+void GlRenderer::replayBoxes(const Damage& damage) {
+  RenderStats sum{};
+  int64_t drawn = 0;
+  for (const PixelBox& b : damage.boxes()) {
+    drawn += b.area();
+    replay(frame_, true, &b);
+    sum.draw_calls += current_.draw_calls;
+    sum.texture_switches += current_.texture_switches;
+  }
+  current_ = sum;
+  drawn_share_ =
+      static_cast<double>(drawn) / static_cast<double>(int64_t{frame_.window_w} * frame_.window_h);
+}
+
 void GlRenderer::drawDamaged() {
   presentWhole();  // a swap shows the whole window
   // Images packed at their first draw may grow a page (see beginFrame).
   if (bank_.packPending()) kept_valid_ = false;
-  measure(frame_);
   const int w = frame_.window_w, h = frame_.window_h;
-  Damage damage(w, h);
   const bool have = kept_.tex && kept_.w == w && kept_.h == h;
-  if (have && kept_valid_ && frame_.sameWindow(last_frame_))
-    diff(last_frame_, frame_, damage);
-  else
-    damage.all();
+  const Damage damage = damageSinceLast(have && kept_valid_);
   kept_idle_ = 0;
   if (damage.whole()) {
     replay(frame_, true);
@@ -202,23 +221,14 @@ void GlRenderer::drawDamaged() {
   // The last picture back into the window, then each box drawn again over
   // it, clipped to the box, and kept.
   restoreKept();
-  RenderStats sum{};
-  int64_t drawn = 0;
-  PixelBox bounds;
-  for (const PixelBox& b : damage.boxes()) {
-    drawn += b.area();
-    bounds = bounds.united(b);
-    replay(frame_, true, &b);
-    sum.draw_calls += current_.draw_calls;
-    sum.texture_switches += current_.texture_switches;
-  }
+  replayBoxes(damage);
   // One copy of the boxes' bounds: between the boxes the window holds the
   // restored picture already, and each copy is a pass of its own (under a
   // software rasteriser four small copies cost three times their bounds').
+  PixelBox bounds;
+  for (const PixelBox& b : damage.boxes()) bounds = bounds.united(b);
   saveKept(bounds);
-  current_ = sum;
   ++current_.draw_calls;  // the picture restored
-  drawn_share_ = static_cast<double>(drawn) / static_cast<double>(int64_t{w} * h);
 }
 
 void GlRenderer::presentWhole() {
@@ -228,31 +238,18 @@ void GlRenderer::presentWhole() {
 }
 
 void GlRenderer::drawDamagedInPlace() {
-  measure(frame_);
-  const int w = frame_.window_w, h = frame_.window_h;
-  Damage damage(w, h);
   // Images packed at their first draw may grow a page (see beginFrame).
-  if (window_valid_ && !bank_.packPending() && frame_.sameWindow(last_frame_))
-    diff(last_frame_, frame_, damage);
-  else
-    damage.all();
+  if (bank_.packPending()) window_valid_ = false;
+  const Damage damage = damageSinceLast(window_valid_);
   if (damage.whole()) {
     replay(frame_, true);
     presentWhole();
     return;
   }
-  RenderStats sum{};
-  int64_t drawn = 0;
-  presents_ = 0;
-  for (const PixelBox& b : damage.boxes()) {
-    drawn += b.area();
-    replay(frame_, true, &b);
-    sum.draw_calls += current_.draw_calls;
-    sum.texture_switches += current_.texture_switches;
-    present_boxes_[presents_++] = b;
-  }
-  current_ = sum;
-  drawn_share_ = static_cast<double>(drawn) / static_cast<double>(int64_t{w} * h);
+  replayBoxes(damage);
+  const std::span<const PixelBox> boxes = damage.boxes();
+  presents_ = static_cast<size_t>(std::copy(boxes.begin(), boxes.end(), present_boxes_.begin()) -
+                                  present_boxes_.begin());
 }
 
 bool GlRenderer::makeKept(int w, int h) {
