@@ -1,21 +1,26 @@
 #include "platform/gl/shelf_packer.h"
 
+#include <algorithm>
+
 namespace tt::gl {
 
-std::optional<ShelfPacker::Spot> ShelfPacker::place(int w, int h) {
-  if (w <= 0 || h <= 0 || w > width_ || h > height_) return std::nullopt;
+std::optional<ShelfPacker::Spot> ShelfPacker::place(int w, int h, int max_x, int max_y) {
+  max_x = std::min(max_x, width_);
+  max_y = std::min(max_y, height_);
+  if (w <= 0 || h <= 0 || w > max_x || h > max_y) return std::nullopt;
   // The lowest shelf that takes it, first without wasting most of a shelf's
   // height, then on a new shelf, then anywhere.
   auto pick = [&](bool thrifty) -> Shelf* {
     Shelf* best = nullptr;
     for (Shelf& s : shelves_) {
-      if (s.height < h || s.used + w > width_ || (thrifty && h * 2 < s.height)) continue;
+      if (s.height < h || s.used + w > max_x || s.y + h > max_y || (thrifty && h * 2 < s.height))
+        continue;
       if (!best || s.height < best->height) best = &s;
     }
     return best;
   };
   Shelf* shelf = pick(true);
-  if (!shelf && next_y_ + h <= height_) {
+  if (!shelf && next_y_ + h <= max_y) {
     shelves_.push_back({next_y_, h, 0, 0});
     next_y_ += h;
     shelf = &shelves_.back();
@@ -26,6 +31,12 @@ std::optional<ShelfPacker::Spot> ShelfPacker::place(int w, int h) {
   shelf->used += w;
   ++shelf->live;
   return spot;
+}
+
+int ShelfPacker::usedWidth() const {
+  int w = 0;
+  for (const Shelf& s : shelves_) w = std::max(w, s.used);
+  return w;
 }
 
 void ShelfPacker::release(Spot spot) {

@@ -18,7 +18,9 @@ class ShelfPacker {
   ShelfPacker(int width, int height) : width_(width), height_(height) {}
 
   // Top-left corner of a free w x h area, or nullopt when none is left.
-  std::optional<Spot> place(int w, int h);
+  std::optional<Spot> place(int w, int h) { return place(w, h, width_, height_); }
+  // The same within the page's first `max_x` columns and `max_y` rows.
+  std::optional<Spot> place(int w, int h, int max_x, int max_y);
   // Gives back a rectangle `place` returned; each spot is released at most
   // once. An unknown spot does nothing.
   void release(Spot spot);
@@ -26,6 +28,8 @@ class ShelfPacker {
   int height() const { return height_; }
   // Rows from the top taken by shelves (the rest is free).
   int usedHeight() const { return next_y_; }
+  // Columns from the left taken on the widest shelf.
+  int usedWidth() const;
 
  private:
   struct Shelf {

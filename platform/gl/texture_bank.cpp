@@ -11,6 +11,8 @@ namespace {
 constexpr int kBorder = 1;  // upload() copies one edge row and column a side
 static_assert(kBorder == 1);
 constexpr int kWhiteBlock = 4;  // a white square on every atlas page, for fills
+// An atlas page this small or smaller may grow to take more images.
+constexpr size_t kGrowableBytes = size_t{1} << 20;
 
 }  // namespace
 
@@ -138,7 +140,6 @@ void TextureBank::releasePage(PageId id) {
 
 PageId TextureBank::newAtlas() {
   Page p;
-  p.w = atlas_size_;
   p.atlas = true;
   p.packer = std::make_unique<ShelfPacker>(atlas_size_, atlas_size_);
   const auto spot = p.packer->place(kWhiteBlock, kWhiteBlock);
@@ -159,13 +160,15 @@ PageId TextureBank::newAtlas() {
 }
 
 void TextureBank::fitAtlas(Page& p) {
-  const int want =
-      std::min((p.packer->usedHeight() + kAtlasRows - 1) / kAtlasRows * kAtlasRows, atlas_size_);
-  if (p.tex && want <= p.h) return;
-  const GLuint grown = makeTexture(p.w, want, nullptr);
-  if (!grown) return;  // the driver refused: what was placed beyond the texture draws nothing
+  const auto steps = [this](int used) {
+    return std::clamp((used + kAtlasRows - 1) / kAtlasRows * kAtlasRows, kAtlasRows, atlas_size_);
+  };
+  const int want_w = steps(p.packer->usedWidth()), want_h = steps(p.packer->usedHeight());
+  if (p.tex && want_w == p.w && want_h == p.h) return;
+  const GLuint fitted = makeTexture(want_w, want_h, nullptr);
+  if (!fitted) return;  // the driver refused: what was placed beyond the texture draws nothing
   if (p.tex) {
-    // The rows so far, read through a framebuffer of the old texture.
+    // What is kept, read through a framebuffer of the old texture.
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     GLuint fbo = 0;
@@ -173,15 +176,17 @@ void TextureBank::fitAtlas(Page& p) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.tex, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-      glBindTexture(GL_TEXTURE_2D, grown);
-      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, p.w, p.h);
+      glBindTexture(GL_TEXTURE_2D, fitted);
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, std::min(p.w, want_w),
+                          std::min(p.h, want_h));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &p.tex);
   }
-  p.tex = grown;
-  p.h = want;
+  p.tex = fitted;
+  p.w = want_w;
+  p.h = want_h;
 }
 
 TextureBank::Region TextureBank::regionFor(const ImageDesc& d, int limit) const {
@@ -308,13 +313,24 @@ void TextureBank::packCandidates() {
   // Tallest first keeps the shelves even.
   std::stable_sort(candidates_.begin(), candidates_.end(),
                    [](const Candidate& a, const Candidate& b) { return a.region.h > b.region.h; });
-  // Every spot first, so each page grows once for the batch.
+  // Every spot first, so each page is sized once for the batch: on a page
+  // within its texture as it is, else on a page small enough to grow (the
+  // old texture lives on while it is copied), else on a new page. A screen's
+  // batch so gets a page of its own, which goes with the screen.
+  const auto growable = [](const Page& p) {
+    return static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4 <= kGrowableBytes;
+  };
   for (Candidate& c : candidates_) {
-    for (size_t i = 0; i < pages_.size() && c.page < 0; ++i) {
-      if (!pages_[i].atlas) continue;
-      if (auto s = pages_[i].packer->place(c.region.w, c.region.h)) {
-        c.page = static_cast<PageId>(i);
-        c.spot = *s;
+    for (int pass = 0; pass < 2 && c.page < 0; ++pass) {
+      for (size_t i = 0; i < pages_.size() && c.page < 0; ++i) {
+        const Page& p = pages_[i];
+        if (!p.atlas || (pass == 1 && !growable(p))) continue;
+        const auto s = pass == 0 ? p.packer->place(c.region.w, c.region.h, p.w, p.h)
+                                 : p.packer->place(c.region.w, c.region.h);
+        if (s) {
+          c.page = static_cast<PageId>(i);
+          c.spot = *s;
+        }
       }
     }
     if (c.page >= 0) continue;
@@ -331,7 +347,7 @@ void TextureBank::packCandidates() {
   for (const Candidate& c : candidates_) {
     if (c.page < 0) continue;
     Page& p = pages_[static_cast<size_t>(c.page)];
-    if (c.spot.y + c.region.h > p.h) {  // the page could not grow: not drawn from here
+    if (c.spot.x + c.region.w > p.w || c.spot.y + c.region.h > p.h) {  // could not grow
       p.packer->release(c.spot);
       continue;
     }

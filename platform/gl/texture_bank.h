@@ -8,10 +8,11 @@
 //
 // Freed images give their room back (ShelfPacker, a shelf at a time); an
 // atlas page left with no images is destroyed. An atlas page is laid out
-// atlas_size a side but its texture is only as tall as the shelves on it,
-// in steps of kAtlasRows, and grows (its content copied) as shelves are
-// added. Uploads read the image's own pixels, with only its border rows
-// and columns copied aside, so no second copy of a large image is made.
+// atlas_size a side but its texture is only as wide and as tall as the
+// shelves on it, in steps of kAtlasRows: at each packing it grows or
+// shrinks to them, its content copied, so a page holding one tall image is
+// no wider than it and a screen's rows left empty go back. Uploads read the image's own pixels,
+// with only its border rows and columns copied aside, so no second copy of a large image is made.
 //
 // Layout of an image on its page: its frames side by side in cells, as
 // many to a row as the page takes, each frame with a 1-pixel border copied
@@ -60,7 +61,7 @@ inline FrameRect uv(const FrameRect& texels, const Page& page) {
   return {texels.u0 / w, texels.v0 / h, texels.u1 / w, texels.v1 / h};
 }
 
-inline constexpr int kAtlasRows = 64;  // an atlas texture's height grows in these
+inline constexpr int kAtlasRows = 64;  // an atlas texture's sides change in these
 
 // A linear-filtered, edge-clamped RGBA texture (pixels may be nullptr);
 // left bound to GL_TEXTURE_2D. 0 when the driver refuses.
@@ -129,7 +130,7 @@ class TextureBank {
   ImageTexture* entry(ImageId id);
   PageId newPage(Page page);
   PageId newAtlas();
-  // Makes an atlas page's texture tall enough for its shelves.
+  // Sizes an atlas page's texture to its shelves.
   void fitAtlas(Page& page);
   void upload(const ImageDesc& d, PageId page, int x, int y, const Region& r, ImageTexture& out);
   void dropAll();

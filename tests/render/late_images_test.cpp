@@ -101,28 +101,45 @@ TEST_F(LateImagesTest, FreedImagesGiveTheirRoomBack) {
   expectProbes(px, probes);
 }
 
-// An atlas page's texture is only as tall as its shelves, and grows, its
-// pictures kept, as later images need more rows.
+// An atlas page's texture is only as wide and as tall as its shelves, in
+// steps of kAtlasRows. A small page grows for later images, keeping its
+// pictures; a large one does not (its old texture would live on beside the
+// new one while copied): what does not fit in it goes on a page of its own.
 class AtlasGrowthTest : public RenderTest {};
 
-TEST_F(AtlasGrowthTest, APageIsAsTallAsItsShelvesAndGrowsKeepingItsPictures) {
+TEST_F(AtlasGrowthTest, APageFitsItsShelvesAndOnlyASmallOneGrows) {
+  constexpr size_t kRows = gl::kAtlasRows;
+  const size_t fixed = 4 + size_t{kW} * kH * 4;  // the white texel, the frame canvas
+  const auto page = [](size_t w, size_t h) { return w * kRows * h * kRows * 4; };
   const ImageId early = add(solidImage(4, 4, {kRed}));
   renderer->packImages();
   frame([&](Renderer& r) { r.drawImage({.image = early}); });
-  const size_t side = 2048;                                            // the default page's width
-  EXPECT_EQ(renderer->textureBytes(), side * gl::kAtlasRows * 4 + 4 +  // the page, the white texel
-                                          size_t{kW} * kH * 4);        // the frame canvas
+  EXPECT_EQ(renderer->textureBytes(), page(1, 1) + fixed);
+
   const ImageId tall = add(solidImage(8, 200, {kBlue}));
+  frame([&](Renderer& r) { r.drawImage({.image = tall}); });
+  EXPECT_EQ(renderer->atlasPages(), 1);
+  EXPECT_EQ(renderer->textureBytes(), page(1, 4) + fixed) << "208 rows: four steps";
+
+  // 602 x 502 with its border: the page grows past the size that may grow.
+  const ImageId big = add(solidImage(600, 500, {kGreen}));
+  frame([&](Renderer& r) { r.drawImage({.image = big}); });
+  EXPECT_EQ(renderer->atlasPages(), 1);
+  EXPECT_EQ(renderer->textureBytes(), page(10, 12) + fixed);
+
+  const ImageId wide = add(solidImage(700, 10, {kWhite}));
   const PixelBuffer px = frame([&](Renderer& r) {
     r.drawImage({.image = early, .x = 0, .y = 0});
     r.drawImage({.image = tall, .x = 10, .y = 0});
-    r.fillRect(30, 0, 34, 4, kGreen, 1);  // from the page's white block
+    r.drawImage({.image = big, .x = 20, .y = 20});
+    r.drawImage({.image = wide, .x = 20, .y = 0});
+    r.fillRect(30, 12, 34, 16, kGreen, 1);  // from a page's white block
   });
-  EXPECT_EQ(renderer->atlasPages(), 1);
-  EXPECT_EQ(renderer->textureBytes(),
-            side * 4 * gl::kAtlasRows * 4 + 4 + size_t{kW} * kH * 4);  // 212 rows: four steps
-  const Probe probes[] = {{1, 1, kRed},    {3, 3, kRed},    {11, 1, kBlue},
-                          {17, 31, kBlue}, {31, 1, kGreen}, {5, 1, kBlack}};
+  EXPECT_EQ(renderer->atlasPages(), 2);
+  EXPECT_EQ(renderer->textureBytes(), page(10, 12) + page(11, 1) + fixed);
+  const Probe probes[] = {{1, 1, kRed},     {3, 3, kRed},    {11, 1, kBlue},   {17, 31, kBlue},
+                          {21, 1, kWhite},  {63, 9, kWhite}, {31, 13, kGreen}, {5, 5, kBlack},
+                          {25, 25, kGreen}, {40, 15, kBlack}};
   expectProbes(px, probes);
 }
 

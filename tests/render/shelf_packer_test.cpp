@@ -63,5 +63,24 @@ TEST(ShelfPackerTest, AShelfComesBackWhenAllOfItIsReleased) {
   EXPECT_EQ(packer.usedHeight(), 32);
 }
 
+// Placing within a corner of the page (an atlas texture's size so far)
+// takes only room inside it, on old shelves or new ones, and reports the
+// columns used.
+TEST(ShelfPackerTest, PlacesWithinABoundWhenAsked) {
+  ShelfPacker packer(64, 64);
+  ASSERT_TRUE(packer.place(10, 16));
+  EXPECT_EQ(packer.usedWidth(), 10);
+  EXPECT_FALSE(packer.place(10, 8, 16, 20)) << "beside it passes column 16, below it row 20";
+  EXPECT_FALSE(packer.place(4, 18, 64, 20)) << "too tall for the shelf; a new one passes row 20";
+  const auto beside = packer.place(10, 16, 20, 16);
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(beside->x, 10);
+  EXPECT_EQ(beside->y, 0);
+  const auto below = packer.place(30, 8, 32, 24);
+  ASSERT_TRUE(below);
+  EXPECT_EQ(below->y, 16);
+  EXPECT_EQ(packer.usedWidth(), 30);
+}
+
 }  // namespace
 }  // namespace tt::gl
