@@ -6,7 +6,9 @@
 // difference of a long and a short run over the frames between, so start
 // and exit cancel out. Targets: start <= 1.15 x the floor, peak memory at
 // the first frame <= 1.2 x, through the music screens <= the floor + 40 MiB,
-// idle menu <= 2 x the loop's CPU, five fingers <= 4 x.
+// idle menu <= 2 x the loop's CPU, five fingers <= 4 x. Beside them, for
+// reading the memory figures, the floor showing one textured picture: under
+// a software GL the first shader compiled costs tens of MiB on its own.
 // Needs a display: xvfb-run -a build/release/bench/desktop/tinytunes_floor_bench [RUNS] [GAME]
 // (GAME: another build's program, to compare; default this build's).
 #include <sys/resource.h>
@@ -131,11 +133,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no window (no display? run under xvfb-run -a)\n");
     return 2;
   }
-  std::vector<double> floor_start, floor_peak, game_start, game_peak, floor_cpu, menu_cpu,
-      fingers_cpu, screens_peak;
+  std::vector<double> floor_start, floor_peak, picture_peak, game_start, game_peak, floor_cpu,
+      menu_cpu, fingers_cpu, screens_peak;
   for (int i = 0; i < runs; ++i) {
     const Run f = launch({TINYTUNES_FLOOR});
     const Run g = game.firstFrame();
+    picture_peak.push_back(launch({TINYTUNES_FLOOR, "picture"}).peak_mib);
     floor_start.push_back(f.wall_ms);
     floor_peak.push_back(f.peak_mib);
     game_start.push_back(g.wall_ms);
@@ -156,7 +159,8 @@ int main(int argc, char** argv) {
   fs::remove_all(game.work);
 
   const double fs0 = median(floor_start), gs = median(game_start);
-  const double fp = median(floor_peak), gp = median(game_peak), sp = median(screens_peak);
+  const double fp = median(floor_peak), gp = median(game_peak), sp = median(screens_peak),
+               pp = median(picture_peak);
   const double fc = std::max(median(floor_cpu), 1e-3), mc = median(menu_cpu),
                fc5 = median(fingers_cpu);
   std::printf("start to first frame:   game %7.1f ms, floor %7.1f ms: %5.2f x (target 1.15)\n", gs,
@@ -165,6 +169,10 @@ int main(int argc, char** argv) {
               fp, gp / fp);
   std::printf("peak, three screens:    game %7.1f MiB: floor + %5.1f MiB (target + 40)\n", sp,
               sp - fp);
+  std::printf(
+      "floor with one picture: %7.1f MiB: %5.2f x the floor; the game's first frame %5.2f x "
+      "it, three screens it + %5.1f MiB\n",
+      pp, pp / fp, gp / pp, sp - pp);
   std::printf("CPU per idle menu frame: %6.2f ms, clear-and-swap %6.2f ms: %5.2f x (target 2)\n",
               mc, fc, mc / fc);
   std::printf("CPU per frame, five fingers on the piano: %6.2f ms: %5.2f x (target 4)\n", fc5,

@@ -19,7 +19,7 @@ std::optional<ShelfPacker::Spot> ShelfPacker::place(int w, int h, int max_x, int
     }
     return best;
   };
-  Shelf* shelf = pick(true);
+  Shelf* shelf = pick(thrifty_);
   if (!shelf && next_y_ + h <= max_y) {
     shelves_.push_back({next_y_, h, 0, 0});
     next_y_ += h;

@@ -15,7 +15,12 @@ class ShelfPacker {
     int x, y;
   };
 
-  ShelfPacker(int width, int height) : width_(width), height_(height) {}
+  // thrifty: a rectangle under half a shelf's height opens a new shelf
+  // while rows are left, rather than wasting most of the shelf's height
+  // (good for many similar sprites); otherwise it goes beside taller ones
+  // first (good for a few tall ones among wide ones).
+  ShelfPacker(int width, int height, bool thrifty = true)
+      : width_(width), height_(height), thrifty_(thrifty) {}
 
   // Top-left corner of a free w x h area, or nullopt when none is left.
   std::optional<Spot> place(int w, int h) { return place(w, h, width_, height_); }
@@ -37,6 +42,7 @@ class ShelfPacker {
     int live;  // rectangles placed and not yet released
   };
   int width_, height_;
+  bool thrifty_;
   int next_y_ = 0;
   std::vector<Shelf> shelves_;  // top to bottom
 };

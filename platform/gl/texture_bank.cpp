@@ -138,10 +138,10 @@ void TextureBank::releasePage(PageId id) {
     if (pages_[i].atlas) first_atlas_ = static_cast<PageId>(i);
 }
 
-PageId TextureBank::newAtlas() {
+PageId TextureBank::newAtlas(bool thrifty) {
   Page p;
   p.atlas = true;
-  p.packer = std::make_unique<ShelfPacker>(atlas_size_, atlas_size_);
+  p.packer = std::make_unique<ShelfPacker>(atlas_size_, atlas_size_, thrifty);
   const auto spot = p.packer->place(kWhiteBlock, kWhiteBlock);
   p.white_u = static_cast<float>(spot->x) + kWhiteBlock / 2.0f;
   p.white_v = static_cast<float>(spot->y) + kWhiteBlock / 2.0f;
@@ -309,6 +309,21 @@ void TextureBank::packNew() {
   packCandidates();
 }
 
+bool TextureBank::thriftiest(const Candidate* from) const {
+  const Candidate* end = candidates_.data() + candidates_.size();
+  // Texels of a new page taking from..end laid out either way; a layout
+  // that leaves some out counts as a full page.
+  const auto area = [&](bool thrifty) {
+    ShelfPacker trial(atlas_size_, atlas_size_, thrifty);
+    trial.place(kWhiteBlock, kWhiteBlock);
+    for (const Candidate* c = from; c != end; ++c)
+      if (c->page < 0 && !trial.place(c->region.w, c->region.h))
+        return int64_t{atlas_size_} * atlas_size_;
+    return int64_t{trial.usedWidth()} * trial.usedHeight();
+  };
+  return area(true) <= area(false);
+}
+
 void TextureBank::packCandidates() {
   // Tallest first keeps the shelves even.
   std::stable_sort(candidates_.begin(), candidates_.end(),
@@ -334,7 +349,7 @@ void TextureBank::packCandidates() {
       }
     }
     if (c.page >= 0) continue;
-    const PageId fresh = newAtlas();
+    const PageId fresh = newAtlas(thriftiest(&c));
     if (const auto s = pages_[static_cast<size_t>(fresh)].packer->place(c.region.w, c.region.h)) {
       c.page = fresh;
       c.spot = *s;

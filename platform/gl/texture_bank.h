@@ -129,7 +129,10 @@ class TextureBank {
   void releasePage(PageId id);
   ImageTexture* entry(ImageId id);
   PageId newPage(Page page);
-  PageId newAtlas();
+  PageId newAtlas(bool thrifty);
+  // Whether a new page for the candidates from `from` on that no page has
+  // taken is smaller with thrifty shelves (ShelfPacker) than without.
+  bool thriftiest(const Candidate* from) const;
   // Sizes an atlas page's texture to its shelves.
   void fitAtlas(Page& page);
   void upload(const ImageDesc& d, PageId page, int x, int y, const Region& r, ImageTexture& out);

@@ -143,5 +143,25 @@ TEST_F(AtlasGrowthTest, APageFitsItsShelvesAndOnlyASmallOneGrows) {
   expectProbes(px, probes);
 }
 
+// A batch with a tall picture among shorter ones: the new page puts them
+// beside it rather than on shelves of their own below, when that makes the
+// smaller texture.
+TEST_F(AtlasGrowthTest, ANewPageLaysOutItsBatchInTheSmallerWay) {
+  const ImageId tall = add(solidImage(20, 300, {kBlue}));
+  const ImageId wide = add(solidImage(600, 40, {kGreen}));
+  const ImageId square = add(solidImage(100, 100, {kRed}));
+  renderer->packImages();
+  // Beside the 302-row shelf: 22 + 602 + 102 columns, in 768 x 320; below it
+  // the page would be 640 x 448.
+  EXPECT_EQ(renderer->textureBytes(), size_t{768} * 320 * 4 + 4);  // and the white texel
+  const PixelBuffer px = frame([&](Renderer& r) {
+    r.drawImage({.image = tall, .x = 0, .y = 0});
+    r.drawImage({.image = wide, .x = 20, .y = 0});
+    r.drawImage({.image = square, .x = 30, .y = 10});
+  });
+  const Probe probes[] = {{5, 5, kBlue}, {25, 5, kGreen}, {35, 20, kRed}, {62, 30, kRed}};
+  expectProbes(px, probes);
+}
+
 }  // namespace
 }  // namespace tt::testing
