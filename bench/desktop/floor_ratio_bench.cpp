@@ -133,12 +133,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no window (no display? run under xvfb-run -a)\n");
     return 2;
   }
-  std::vector<double> floor_start, floor_peak, picture_peak, game_start, game_peak, floor_cpu,
-      menu_cpu, fingers_cpu, screens_peak;
+  std::vector<double> floor_start, floor_peak, picture_start, picture_peak, game_start, game_peak,
+      floor_cpu, menu_cpu, fingers_cpu, screens_peak;
   for (int i = 0; i < runs; ++i) {
     const Run f = launch({TINYTUNES_FLOOR});
     const Run g = game.firstFrame();
-    picture_peak.push_back(launch({TINYTUNES_FLOOR, "picture"}).peak_mib);
+    const Run p = launch({TINYTUNES_FLOOR, "picture"});
+    picture_start.push_back(p.wall_ms);
+    picture_peak.push_back(p.peak_mib);
     floor_start.push_back(f.wall_ms);
     floor_peak.push_back(f.peak_mib);
     game_start.push_back(g.wall_ms);
@@ -169,10 +171,13 @@ int main(int argc, char** argv) {
               fp, gp / fp);
   std::printf("peak, three screens:    game %7.1f MiB: floor + %5.1f MiB (target + 40)\n", sp,
               sp - fp);
+  const double ps = median(picture_start);
+  std::printf("floor with one picture: %7.1f ms, %7.1f MiB: %5.2f x and %5.2f x the floor\n", ps,
+              pp, ps / fs0, pp / fp);
   std::printf(
-      "floor with one picture: %7.1f MiB: %5.2f x the floor; the game's first frame %5.2f x "
-      "it, three screens it + %5.1f MiB\n",
-      pp, pp / fp, gp / pp, sp - pp);
+      "  the game against it:  start %5.2f x, first frame's peak %5.2f x, three screens "
+      "+ %5.1f MiB\n",
+      gs / ps, gp / pp, sp - pp);
   std::printf("CPU per idle menu frame: %6.2f ms, clear-and-swap %6.2f ms: %5.2f x (target 2)\n",
               mc, fc, mc / fc);
   std::printf("CPU per frame, five fingers on the piano: %6.2f ms: %5.2f x (target 4)\n", fc5,
