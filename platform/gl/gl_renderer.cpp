@@ -131,6 +131,9 @@ ImageId GlRenderer::createCanvas(ImageStore& store, int w, int h) {
 }
 
 ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
+  // Before the first frame there is no picture to copy: no image, rather
+  // than a blank one and a frame canvas to take it from.
+  if (!drawn_any_) return kNoImage;
   needGl();
   attachImages(&store);
   ensureFrameCanvas();
@@ -421,10 +424,11 @@ void GlRenderer::endFrame() {
       presentWhole();
     }
     std::swap(frame_, last_frame_);
-    last_drawn_ = true;
+    last_drawn_ = drawn_any_ = true;
   } else {
     flush();
     last_drawn_ = false;
+    drawn_any_ = true;
     kept_valid_ = false;
     presentWhole();
     window_valid_ = false;

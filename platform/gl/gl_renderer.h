@@ -280,6 +280,7 @@ class GlRenderer final : public Renderer, private ImageListener {
   bool in_frame_ = false;      // between beginFrame and endFrame
   bool recording_ = false;     // in a frame, and nothing drawn yet
   bool last_drawn_ = false;    // last_frame_ is the picture in the window
+  bool drawn_any_ = false;     // a frame has been drawn since the start
   bool last_skipped_ = false;  // the last frame was not drawn again
   bool direct_ = false;        // the frame canvas's draws go to the window's port
   bool last_direct_ = false;   // last_frame_ was drawn so

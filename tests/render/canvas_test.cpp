@@ -83,6 +83,12 @@ TEST_F(RenderTest, TheFrameCanvasIsPresentedAtItsPortWithBars) {
 }
 
 TEST_F(RenderTest, ASnapshotCopiesTheFrameCanvasPixelForPixel) {
+  // Before the first frame there is nothing to copy: no image, and no
+  // texture made for one.
+  const size_t bytes = renderer->textureBytes();
+  EXPECT_EQ(renderer->snapshotFrameCanvas(store), kNoImage);
+  EXPECT_EQ(renderer->textureBytes(), bytes);
+
   const ImageId half = add(solidImage(8, 8, {{255, 0, 0, 100}}));
   const PixelBuffer before = frame(
       [&](Renderer& r) {
