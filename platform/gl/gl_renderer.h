@@ -62,8 +62,11 @@ class GlRenderer final : public Renderer, private ImageListener {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // False when the context could not build plain drawing; errors() tells why.
-  bool ok() const { return programs_.ok(); }
+  // False when the context cannot build plain drawing (built now if no draw
+  // has yet); errors() tells why.
+  bool ok() { return programs_.ok(); }
+  // A draw found that plain drawing does not build: nothing is drawn.
+  bool failed() const { return programs_.failed(); }
   const std::string& errors() const { return programs_.errors(); }
   int atlasPages() const { return bank_.atlasPages(); }
   // The next frame is drawn even when it asks for what the last one did

@@ -59,18 +59,23 @@ GLuint link(const char* fragment, std::string& errors) {
 
 }  // namespace
 
-Programs::Programs() {
-  static constexpr std::array<std::string_view, 5> kNoParams{};
-  plain_ = build(glsl::kPlain, kNoParams);
-}
-
 Programs::~Programs() {
   if (plain_.id) glDeleteProgram(plain_.id);
   for (const Program& p : shaders_)
     if (p.id) glDeleteProgram(p.id);
 }
 
+bool Programs::ok() {
+  static_cast<void>(get(kNone));
+  return plain_.id != 0;
+}
+
 const Program& Programs::get(ShaderId shader) {
+  if (!plain_tried_) {
+    static constexpr std::array<std::string_view, 5> kNoParams{};
+    plain_tried_ = true;
+    plain_ = build(glsl::kPlain, kNoParams);
+  }
   if (shader < 0 || static_cast<size_t>(shader) >= shaders_.size()) return plain_;
   const auto i = static_cast<size_t>(shader);
   if (!tried_[i]) {

@@ -1,7 +1,8 @@
-// The GLSL ES 1.00 programs: plain drawing, compiled at start, and the
-// shaders of kShaders, each compiled at its first use (most screens use
-// none, and compiling is most of a start's GL time); each once on the
-// current context, uniform locations looked up once.
+// The GLSL ES 1.00 programs, each compiled at its first use: plain drawing
+// at the first draw (a start whose first frame draws nothing compiles
+// nothing, and compiling is most of a start's GL time and memory), the
+// shaders of kShaders when asked for (most screens use none); each once on
+// the current context, uniform locations looked up once.
 #pragma once
 
 #include "engine/render.h"
@@ -25,16 +26,19 @@ struct Program {
 
 class Programs {
  public:
-  Programs();
+  Programs() = default;
   ~Programs();
   Programs(const Programs&) = delete;
   Programs& operator=(const Programs&) = delete;
 
-  // False when plain drawing did not compile; errors() tells why.
-  bool ok() const { return plain_.id != 0; }
+  // Whether plain drawing compiles (building it if not tried yet); errors()
+  // tells why not.
+  bool ok();
+  // Plain drawing was tried and did not compile.
+  bool failed() const { return plain_tried_ && plain_.id == 0; }
   const std::string& errors() const { return errors_; }
   // kNone: plain drawing; a shader that failed to build falls back to it.
-  // Builds the shader the first time it is asked for.
+  // Builds what is asked for the first time.
   const Program& get(ShaderId shader);
   // Shaders built so far, plain drawing included.
   int built() const;
@@ -43,6 +47,7 @@ class Programs {
   Program build(const char* fragment, const std::array<std::string_view, 5>& params);
 
   Program plain_;
+  bool plain_tried_ = false;
   std::array<Program, kShaders.size()> shaders_{};
   std::array<bool, kShaders.size()> tried_{};  // built, or failed to
   std::string errors_;

@@ -17,16 +17,13 @@ namespace tt::sdl {
 namespace {
 
 // The GL ES 2 renderer, drawing only what changed into a picture it keeps
-// (a window's back buffer is not kept after it is shown); the clearing
-// stand-in, with a warning, when the context cannot build its shaders.
-std::unique_ptr<Renderer> makeRenderer(std::ostream& err) {
+// (a window's back buffer is not kept after it is shown). Its shaders are
+// built at the first draw; onBeginFrame puts the clearing stand-in in its
+// place when they cannot be.
+std::unique_ptr<Renderer> makeRenderer() {
   gl::GlOptions options;
   options.keep_picture = true;
-  auto gl = std::make_unique<gl::GlRenderer>(options);
-  if (gl->ok()) return gl;
-  err << "tinytunes: the renderer cannot start (" << gl->errors()
-      << "); the window shows only colours\n";
-  return std::make_unique<ClearRenderer>();
+  return std::make_unique<gl::GlRenderer>(options);
 }
 
 std::unique_ptr<Audio> makeAudio(bool sound, const platform::AssetFolder& assets,
@@ -52,7 +49,7 @@ SdlPlatform::SdlPlatform(DesktopOptions options, Window& window, std::ostream& e
       debug_to_stderr_(options.debug_to_stderr),
       window_(window),
       err_(err),
-      renderer_(makeRenderer(err)),
+      renderer_(makeRenderer()),
       audio_(makeAudio(options.sound, assets(), config().data_dir, trace(), frameRef())),
       device_audio_(dynamic_cast<DesktopAudio*>(audio_.get())),
       gl_(dynamic_cast<gl::GlRenderer*>(renderer_.get())),
@@ -64,6 +61,12 @@ SdlPlatform::SdlPlatform(DesktopOptions options, Window& window, std::ostream& e
 SdlPlatform::~SdlPlatform() = default;
 
 void SdlPlatform::onBeginFrame() {
+  if (gl_ && gl_->failed()) {
+    err_ << "tinytunes: the renderer cannot start (" << gl_->errors()
+         << "); the window shows only colours\n";
+    gl_ = nullptr;
+    renderer_ = std::make_unique<ClearRenderer>();
+  }
   int w = 0, h = 0;
   window_.drawableSize(w, h);
   setWindowSize(w, h);
