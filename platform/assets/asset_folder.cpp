@@ -25,13 +25,13 @@ std::optional<std::string> AssetFolder::readAsset(std::string_view path) const {
 std::optional<ImageDesc> AssetFolder::loadImage(std::string_view path) {
   const std::optional<std::string> bytes = readAsset(path);
   if (!bytes) return std::nullopt;
-  const std::optional<Picture> picture = decodePicture(*bytes);
+  std::optional<Picture> picture = decodePicture(*bytes);
   if (!picture) return std::nullopt;
   const ImageManifest& images = manifest();
   const auto it = images.find(path);
   const ImageInfo info = it != images.end() ? it->second : ImageInfo{};
   std::optional<ImageDesc> desc =
-      splitStrip(picture->width, picture->height, info.frames, picture->rgba);
+      splitStrip(picture->width, picture->height, info.frames, std::move(picture->rgba));
   if (!desc) return std::nullopt;
   desc->origin_x = info.origin_x;
   desc->origin_y = info.origin_y;

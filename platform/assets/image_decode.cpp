@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <climits>
 #include <cstring>
@@ -32,19 +33,39 @@ bool pngTooLarge(std::string_view bytes) {
   return w * h > kMaxPixels;
 }
 
-}  // namespace
-
-std::optional<Picture> decodePicture(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX) || pngTooLarge(bytes))
+// A PNG straight into the picture's own pixels (libpng's simplified
+// reader): no decoder's copy beside them, so a large picture takes its own
+// size while it loads, not two or three times it.
+std::optional<Picture> decodePng(std::string_view bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+  Picture picture;
+  if (image.width == 0 || image.height == 0 ||
+      uint64_t{image.width} * uint64_t{image.height} > kMaxPixels) {
+    png_image_free(&image);
     return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  picture.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return picture;
+}
+
+// Any other format SDL_image reads, through its surface.
+std::optional<Picture> decodeOther(std::string_view bytes) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return std::nullopt;
   SurfacePtr loaded(IMG_Load_RW(rw, 1), SDL_FreeSurface);  // closes rw
   if (!loaded || loaded->w <= 0 || loaded->h <= 0 ||
       static_cast<uint64_t>(loaded->w) * static_cast<uint64_t>(loaded->h) > kMaxPixels)
     return std::nullopt;
-  // RGBA32 is R, G, B, A in memory on every byte order; PNGs with alpha
-  // usually decode to it already.
+  // RGBA32 is R, G, B, A in memory on every byte order.
   SurfacePtr converted(nullptr, SDL_FreeSurface);
   SDL_Surface* rgba = loaded.get();
   if (rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
@@ -65,8 +86,20 @@ std::optional<Picture> decodePicture(std::string_view bytes) {
   return picture;
 }
 
-std::optional<ImageDesc> splitStrip(int width, int height, int frames,
-                                    std::span<const uint8_t> rgba) {
+bool isPng(std::string_view bytes) {
+  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+  return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+}
+
+}  // namespace
+
+std::optional<Picture> decodePicture(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX) || pngTooLarge(bytes))
+    return std::nullopt;
+  return isPng(bytes) ? decodePng(bytes) : decodeOther(bytes);
+}
+
+std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vector<uint8_t> rgba) {
   if (width <= 0 || height <= 0 || frames <= 0 || width % frames != 0) return std::nullopt;
   const auto w = static_cast<size_t>(width), h = static_cast<size_t>(height);
   if (rgba.size() != w * h * 4) return std::nullopt;
@@ -74,12 +107,16 @@ std::optional<ImageDesc> splitStrip(int width, int height, int frames,
   d.width = width / frames;
   d.height = height;
   d.frames = frames;
-  const size_t frame_row = static_cast<size_t>(d.width) * 4;
-  d.rgba.resize(rgba.size());
-  uint8_t* out = d.rgba.data();
-  for (size_t f = 0; f < static_cast<size_t>(frames); ++f)
-    for (size_t y = 0; y < h; ++y, out += frame_row)
-      std::memcpy(out, rgba.data() + (y * w * 4) + f * frame_row, frame_row);
+  if (frames == 1) {
+    d.rgba = std::move(rgba);  // one frame is already frame-major
+  } else {
+    const size_t frame_row = static_cast<size_t>(d.width) * 4;
+    d.rgba.resize(rgba.size());
+    uint8_t* out = d.rgba.data();
+    for (size_t f = 0; f < static_cast<size_t>(frames); ++f)
+      for (size_t y = 0; y < h; ++y, out += frame_row)
+        std::memcpy(out, rgba.data() + (y * w * 4) + f * frame_row, frame_row);
+  }
   d.mask.resize(w * h);
   const uint8_t* alpha = d.rgba.data() + 3;
   for (uint8_t* m = d.mask.data(); m != d.mask.data() + d.mask.size(); ++m, alpha += 4)

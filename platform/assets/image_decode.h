@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,15 +17,16 @@ struct Picture {
   std::vector<uint8_t> rgba;
 };
 
-// PNG (or any format SDL_image reads) from memory; nullopt when the bytes
-// are not a readable image or it is larger than the game would ever load.
+// PNG (libpng), or any format SDL_image reads, from memory; nullopt when
+// the bytes are not a readable image or it is larger than the game would
+// ever load.
 std::optional<Picture> decodePicture(std::string_view bytes);
 
 // The one conversion from a decoded strip to an ImageDesc: `frames` equal
 // frames side by side become frame-major RGBA, with a mask of the pixels
 // whose alpha is above 0. nullopt when the strip cannot hold `frames` equal
-// frames (width not a multiple, no pixels, or rgba of the wrong size).
-std::optional<ImageDesc> splitStrip(int width, int height, int frames,
-                                    std::span<const uint8_t> rgba);
+// frames (width not a multiple, no pixels, or rgba of the wrong size). A
+// single frame keeps `rgba`'s buffer.
+std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vector<uint8_t> rgba);
 
 }  // namespace tt::platform

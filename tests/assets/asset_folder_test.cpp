@@ -58,6 +58,15 @@ TEST(SplitStripTest, FramesBecomeFrameMajorWithAMaskOfTheirAlpha) {
       }
 }
 
+TEST(SplitStripTest, OneFrameKeepsItsPixelsWhereTheyAre) {
+  std::vector<uint8_t> px(3 * 2 * 4, 7);
+  const uint8_t* where = px.data();
+  const std::optional<ImageDesc> d = splitStrip(3, 2, 1, std::move(px));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->rgba.data(), where) << "a copy: a large picture takes twice its size to load";
+  EXPECT_EQ(d->mask.size(), 6u);
+}
+
 TEST(SplitStripTest, RefusesStripsThatDoNotHoldTheirFrames) {
   const std::vector<uint8_t> px(6 * 2 * 4, 255);
   const struct {
@@ -66,7 +75,9 @@ TEST(SplitStripTest, RefusesStripsThatDoNotHoldTheirFrames) {
   } cases[] = {{6, 2, 4, px.size()}, {6, 2, 0, px.size()},     {0, 2, 1, 0},
                {6, 0, 1, 0},         {6, 2, 3, px.size() - 4}, {-6, -2, 1, px.size()}};
   for (const auto& c : cases)
-    EXPECT_FALSE(splitStrip(c.width, c.height, c.frames, std::span(px).first(c.bytes)))
+    EXPECT_FALSE(
+        splitStrip(c.width, c.height, c.frames,
+                   std::vector<uint8_t>(px.begin(), px.begin() + static_cast<ptrdiff_t>(c.bytes))))
         << c.width << "x" << c.height << " / " << c.frames;
 }
 
