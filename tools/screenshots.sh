@@ -2,7 +2,8 @@
 # Writes PNG pictures of every screen at the three window shapes we review
 # (a phone 1024x575, a long phone 2400x1080, a tablet 1024x768), for
 # reviewing layout and art: the splash, the main menu, the three music
-# screens at rest and with a key held, and the grown-up screens (parent
+# screens at rest and with a key held (and, on the piano, the slide into it
+# and the end-of-play screen), and the grown-up screens (parent
 # corner, language, age gate) through tinytunes_screen_shot; then the age
 # gate as the consent flow opens it and the menu with its badge. Needs a built tree (scripts/run or scripts/test)
 # and xvfb-run when there is no display.
@@ -55,19 +56,28 @@ EOF
   echo "$out/splash_$size.png"
   for screen in piano cats animals; do
     # The menu at frame 20; the slide into the screen is over by frame 100.
-    menu=""
-    [[ $screen == piano ]] && menu="{\"frame\":20,\"screenshot\":\"$out/menu_$size.png\"}"
+    # On the piano also the slide halfway, and the end-of-play screen that
+    # the back key opens after a note.
+    menu="" slide="" end='{"frame":128,"quit":true}'
+    if [[ $screen == piano ]]; then
+      menu="{\"frame\":20,\"screenshot\":\"$out/menu_$size.png\"}"
+      slide="{\"frame\":44,\"screenshot\":\"$out/slide_$size.png\"}"
+      end="{\"frame\":130,\"key\":\"back\"}
+{\"frame\":155,\"screenshot\":\"$out/end_of_play_$size.png\"}
+{\"frame\":156,\"quit\":true}"
+    fi
     play windows "$size" <<EOF
 $menu
 {"frame":30,"touch":0,$(pixel "$size" ${door[$screen]}),"down":true}
 {"frame":31,"touch":0,"down":false}
+$slide
 {"frame":120,"screenshot":"$out/${screen}_$size.png"}
 {"frame":121,"touch":1,$(pixel "$size" ${key[$screen]}),"down":true}
 {"frame":126,"screenshot":"$out/${screen}_held_$size.png"}
 {"frame":127,"touch":1,"down":false}
-{"frame":128,"quit":true}
+$end
 EOF
-    [[ -n $menu ]] && echo "$out/menu_$size.png"
+    [[ -n $menu ]] && echo "$out/menu_$size.png" "$out/slide_$size.png" "$out/end_of_play_$size.png"
     echo "$out/${screen}_$size.png"
     echo "$out/${screen}_held_$size.png"
   done
