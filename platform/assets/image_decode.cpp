@@ -18,24 +18,10 @@ constexpr uint64_t kMaxPixels = uint64_t{64} << 20;
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
-uint32_t bigEndian32(std::string_view bytes, size_t at) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return v;
-}
-
-// A PNG whose header announces more pixels than we accept; decided before
-// the decoder allocates anything.
-bool pngTooLarge(std::string_view bytes) {
-  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
-  const uint64_t w = bigEndian32(bytes, 16), h = bigEndian32(bytes, 20);
-  return w * h > kMaxPixels;
-}
-
 // A PNG straight into the picture's own pixels (libpng's simplified
 // reader): no decoder's copy beside them, so a large picture takes its own
-// size while it loads, not two or three times it.
+// size while it loads, not two or three times it. Its size is read from the
+// header and refused before anything is allocated.
 std::optional<Picture> decodePng(std::string_view bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -87,15 +73,14 @@ std::optional<Picture> decodeOther(std::string_view bytes) {
 }
 
 bool isPng(std::string_view bytes) {
-  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-  return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+  return bytes.size() >= 8 &&
+         png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
 }
 
 }  // namespace
 
 std::optional<Picture> decodePicture(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX) || pngTooLarge(bytes))
-    return std::nullopt;
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
   return isPng(bytes) ? decodePng(bytes) : decodeOther(bytes);
 }
 

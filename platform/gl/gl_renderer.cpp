@@ -424,16 +424,16 @@ void GlRenderer::endFrame() {
       presentWhole();
     }
     std::swap(frame_, last_frame_);
-    last_drawn_ = drawn_any_ = true;
+    last_drawn_ = true;
   } else {
     flush();
     last_drawn_ = false;
-    drawn_any_ = true;
     kept_valid_ = false;
     presentWhole();
     window_valid_ = false;
   }
   in_frame_ = false;
+  drawn_any_ = true;
   last_direct_ = !used_canvas;
   last_ = current_;
   // A second of frames without it: the frame canvas's memory goes back.

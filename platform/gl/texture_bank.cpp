@@ -161,7 +161,7 @@ PageId TextureBank::newAtlas(bool thrifty) {
 
 void TextureBank::fitAtlas(Page& p) {
   const auto steps = [this](int used) {
-    return std::clamp((used + kAtlasRows - 1) / kAtlasRows * kAtlasRows, kAtlasRows, atlas_size_);
+    return std::clamp((used + kAtlasStep - 1) / kAtlasStep * kAtlasStep, kAtlasStep, atlas_size_);
   };
   const int want_w = steps(p.packer->usedWidth()), want_h = steps(p.packer->usedHeight());
   if (p.tex && want_w == p.w && want_h == p.h) return;

@@ -9,10 +9,12 @@
 // Freed images give their room back (ShelfPacker, a shelf at a time); an
 // atlas page left with no images is destroyed. An atlas page is laid out
 // atlas_size a side but its texture is only as wide and as tall as the
-// shelves on it, in steps of kAtlasRows: at each packing it grows or
-// shrinks to them, its content copied, so a page holding one tall image is
-// no wider than it and a screen's rows left empty go back. Uploads read the image's own pixels,
-// with only its border rows and columns copied aside, so no second copy of a large image is made.
+// shelves on it, in steps of kAtlasStep: at each packing it is fitted to
+// them again, its content copied, so a page holding one tall image is no
+// wider than it and a screen's rows left empty go back. Only a small page
+// takes images beyond its texture (see packCandidates). Uploads read the
+// image's own pixels, with only its border rows and columns copied aside,
+// so no second copy of a large image is made.
 //
 // Layout of an image on its page: its frames side by side in cells, as
 // many to a row as the page takes, each frame with a 1-pixel border copied
@@ -61,7 +63,7 @@ inline FrameRect uv(const FrameRect& texels, const Page& page) {
   return {texels.u0 / w, texels.v0 / h, texels.u1 / w, texels.v1 / h};
 }
 
-inline constexpr int kAtlasRows = 64;  // an atlas texture's sides change in these
+inline constexpr int kAtlasStep = 64;  // an atlas texture's sides change in these
 
 // A linear-filtered, edge-clamped RGBA texture (pixels may be nullptr);
 // left bound to GL_TEXTURE_2D. 0 when the driver refuses.

@@ -9,8 +9,8 @@
 #include "platform/text/font_text_renderer.h"
 
 #include <SDL.h>
-#include <array>
 
+#include <array>
 #include <string>
 
 namespace tt::sdl {

@@ -102,15 +102,15 @@ TEST_F(LateImagesTest, FreedImagesGiveTheirRoomBack) {
 }
 
 // An atlas page's texture is only as wide and as tall as its shelves, in
-// steps of kAtlasRows. A small page grows for later images, keeping its
+// steps of kAtlasStep. A small page grows for later images, keeping its
 // pictures; a large one does not (its old texture would live on beside the
 // new one while copied): what does not fit in it goes on a page of its own.
 class AtlasGrowthTest : public RenderTest {};
 
 TEST_F(AtlasGrowthTest, APageFitsItsShelvesAndOnlyASmallOneGrows) {
-  constexpr size_t kRows = gl::kAtlasRows;
+  constexpr size_t kStep = gl::kAtlasStep;
   const size_t fixed = 4 + size_t{kW} * kH * 4;  // the white texel, the frame canvas
-  const auto page = [](size_t w, size_t h) { return w * kRows * h * kRows * 4; };
+  const auto page = [](size_t w, size_t h) { return w * kStep * h * kStep * 4; };
   const ImageId early = add(solidImage(4, 4, {kRed}));
   renderer->packImages();
   frame([&](Renderer& r) { r.drawImage({.image = early}); });
