@@ -13,6 +13,9 @@ static_assert(kBorder == 1);
 constexpr int kWhiteBlock = 4;  // a white square on every atlas page, for fills
 // An atlas page this small or smaller may grow to take more images.
 constexpr size_t kGrowableBytes = size_t{1} << 20;
+// What a picture on a page of its own must save in texture, bytes: below
+// that, one more page to bind costs more than it saves.
+constexpr int64_t kAloneSaving = int64_t{1} << 20;
 
 }  // namespace
 
@@ -138,10 +141,10 @@ void TextureBank::releasePage(PageId id) {
     if (pages_[i].atlas) first_atlas_ = static_cast<PageId>(i);
 }
 
-PageId TextureBank::newAtlas(bool thrifty) {
+PageId TextureBank::newAtlas(bool thrifty, int w, int h) {
   Page p;
   p.atlas = true;
-  p.packer = std::make_unique<ShelfPacker>(atlas_size_, atlas_size_, thrifty);
+  p.packer = std::make_unique<ShelfPacker>(w, h, thrifty);
   const auto spot = p.packer->place(kWhiteBlock, kWhiteBlock);
   p.white_u = static_cast<float>(spot->x) + kWhiteBlock / 2.0f;
   p.white_v = static_cast<float>(spot->y) + kWhiteBlock / 2.0f;
@@ -159,11 +162,12 @@ PageId TextureBank::newAtlas(bool thrifty) {
   return id;
 }
 
+int TextureBank::stepped(int used) const {
+  return std::clamp((used + kAtlasStep - 1) / kAtlasStep * kAtlasStep, kAtlasStep, atlas_size_);
+}
+
 void TextureBank::fitAtlas(Page& p) {
-  const auto steps = [this](int used) {
-    return std::clamp((used + kAtlasStep - 1) / kAtlasStep * kAtlasStep, kAtlasStep, atlas_size_);
-  };
-  const int want_w = steps(p.packer->usedWidth()), want_h = steps(p.packer->usedHeight());
+  const int want_w = stepped(p.packer->usedWidth()), want_h = stepped(p.packer->usedHeight());
   if (p.tex && want_w == p.w && want_h == p.h) return;
   const GLuint fitted = makeTexture(want_w, want_h, nullptr);
   if (!fitted) return;  // the driver refused: what was placed beyond the texture draws nothing
@@ -309,19 +313,41 @@ void TextureBank::packNew() {
   packCandidates();
 }
 
-bool TextureBank::thriftiest(const Candidate* from) const {
+TextureBank::PagePlan TextureBank::planPage(const Candidate* from) const {
   const Candidate* end = candidates_.data() + candidates_.size();
-  // Texels of a new page taking from..end laid out either way; a layout
-  // that leaves some out counts as a full page.
-  const auto area = [&](bool thrifty) {
-    ShelfPacker trial(atlas_size_, atlas_size_, thrifty);
-    trial.place(kWhiteBlock, kWhiteBlock);
-    for (const Candidate* c = from; c != end; ++c)
-      if (c->page < 0 && !trial.place(c->region.w, c->region.h))
-        return int64_t{atlas_size_} * atlas_size_;
-    return int64_t{trial.usedWidth()} * trial.usedHeight();
+  const int64_t full = int64_t{atlas_size_} * atlas_size_;
+  // Texels of the texture of a new page taking first..end laid out either
+  // way, the better of the two; a layout that leaves some out counts as a
+  // full page. Every candidate after `from` is still without a page.
+  const auto area = [&](const Candidate* first, bool& thrifty) {
+    int64_t best = full;
+    for (const bool t : {true, false}) {
+      ShelfPacker trial(atlas_size_, atlas_size_, t);
+      trial.place(kWhiteBlock, kWhiteBlock);
+      bool all = true;
+      for (const Candidate* c = first; c != end && all; ++c)
+        all = c->page >= 0 || trial.place(c->region.w, c->region.h).has_value();
+      const int64_t texels =
+          all ? int64_t{stepped(trial.usedWidth())} * stepped(trial.usedHeight()) : full;
+      if (texels < best || (t && texels == best)) {
+        best = texels;
+        thrifty = t;
+      }
+    }
+    return best;
   };
-  return area(true) <= area(false);
+  PagePlan plan;
+  const int64_t together = area(from, plan.thrifty);
+  // The tallest alone, on a page of its size: a strip much taller than
+  // the rest would otherwise leave most of its shelf empty.
+  const Region& tall = from->region;
+  if (from + 1 == end || tall.h + kWhiteBlock > atlas_size_) return plan;
+  bool rest_thrifty = true;
+  const int64_t alone =
+      int64_t{stepped(std::max(tall.w, kWhiteBlock))} * stepped(tall.h + kWhiteBlock) +
+      area(from + 1, rest_thrifty);
+  plan.alone = (together - alone) * 4 >= kAloneSaving;
+  return plan;
 }
 
 void TextureBank::packCandidates() {
@@ -349,7 +375,10 @@ void TextureBank::packCandidates() {
       }
     }
     if (c.page >= 0) continue;
-    const PageId fresh = newAtlas(thriftiest(&c));
+    const PagePlan plan = planPage(&c);
+    const PageId fresh = plan.alone ? newAtlas(true, stepped(std::max(c.region.w, kWhiteBlock)),
+                                               stepped(c.region.h + kWhiteBlock))
+                                    : newAtlas(plan.thrifty, atlas_size_, atlas_size_);
     if (const auto s = pages_[static_cast<size_t>(fresh)].packer->place(c.region.w, c.region.h)) {
       c.page = fresh;
       c.spot = *s;

@@ -131,10 +131,20 @@ class TextureBank {
   void releasePage(PageId id);
   ImageTexture* entry(ImageId id);
   PageId newPage(Page page);
-  PageId newAtlas(bool thrifty);
-  // Whether a new page for the candidates from `from` on that no page has
-  // taken is smaller with thrifty shelves (ShelfPacker) than without.
-  bool thriftiest(const Candidate* from) const;
+  // A new atlas page laid out w x h texels at most.
+  PageId newAtlas(bool thrifty, int w, int h);
+  // How a new page takes the candidates from `from` on (none of which a
+  // page has taken yet): with thrifty shelves (ShelfPacker) or not,
+  // whichever makes the smaller texture, or `from`, the tallest, alone on
+  // a page of its own size when that and a page for the rest save a
+  // megabyte or more.
+  struct PagePlan {
+    bool thrifty = true;
+    bool alone = false;
+  };
+  PagePlan planPage(const Candidate* from) const;
+  // A texture side taking `used` texels: kAtlasStep steps, within a page.
+  int stepped(int used) const;
   // Sizes an atlas page's texture to its shelves.
   void fitAtlas(Page& page);
   void upload(const ImageDesc& d, PageId page, int x, int y, const Region& r, ImageTexture& out);

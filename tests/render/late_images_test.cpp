@@ -163,5 +163,28 @@ TEST_F(AtlasGrowthTest, ANewPageLaysOutItsBatchInTheSmallerWay) {
   expectProbes(px, probes);
 }
 
+// A strip far taller than the rest of its batch goes on a page of its own
+// size, the rest on a page as low as they are: together they would leave
+// most of the strip's 902-row shelf empty.
+TEST_F(AtlasGrowthTest, AStripFarTallerThanItsBatchGetsAPageOfItsOwn) {
+  const ImageId strip = add(solidImage(20, 900, {kBlue}));
+  const ImageId wide = add(solidImage(1500, 40, {kGreen}));
+  const ImageId square = add(solidImage(100, 100, {kRed}));
+  renderer->packImages();
+  EXPECT_EQ(renderer->atlasPages(), 2);
+  // 64 x 960 for the strip under its page's white block; 1664 x 128 for the
+  // wide one beside the square. Together: 1664 x 960.
+  EXPECT_EQ(renderer->textureBytes(), (size_t{64} * 960 + size_t{1664} * 128) * 4 + 4);
+  const PixelBuffer px = frame([&](Renderer& r) {
+    r.drawImage({.image = strip, .x = 0, .y = 0});
+    r.drawImage({.image = wide, .x = 20, .y = 0});
+    r.drawImage({.image = square, .x = 30, .y = 10});
+    r.fillRect(44, 22, 48, 26, kWhite, 1);  // from a page's white block
+  });
+  const Probe probes[] = {{5, 5, kBlue},  {19, 30, kBlue}, {25, 5, kGreen},
+                          {35, 20, kRed}, {62, 30, kRed},  {46, 24, kWhite}};
+  expectProbes(px, probes);
+}
+
 }  // namespace
 }  // namespace tt::testing
