@@ -17,10 +17,11 @@ void computeBox(ImageDesc& d) {
   int l = d.width, t = d.height, r = 0, b = 0;
   const size_t frame_px = static_cast<size_t>(d.width) * static_cast<size_t>(d.height);
   for (int f = 0; f < d.frames; ++f) {
-    const uint8_t* m = d.mask.data() + frame_px * static_cast<size_t>(f);
+    const size_t first = frame_px * static_cast<size_t>(f);
     for (int y = 0; y < d.height; ++y) {
       for (int x = 0; x < d.width; ++x) {
-        if (!m[static_cast<size_t>(y) * static_cast<size_t>(d.width) + static_cast<size_t>(x)])
+        if (!d.mask.solid(first + static_cast<size_t>(y) * static_cast<size_t>(d.width) +
+                          static_cast<size_t>(x)))
           continue;
         l = std::min(l, x);
         t = std::min(t, y);
@@ -63,8 +64,7 @@ ImageId ImageStore::addRgba(int width, int height, int frames, std::vector<uint8
   const size_t px = static_cast<size_t>(std::max(width, 0)) *
                     static_cast<size_t>(std::max(height, 0)) * static_cast<size_t>(d.frames);
   if (rgba.size() == px * 4) {
-    d.mask.resize(px);
-    for (size_t i = 0; i < px; ++i) d.mask[i] = rgba[i * 4 + 3] > 0 ? 1 : 0;
+    d.mask = Mask::fromAlpha(rgba);
     d.rgba = std::move(rgba);
   }
   return add(std::move(d));
@@ -110,7 +110,7 @@ bool ImageStore::solidAt(const ImageDesc& image, int frame, int px, int py) {
       (static_cast<size_t>(f) * static_cast<size_t>(image.height) + static_cast<size_t>(py)) *
           static_cast<size_t>(image.width) +
       static_cast<size_t>(px);
-  return image.mask[i] != 0;
+  return image.mask.solid(i);
 }
 
 }  // namespace tt

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/ids.h"
+#include "engine/mask.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,9 +25,8 @@ struct ImageDesc {
   // Opaque-pixel box over all frames, pixels, right and bottom exclusive;
   // computed from the mask when it is given.
   int box_left = 0, box_top = 0, box_right = 0, box_bottom = 0;
-  // One byte per pixel and frame (frame-major, rows top-down): nonzero =
-  // solid. Empty: the whole frame is solid.
-  std::vector<uint8_t> mask;
+  // Which pixels of each frame are solid; empty: all of them.
+  Mask mask;
   // Straight RGBA pixels, frame-major (frame 0's rows top-down, then frame
   // 1's, width * height * 4 bytes each); empty when the backend holds none
   // (canvases and snapshots live in the renderer only) and once a renderer

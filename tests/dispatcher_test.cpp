@@ -272,7 +272,7 @@ TEST_F(DispatcherTest, DisabledEntityGetsNothingAndKeepsItsPressForLater) {
 TEST_F(DispatcherTest, PreciseEntityIsHitOnItsSolidPixelsOnly) {
   ImageDesc ring;  // 4 x 4, solid on the border only
   ring.width = ring.height = 4;
-  ring.mask = {1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1};
+  ring.mask = Mask::fromBytes(std::vector<uint8_t>{1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1});
   Probe& e = probe(100, 100, -30);
   e.image = world().images().add(ring);
   e.xscale = e.yscale = 25;  // 100 x 100 units, the hole 50 x 50 in the middle

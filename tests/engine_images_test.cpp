@@ -11,10 +11,10 @@ ImageDesc twoFrames() {
   ImageDesc d;
   d.width = d.height = 4;
   d.frames = 2;
-  d.mask.assign(32, 0);
+  d.mask = Mask(32);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) d.mask[static_cast<size_t>(y * 4 + x)] = 1;
-  d.mask[16 + 15] = 1;
+    for (int x = 0; x < 2; ++x) d.mask.set(static_cast<size_t>(y * 4 + x), true);
+  d.mask.set(16 + 15, true);
   return d;
 }
 
@@ -42,7 +42,7 @@ TEST(ImageStoreTest, BoxCoversTheSolidPixelsOfEveryFrame) {
   EXPECT_EQ(d->box_right, 4);
   EXPECT_EQ(d->box_bottom, 4);
   ImageDesc bad = twoFrames();
-  bad.mask.resize(3);  // wrong size: treated as a solid rectangle
+  bad.mask = Mask(3);  // wrong size: treated as a solid rectangle
   EXPECT_TRUE(ImageStore::solidAt(*store.get(store.add(bad)), 0, 3, 3));
   // From pixels: alpha decides.
   std::vector<uint8_t> rgba(2 * 1 * 4, 0);

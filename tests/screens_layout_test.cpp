@@ -23,7 +23,9 @@ constexpr int kSettleFrames = 5;  // the screen's first frames: images chosen, a
 // Every pixel of every frame is solid (an animation has no pixels to judge).
 bool solidImage(const ImageDesc& d) {
   if (d.skeleton) return false;
-  return std::all_of(d.mask.begin(), d.mask.end(), [](uint8_t m) { return m != 0; });
+  for (size_t i = 0; i < d.mask.size(); ++i)
+    if (!d.mask.solid(i)) return false;
+  return true;  // no mask: every pixel is
 }
 
 struct Drawn {

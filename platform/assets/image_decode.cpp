@@ -102,10 +102,7 @@ std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vect
       for (size_t y = 0; y < h; ++y, out += frame_row)
         std::memcpy(out, rgba.data() + (y * w * 4) + f * frame_row, frame_row);
   }
-  d.mask.resize(w * h);
-  const uint8_t* alpha = d.rgba.data() + 3;
-  for (uint8_t* m = d.mask.data(); m != d.mask.data() + d.mask.size(); ++m, alpha += 4)
-    *m = *alpha > 0 ? 1 : 0;
+  d.mask = Mask::fromAlpha(d.rgba);
   return d;
 }
 

@@ -54,7 +54,7 @@ TEST(SplitStripTest, FramesBecomeFrameMajorWithAMaskOfTheirAlpha) {
       for (int x = 0; x < 2; ++x) {
         const size_t i = static_cast<size_t>((f * 2 + y) * 2 + x);
         EXPECT_EQ(d->rgba[i * 4], 2 * f + x + 10 * y) << f << "," << x << "," << y;
-        EXPECT_EQ(d->mask[i], x % 2) << f << "," << x << "," << y;
+        EXPECT_EQ(d->mask.solid(i), x % 2 == 1) << f << "," << x << "," << y;
       }
 }
 
@@ -64,7 +64,7 @@ TEST(SplitStripTest, OneFrameKeepsItsPixelsWhereTheyAre) {
   const std::optional<ImageDesc> d = splitStrip(3, 2, 1, std::move(px));
   ASSERT_TRUE(d);
   EXPECT_EQ(d->rgba.data(), where) << "a copy: a large picture takes twice its size to load";
-  EXPECT_EQ(d->mask.size(), 6u);
+  EXPECT_TRUE(d->mask.empty()) << "no pixel is clear: the picture needs no mask";
 }
 
 TEST(SplitStripTest, RefusesStripsThatDoNotHoldTheirFrames) {

@@ -63,10 +63,13 @@ TEST(BuiltImagesTest, EachListedImageLoadsAsItsManifestSays) {
     EXPECT_FLOAT_EQ(image->origin_y, origin[1].get<float>());
     // Frame f's pixel (x, y) is the strip's (f * width + x, y); the mask is
     // its alpha above 0, and the art has both solid and clear pixels unless
-    // the manifest marks it opaque (backgrounds).
+    // the manifest marks it opaque (backgrounds: no mask, all solid).
     const auto w = static_cast<size_t>(image->width), h = static_cast<size_t>(image->height);
     ASSERT_EQ(image->rgba.size(), strip->rgba.size());
-    ASSERT_EQ(image->mask.size(), w * h * static_cast<size_t>(frames));
+    const size_t pixels = w * h * static_cast<size_t>(frames);
+    if (!image->mask.empty()) {
+      ASSERT_EQ(image->mask.size(), pixels);
+    }
     size_t solid = 0, wrong_pixels = 0, wrong_mask = 0;
     for (size_t f = 0; f < static_cast<size_t>(frames); ++f)
       for (size_t y = 0; y < h; ++y)
@@ -76,16 +79,18 @@ TEST(BuiltImagesTest, EachListedImageLoadsAsItsManifestSays) {
           for (size_t c = 0; c < 4; ++c)
             wrong_pixels += image->rgba[i * 4 + c] != strip->rgba[s * 4 + c];
           const bool opaque = image->rgba[i * 4 + 3] > 0;
-          wrong_mask += (image->mask[i] != 0) != opaque;
+          wrong_mask += (image->mask.empty() || image->mask.solid(i)) != opaque;
           solid += opaque;
         }
     EXPECT_EQ(wrong_pixels, 0u);
     EXPECT_EQ(wrong_mask, 0u);
     EXPECT_GT(solid, 0u);
-    if (entry.value("opaque", false))
-      EXPECT_EQ(solid, image->mask.size());
-    else
-      EXPECT_LT(solid, image->mask.size());
+    if (entry.value("opaque", false)) {
+      EXPECT_EQ(solid, pixels);
+      EXPECT_TRUE(image->mask.empty()) << "a solid picture keeps no mask";
+    } else {
+      EXPECT_LT(solid, pixels);
+    }
   }
 }
 
