@@ -386,21 +386,51 @@ void TextureBank::packCandidates() {
       releasePage(fresh);
     }
   }
-  for (Page& p : pages_)
-    if (p.atlas) fitAtlas(p);
+  // Then page by page, so that pictures' pixels go before the next texture
+  // is made: first the pages taking theirs within their texture as it is,
+  // then the others, the one taking the most first, each sized (made or
+  // grown) just before its pictures go in.
+  struct Taker {
+    PageId page;
+    bool as_is;
+    size_t bytes;
+  };
+  std::vector<Taker> takers;
   for (const Candidate& c : candidates_) {
     if (c.page < 0) continue;
-    Page& p = pages_[static_cast<size_t>(c.page)];
-    if (c.spot.x + c.region.w > p.w || c.spot.y + c.region.h > p.h) {  // could not grow
-      p.packer->release(c.spot);
+    const auto t = std::find_if(takers.begin(), takers.end(),
+                                [&](const Taker& k) { return k.page == c.page; });
+    const size_t bytes = static_cast<size_t>(c.region.w) * static_cast<size_t>(c.region.h) * 4;
+    if (t != takers.end()) {
+      t->bytes += bytes;
       continue;
     }
-    ImageTexture* e = entry(c.id);
-    upload(*store_->get(c.id), c.page, c.spot.x, c.spot.y, c.region, *e);
-    e->spot = c.spot;
-    ++p.live;
-    store_->releasePixels(c.id);
+    const Page& p = pages_[static_cast<size_t>(c.page)];
+    const bool as_is =
+        stepped(p.packer->usedWidth()) == p.w && stepped(p.packer->usedHeight()) == p.h;
+    takers.push_back({c.page, as_is, bytes});
   }
+  std::stable_sort(takers.begin(), takers.end(), [](const Taker& a, const Taker& b) {
+    return a.as_is != b.as_is ? a.as_is : a.bytes > b.bytes;
+  });
+  for (const Taker& t : takers) {
+    Page& p = pages_[static_cast<size_t>(t.page)];
+    fitAtlas(p);
+    for (const Candidate& c : candidates_) {
+      if (c.page != t.page) continue;
+      if (c.spot.x + c.region.w > p.w || c.spot.y + c.region.h > p.h) {  // could not grow
+        p.packer->release(c.spot);
+        continue;
+      }
+      ImageTexture* e = entry(c.id);
+      upload(*store_->get(c.id), c.page, c.spot.x, c.spot.y, c.region, *e);
+      e->spot = c.spot;
+      ++p.live;
+      store_->releasePixels(c.id);
+    }
+  }
+  for (Page& p : pages_)  // the rest, to the shelves left since the last packing
+    if (p.atlas) fitAtlas(p);
   candidates_.clear();
 }
 
