@@ -315,38 +315,35 @@ void TextureBank::packNew() {
 
 TextureBank::PagePlan TextureBank::planPage(const Candidate* from) const {
   const Candidate* end = candidates_.data() + candidates_.size();
-  const int64_t full = int64_t{atlas_size_} * atlas_size_;
-  // Texels of the texture of a new page taking first..end laid out either
-  // way, the better of the two; a layout that leaves some out counts as a
-  // full page. Every candidate after `from` is still without a page.
-  const auto area = [&](const Candidate* first, bool& thrifty) {
-    int64_t best = full;
-    for (const bool t : {true, false}) {
-      ShelfPacker trial(atlas_size_, atlas_size_, t);
+  // The smaller texture of a new page taking first..end, laid out either
+  // way; a layout that leaves some out counts as a full page.
+  struct Layout {
+    int64_t texels;
+    bool thrifty;
+  };
+  const auto layout = [&](const Candidate* first) {
+    Layout best{int64_t{atlas_size_} * atlas_size_, true};
+    for (const bool thrifty : {true, false}) {
+      ShelfPacker trial(atlas_size_, atlas_size_, thrifty);
       trial.place(kWhiteBlock, kWhiteBlock);
       bool all = true;
       for (const Candidate* c = first; c != end && all; ++c)
-        all = c->page >= 0 || trial.place(c->region.w, c->region.h).has_value();
-      const int64_t texels =
-          all ? int64_t{stepped(trial.usedWidth())} * stepped(trial.usedHeight()) : full;
-      if (texels < best || (t && texels == best)) {
-        best = texels;
-        thrifty = t;
-      }
+        all = trial.place(c->region.w, c->region.h).has_value();
+      const int64_t texels = int64_t{stepped(trial.usedWidth())} * stepped(trial.usedHeight());
+      if (all && texels < best.texels) best = {texels, thrifty};
     }
     return best;
   };
-  PagePlan plan;
-  const int64_t together = area(from, plan.thrifty);
+  const Layout together = layout(from);
+  PagePlan plan{together.thrifty, false};
   // The tallest alone, on a page of its size: a strip much taller than
   // the rest would otherwise leave most of its shelf empty.
   const Region& tall = from->region;
   if (from + 1 == end || tall.h + kWhiteBlock > atlas_size_) return plan;
-  bool rest_thrifty = true;
   const int64_t alone =
       int64_t{stepped(std::max(tall.w, kWhiteBlock))} * stepped(tall.h + kWhiteBlock) +
-      area(from + 1, rest_thrifty);
-  plan.alone = (together - alone) * 4 >= kAloneSaving;
+      layout(from + 1).texels;
+  plan.alone = (together.texels - alone) * 4 >= kAloneSaving;
   return plan;
 }
 

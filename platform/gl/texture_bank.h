@@ -134,10 +134,10 @@ class TextureBank {
   // A new atlas page laid out w x h texels at most.
   PageId newAtlas(bool thrifty, int w, int h);
   // How a new page takes the candidates from `from` on (none of which a
-  // page has taken yet): with thrifty shelves (ShelfPacker) or not,
-  // whichever makes the smaller texture, or `from`, the tallest, alone on
-  // a page of its own size when that and a page for the rest save a
-  // megabyte or more.
+  // page has taken yet; the batch's tallest first): with thrifty shelves
+  // (ShelfPacker) or not, whichever makes the smaller texture, or `from`,
+  // the tallest, alone on a page of its own size when that and a page for
+  // the rest save a megabyte or more.
   struct PagePlan {
     bool thrifty = true;
     bool alone = false;
