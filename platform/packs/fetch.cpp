@@ -1,5 +1,6 @@
 #include "platform/packs/fetch.h"
 
+#include "platform/assets/regular_file.h"
 #include "platform/packs/lazy_libraries.h"
 
 #include <algorithm>
@@ -40,7 +41,61 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
          });
 }
 
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads a file:// address straight from disk, whole: the packs a build
+// publishes beside it need neither libcurl nor the TLS libraries it brings
+// (about 7 MiB resident once loaded).
+bool readFileAddress(const std::string& url, uint64_t max_bytes, const std::atomic<bool>& cancel,
+                     const Fetcher::Progress& progress, std::string& out, std::string& error) {
+  const std::optional<std::filesystem::path> path = fileAddressPath(url);
+  if (!path) {
+    error = "refused address " + url + ": not a file on this machine";
+    return false;
+  }
+  if (cancel.load(std::memory_order_relaxed)) {
+    error = url + ": cancelled";
+    return false;
+  }
+  platform::RegularFileRead read = platform::readRegularFile(*path, max_bytes);
+  if (!read.bytes) {
+    error = url + ": " +
+            (read.reason == "too large" ? "more than " + std::to_string(max_bytes) + " bytes"
+                                        : read.reason);
+    return false;
+  }
+  out = std::move(*read.bytes);
+  if (progress) progress(out.size());
+  return true;
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> fileAddressPath(std::string_view url) {
+  constexpr std::string_view kScheme = "file://", kLocalHost = "localhost";
+  if (!startsWithNoCase(url, kScheme)) return std::nullopt;
+  std::string_view rest = url.substr(kScheme.size());
+  if (startsWithNoCase(rest, kLocalHost)) rest.remove_prefix(kLocalHost.size());
+  if (rest.empty() || rest.front() != '/') return std::nullopt;  // another host
+  std::string path;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      path += rest[i];
+      continue;
+    }
+    const int hi = i + 2 < rest.size() ? hexDigit(rest[i + 1]) : -1;
+    const int lo = i + 2 < rest.size() ? hexDigit(rest[i + 2]) : -1;
+    if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) return std::nullopt;  // malformed, or a NUL
+    path += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return std::filesystem::path(path);
+}
 
 struct Fetcher::Handle {
   CURL* curl = nullptr;
@@ -61,7 +116,9 @@ bool Fetcher::fetch(const std::string& url, uint64_t max_bytes, const FetchSetti
                     const std::atomic<bool>& cancel, const Progress& progress, std::string& out,
                     std::string& error) {
   out.clear();
-  // libcurl is loaded at the first download.
+  if (startsWithNoCase(url, "file://"))
+    return readFileAddress(url, max_bytes, cancel, progress, out, error);
+  // libcurl is loaded at the first download from the network.
   const CurlApi* curl = curlApi();
   if (curl && !handle_->curl) handle_->curl = curl->easy_init();
   CURL* c = handle_->curl;

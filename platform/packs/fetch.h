@@ -1,12 +1,14 @@
-// One transfer into memory with libcurl, on the calling thread (the pack
-// client's worker). Only http, https and file addresses are accepted, and
-// redirects only to http and https.
+// One transfer into memory, on the calling thread (the pack client's
+// worker): http and https with libcurl, file addresses read from disk. Only
+// those are accepted, and redirects only to http and https.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,11 @@ struct FetchSettings {
 
 // Whether an address uses one of the accepted schemes.
 bool acceptedSource(std::string_view url);
+
+// The path a file:// address names on this machine ("file:///p" or
+// "file://localhost/p"), its %XX escapes decoded; nullopt for another
+// host, a relative path or a malformed escape (or one that decodes to NUL).
+std::optional<std::filesystem::path> fileAddressPath(std::string_view url);
 
 class Fetcher {
  public:
