@@ -315,27 +315,34 @@ void TextureBank::packNew() {
 
 TextureBank::PagePlan TextureBank::planPage(const Candidate* from) const {
   const Candidate* end = candidates_.data() + candidates_.size();
-  // The smaller texture of a new page taking first..end, laid out either
-  // way; a layout that leaves some out counts as a full page.
+  // The smallest texture of a new page taking first..end: thrifty shelves
+  // or not, on a page as wide as the atlas or narrower (more shelves); a
+  // layout that leaves some out counts as a full page. On a tie the wider
+  // page, which has more room left beside its shelves.
   struct Layout {
     int64_t texels;
     bool thrifty;
+    int width;
   };
   const auto layout = [&](const Candidate* first) {
-    Layout best{int64_t{atlas_size_} * atlas_size_, true};
-    for (const bool thrifty : {true, false}) {
-      ShelfPacker trial(atlas_size_, atlas_size_, thrifty);
-      trial.place(kWhiteBlock, kWhiteBlock);
-      bool all = true;
-      for (const Candidate* c = first; c != end && all; ++c)
-        all = trial.place(c->region.w, c->region.h).has_value();
-      const int64_t texels = int64_t{stepped(trial.usedWidth())} * stepped(trial.usedHeight());
-      if (all && texels < best.texels) best = {texels, thrifty};
+    Layout best{int64_t{atlas_size_} * atlas_size_, true, atlas_size_};
+    int widest = kWhiteBlock;
+    for (const Candidate* c = first; c != end; ++c) widest = std::max(widest, c->region.w);
+    for (int width = atlas_size_; width >= widest; width -= kAtlasStep) {
+      for (const bool thrifty : {true, false}) {
+        ShelfPacker trial(width, atlas_size_, thrifty);
+        trial.place(kWhiteBlock, kWhiteBlock);
+        bool all = true;
+        for (const Candidate* c = first; c != end && all; ++c)
+          all = trial.place(c->region.w, c->region.h).has_value();
+        const int64_t texels = int64_t{stepped(trial.usedWidth())} * stepped(trial.usedHeight());
+        if (all && texels < best.texels) best = {texels, thrifty, width};
+      }
     }
     return best;
   };
   const Layout together = layout(from);
-  PagePlan plan{together.thrifty, false};
+  PagePlan plan{together.thrifty, together.width, false};
   // The tallest alone, on a page of its size: a strip much taller than
   // the rest would otherwise leave most of its shelf empty.
   const Region& tall = from->region;
@@ -375,7 +382,7 @@ void TextureBank::packCandidates() {
     const PagePlan plan = planPage(&c);
     const PageId fresh = plan.alone ? newAtlas(true, stepped(std::max(c.region.w, kWhiteBlock)),
                                                stepped(c.region.h + kWhiteBlock))
-                                    : newAtlas(plan.thrifty, atlas_size_, atlas_size_);
+                                    : newAtlas(plan.thrifty, plan.width, atlas_size_);
     if (const auto s = pages_[static_cast<size_t>(fresh)].packer->place(c.region.w, c.region.h)) {
       c.page = fresh;
       c.spot = *s;

@@ -135,11 +135,12 @@ class TextureBank {
   PageId newAtlas(bool thrifty, int w, int h);
   // How a new page takes the candidates from `from` on (none of which a
   // page has taken yet; the batch's tallest first): with thrifty shelves
-  // (ShelfPacker) or not, whichever makes the smaller texture, or `from`,
-  // the tallest, alone on a page of its own size when that and a page for
-  // the rest save a megabyte or more.
+  // (ShelfPacker) or not, and how wide, whichever makes the smallest
+  // texture, or `from`, the tallest, alone on a page of its own size when
+  // that and a page for the rest save a megabyte or more.
   struct PagePlan {
     bool thrifty = true;
+    int width = 0;  // of the page's layout, texels
     bool alone = false;
   };
   PagePlan planPage(const Candidate* from) const;

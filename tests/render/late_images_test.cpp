@@ -163,6 +163,22 @@ TEST_F(AtlasGrowthTest, ANewPageLaysOutItsBatchInTheSmallerWay) {
   expectProbes(px, probes);
 }
 
+// Three wide pictures: side by side they make a 1536 x 128 texture, one
+// above another on a narrower page a smaller one.
+TEST_F(AtlasGrowthTest, ANewPageIsAsNarrowAsMakesItsTextureSmallest) {
+  const Color colours[] = {kRed, kGreen, kBlue};
+  ImageId wide[3];
+  for (int i = 0; i < 3; ++i) wide[i] = add(solidImage(500, 100, {colours[i]}));
+  renderer->packImages();
+  EXPECT_EQ(renderer->textureBytes(), size_t{512} * 320 * 4 + 4);
+  const PixelBuffer px = frame([&](Renderer& r) {
+    for (int i = 0; i < 3; ++i)
+      r.drawImage({.image = wide[i], .x = 0, .y = static_cast<float>(i * 10)});
+  });
+  const Probe probes[] = {{5, 5, kRed}, {60, 15, kGreen}, {5, 25, kBlue}, {63, 31, kBlue}};
+  expectProbes(px, probes);
+}
+
 // A strip far taller than the rest of its batch goes on a page of its own
 // size, the rest on a page as low as they are: together they would leave
 // most of the strip's 902-row shelf empty.
