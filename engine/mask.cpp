@@ -8,7 +8,7 @@ Mask Mask::fromAlpha(std::span<const uint8_t> rgba) {
   bool all = true;
   for (size_t i = 0; i < pixels; ++i) {
     const bool solid = rgba[i * 4 + 3] > 0;
-    if (solid) m.bits_[i / 64] |= uint64_t{1} << (i % 64);
+    if (solid) m.set(i, true);
     all = all && solid;
   }
   return all ? Mask{} : m;

@@ -22,6 +22,10 @@ RegularFileRead failed(std::string reason) {
   return {std::nullopt, std::move(reason)};
 }
 
+RegularFileRead tooLarge() {
+  return {std::nullopt, "too large", true};
+}
+
 }  // namespace
 
 RegularFileRead readRegularFile(const std::filesystem::path& path, std::uintmax_t max_bytes) {
@@ -34,7 +38,7 @@ RegularFileRead readRegularFile(const std::filesystem::path& path, std::uintmax_
   struct stat info {};
   if (::fstat(fd, &info) != 0) return failed(std::strerror(errno));
   if (!S_ISREG(info.st_mode)) return failed("not a regular file (" + kindOf(info.st_mode) + ")");
-  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return failed("too large");
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return tooLarge();
   // A regular file never blocks, but a read must not return EAGAIN either.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
@@ -50,7 +54,7 @@ RegularFileRead readRegularFile(const std::filesystem::path& path, std::uintmax_
     if (n == 0) return {std::move(bytes), {}};
     bytes.append(buffer, static_cast<size_t>(n));
     // The file grew while being read.
-    if (bytes.size() > max_bytes) return failed("too large");
+    if (bytes.size() > max_bytes) return tooLarge();
   }
 }
 

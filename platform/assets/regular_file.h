@@ -14,6 +14,7 @@ namespace tt::platform {
 struct RegularFileRead {
   std::optional<std::string> bytes;  // the whole file; nullopt on failure
   std::string reason;                // why not, e.g. "not a regular file (a folder)"
+  bool too_large = false;            // the reason is that it holds more than max_bytes
 };
 
 // Opens `path` without blocking (O_NONBLOCK), checks with fstat that it is

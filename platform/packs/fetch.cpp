@@ -3,6 +3,8 @@
 #include "platform/assets/regular_file.h"
 #include "platform/packs/lazy_libraries.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -41,13 +43,6 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
          });
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Reads a file:// address straight from disk, whole: the packs a build
 // publishes beside it need neither libcurl nor the TLS libraries it brings
 // (about 7 MiB resident once loaded).
@@ -65,8 +60,7 @@ bool readFileAddress(const std::string& url, uint64_t max_bytes, const std::atom
   platform::RegularFileRead read = platform::readRegularFile(*path, max_bytes);
   if (!read.bytes) {
     error = url + ": " +
-            (read.reason == "too large" ? "more than " + std::to_string(max_bytes) + " bytes"
-                                        : read.reason);
+            (read.too_large ? "more than " + std::to_string(max_bytes) + " bytes" : read.reason);
     return false;
   }
   out = std::move(*read.bytes);
@@ -88,10 +82,13 @@ std::optional<std::filesystem::path> fileAddressPath(std::string_view url) {
       path += rest[i];
       continue;
     }
-    const int hi = i + 2 < rest.size() ? hexDigit(rest[i + 1]) : -1;
-    const int lo = i + 2 < rest.size() ? hexDigit(rest[i + 2]) : -1;
-    if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) return std::nullopt;  // malformed, or a NUL
-    path += static_cast<char>(hi * 16 + lo);
+    unsigned char byte = 0;
+    size_t decoded = 0;
+    if (i + 2 >= rest.size()) return std::nullopt;
+    if (sodium_hex2bin(&byte, 1, rest.data() + i + 1, 2, nullptr, &decoded, nullptr) != 0 ||
+        decoded != 1 || byte == 0)
+      return std::nullopt;  // malformed, or a NUL
+    path += static_cast<char>(byte);
     i += 2;
   }
   return std::filesystem::path(path);
