@@ -20,7 +20,13 @@ inline constexpr int kSlotNoInternet = 8;
 inline constexpr int kSlotLeaveFeedback = 10;
 inline constexpr int kSlotLikeGame = 11;  // "like_game", a line break, "rate_it"
 inline constexpr int kSlotExit = 14;
-inline constexpr size_t kTextSlotCount = 15;
+// The melody keepsake: the parent corner's pill and its dialogs.
+inline constexpr int kSlotKeepMelody = 15;
+inline constexpr int kSlotMelodyKept = 16;
+inline constexpr int kSlotMelodyNone = 17;
+inline constexpr int kSlotMelodyNoRoom = 18;
+inline constexpr int kSlotMelodyNoFolder = 19;
+inline constexpr size_t kTextSlotCount = 20;
 
 // How one slot is made: the texts of `key` (and `second_key` on a line of
 // its own after it, when given) at `size` in the interface style, wrapped
@@ -35,7 +41,7 @@ struct TextSlot {
   int fit_height;  // 0: not fitted
 };
 
-inline constexpr std::array<TextSlot, 7> kTextSlots = {{
+inline constexpr std::array<TextSlot, 12> kTextSlots = {{
     {kSlotOtherGames, "other_games", {}, 22, 150, 100},
     {kSlotRateUs, "rate_us", {}, 26, 200, 100},
     {kSlotOk, "ok", {}, 36, 250, 0},
@@ -43,6 +49,11 @@ inline constexpr std::array<TextSlot, 7> kTextSlots = {{
     {kSlotLeaveFeedback, "leave_feedback", {}, 26, 400, 0},
     {kSlotLikeGame, "like_game", "rate_it", 32, 1000, 120},
     {kSlotExit, "exit", {}, 42, 500, 0},
+    {kSlotKeepMelody, "keep_melody", {}, 26, 200, 76},
+    {kSlotMelodyKept, "melody_kept", {}, 32, 500, 0},
+    {kSlotMelodyNone, "melody_none", {}, 32, 500, 0},
+    {kSlotMelodyNoRoom, "melody_no_room", {}, 32, 500, 0},
+    {kSlotMelodyNoFolder, "melody_no_folder", {}, 32, 500, 0},
 }};
 
 // Frees every image the table holds, then makes each listed slot, in slot

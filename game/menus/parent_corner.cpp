@@ -1,5 +1,7 @@
 #include "game/menus/parent_corner.h"
 
+#include "game/menus/keep_melody.h"
+
 #include "game/app/app_controller.h"
 #include "game/app/image_cache.h"
 #include "game/app/navigation.h"
@@ -64,6 +66,7 @@ void parental_screen_created(App& app) {
   w.create<btnMusic>(kCornerMusicSpot.x, kCornerMusicSpot.y, 0);
   w.create<rate_it>(kCornerRateSpot.x, kCornerRateSpot.y, 0);
   w.create<btnOther>(kCornerOtherSpot.x, kCornerOtherSpot.y, 0);
+  create_keep_melody(app);
   send_first_time(app, events::kFirstEnterPc,
                   {events::kOther, "parent_corner", "first_enter", app.g.run_count},
                   {events::kOther, "parent_corner", "enter"});

@@ -6,6 +6,7 @@
 #include "game/dev/layout_mode.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/screen_locker.h"
+#include "game/ui/text_image.h"
 
 #include <string>
 
@@ -38,7 +39,8 @@ struct DialogKind {
   int pic_ind;  // -1: no picture
   ImageFile pic;
 };
-constexpr std::array<DialogKind, 3> kKinds = {{
+constexpr ButtonPart kMelodyOk = {3, true, kSlotOk, "dialog_ok"};
+constexpr std::array<DialogKind, 7> kKinds = {{
     {"no_inet", {{{3, true, kSlotOk, "dialog_ok"}, {}}}, 2, kSlotNoInternet, 1, kNoInetPic},
     {"exit", {{{2, true, kSlotOk, "yes_exit"}, {}}}, 1, kSlotExit, -1, {}},
     {"rate_us",
@@ -47,7 +49,16 @@ constexpr std::array<DialogKind, 3> kKinds = {{
      kSlotLikeGame,
      0,
      kRatePic},
+    {"melody_kept", {{kMelodyOk, {}}}, 1, kSlotMelodyKept, -1, {}},
+    {"melody_none", {{kMelodyOk, {}}}, 1, kSlotMelodyNone, -1, {}},
+    {"melody_no_room", {{kMelodyOk, {}}}, 1, kSlotMelodyNoRoom, -1, {}},
+    {"melody_no_folder", {{kMelodyOk, {}}}, 1, kSlotMelodyNoFolder, -1, {}},
 }};
+
+// The detail line: below the kind's text, smaller, wrapped to the window.
+constexpr float kDetailDrop = 90;
+constexpr int kDetailSize = 24;
+constexpr int kDetailWidth = 620;
 
 const DialogKind* findKind(std::string_view name) {
   for (const DialogKind& k : kKinds)
@@ -241,6 +252,10 @@ void dlg_btn::onDraw() {
   dev_draw_button_guides(*this);
 }
 
+void dlg_text::onDestroy() {
+  if (owns_text) sprite_delete_safe(app(), spr_text);
+}
+
 void dlg_text::onDraw() {
   drawTextImage(*this, spr_text, xscale, yscale, col);
   dev_draw_centre_line(*this, *this);
@@ -264,6 +279,16 @@ bool get_dialog(dlg& window, std::string_view name) {
     text->ind = kind->text_ind;
     text->spr_text = text->image = textSlot(app, kind->text_slot);
     text->col = kLabelBrown;
+    if (!window.detail.empty()) {
+      LayoutPos below = placed(*at, window);
+      below.y += kDetailDrop;
+      auto* line = createPart<dlg_text>(app, below, window.depth - 2);
+      const TextImageMaker maker{app.platform().text(), app.world.images()};
+      line->spr_text = line->image =
+          _text_to_sprite(maker, window.detail, kDetailSize, kInterfaceTextStyle, kDetailWidth);
+      line->owns_text = true;
+      line->col = kLabelBrown;
+    }
   }
   if (const std::optional<LayoutPos> at = get_pic_pos(kind->pic_ind)) {
     auto* pic = createPart<dlg_pic>(app, placed(*at, window), window.depth - 3);
@@ -273,11 +298,14 @@ bool get_dialog(dlg& window, std::string_view name) {
   return true;
 }
 
-dlg* open_dialog(App& app, std::string_view kind) {
+dlg* open_dialog(App& app, std::string_view kind, std::string_view detail) {
   if (!knownKind(app, kind)) return nullptr;
   const auto [cx, cy] = screen_centre(app);
   auto* window = app.world.create<dlg>(cx, cy, kDialogDepth);
-  if (window) window->name = kind;
+  if (window) {
+    window->name = kind;
+    window->detail = detail;
+  }
   return window;
 }
 

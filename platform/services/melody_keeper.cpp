@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace tt::services {
 
 namespace {
@@ -37,19 +39,20 @@ std::optional<audio::MelodyScore> melodyScore(const Json& args) {
     const std::string path = s.get<std::string>();
     score.sounds.push_back({path, path, 1.0});
   }
-  int64_t last = 0;
   for (const Json& n : *notes) {
     if (!n.is_array() || n.size() != 2 || !n[0].is_number_integer() || !n[1].is_number_integer())
       return std::nullopt;
     const int64_t step = n[0].get<int64_t>();
     const int64_t key = n[1].get<int64_t>();
-    if (step < last || step > kMaxStep || key < 0 ||
-        key >= static_cast<int64_t>(score.sounds.size()))
+    if (step < 0 || step > kMaxStep || key < 0 || key >= static_cast<int64_t>(score.sounds.size()))
       return std::nullopt;
-    last = step;
     score.notes.push_back(
         {step * audio::MelodyRender::kRate / MelodyKeeper::kStepsPerSecond, static_cast<int>(key)});
   }
+  // A restarted recording joins two runs of steps: played in time order.
+  std::stable_sort(
+      score.notes.begin(), score.notes.end(),
+      [](const audio::MelodyNote& x, const audio::MelodyNote& y) { return x.frame < y.frame; });
   return score;
 }
 
