@@ -128,7 +128,7 @@ void MelodyRender::level() {
     gain_db_ = std::min(gain_db_, kPeakCeilingDb - peak_db);
   }
   gain_ = static_cast<float>(std::pow(10.0, gain_db_ / 20));
-  encoder_ = OggEncoder::open(kRate, score_.title);
+  encoder_ = OggEncoder::open(kRate, 1, score_.title);
   if (!encoder_) {
     failed_ = true;
     phase_ = Phase::kDone;

@@ -30,6 +30,7 @@ struct OggEncoder::State {
   vorbis_block block{};
   ogg_stream_state stream{};
   std::string headers;
+  int channels = 1;
   bool dsp_ready = false;
   bool finished = false;
 
@@ -44,11 +45,13 @@ struct OggEncoder::State {
   }
 };
 
-std::unique_ptr<OggEncoder> OggEncoder::open(int rate, std::string_view title) {
+std::unique_ptr<OggEncoder> OggEncoder::open(int rate, int channels, std::string_view title) {
   auto s = std::make_unique<State>();
   vorbis_info_init(&s->info);
   vorbis_comment_init(&s->comment);
-  if (vorbis_encode_init_vbr(&s->info, 1, rate, kQuality) != 0) return nullptr;
+  if (channels < 1 || vorbis_encode_init_vbr(&s->info, channels, rate, kQuality) != 0)
+    return nullptr;
+  s->channels = channels;
   const std::string tag(title);
   if (!tag.empty()) vorbis_comment_add_tag(&s->comment, "TITLE", tag.c_str());
   if (vorbis_analysis_init(&s->dsp, &s->info) != 0) return nullptr;
@@ -89,11 +92,17 @@ void OggEncoder::drain(std::string& out, bool flush_all) {
     while (ogg_stream_flush(&s_->stream, &page) != 0) appendPage(page, out);
 }
 
-void OggEncoder::write(const float* samples, size_t n, std::string& out) {
-  if (s_->finished || n == 0) return;
-  float** buffer = vorbis_analysis_buffer(&s_->dsp, static_cast<int>(n));
-  std::copy_n(samples, n, buffer[0]);
-  vorbis_analysis_wrote(&s_->dsp, static_cast<int>(n));
+void OggEncoder::write(const float* interleaved, size_t frames, std::string& out) {
+  if (s_->finished || frames == 0) return;
+  const auto channels = static_cast<size_t>(s_->channels);
+  float** buffer = vorbis_analysis_buffer(&s_->dsp, static_cast<int>(frames));
+  if (channels == 1) {
+    std::copy_n(interleaved, frames, buffer[0]);
+  } else {
+    for (size_t i = 0; i < frames; ++i)
+      for (size_t c = 0; c < channels; ++c) buffer[c][i] = interleaved[i * channels + c];
+  }
+  vorbis_analysis_wrote(&s_->dsp, static_cast<int>(frames));
   drain(out, false);
 }
 

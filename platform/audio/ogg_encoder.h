@@ -1,5 +1,5 @@
-// OGG Vorbis encoding (libvorbisenc) of one channel into memory, a piece at
-// a time, so a long file can be made over several frames.
+// OGG Vorbis encoding (libvorbisenc) into memory, a piece at a time, so a
+// long file can be made over several frames.
 #pragma once
 
 #include <cstddef>
@@ -11,15 +11,16 @@ namespace tt::audio {
 
 class OggEncoder {
  public:
-  // Null when the encoder cannot be set up for this rate. `title` goes into
-  // the file's TITLE comment.
-  static std::unique_ptr<OggEncoder> open(int rate, std::string_view title);
+  // Null when the encoder cannot be set up for this rate and channel count.
+  // `title`, when given, goes into the file's TITLE comment.
+  static std::unique_ptr<OggEncoder> open(int rate, int channels, std::string_view title = {});
   ~OggEncoder();
   OggEncoder(const OggEncoder&) = delete;
   OggEncoder& operator=(const OggEncoder&) = delete;
 
-  // Encodes `n` samples (n > 0) and appends the pages made so far to `out`.
-  void write(const float* samples, size_t n, std::string& out);
+  // Encodes `frames` interleaved frames and appends the pages made so far
+  // to `out`.
+  void write(const float* interleaved, size_t frames, std::string& out);
   // Ends the stream: the last pages go to `out`. Nothing more may be written.
   void finish(std::string& out);
 
