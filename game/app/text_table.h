@@ -3,6 +3,8 @@
 // the table owns them and frees them only when it is rebuilt.
 #pragma once
 
+#include "engine/ids.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -20,13 +22,7 @@ inline constexpr int kSlotNoInternet = 8;
 inline constexpr int kSlotLeaveFeedback = 10;
 inline constexpr int kSlotLikeGame = 11;  // "like_game", a line break, "rate_it"
 inline constexpr int kSlotExit = 14;
-// The melody keepsake: the parent corner's pill and its dialogs.
-inline constexpr int kSlotKeepMelody = 15;
-inline constexpr int kSlotMelodyKept = 16;
-inline constexpr int kSlotMelodyNone = 17;
-inline constexpr int kSlotMelodyNoRoom = 18;
-inline constexpr int kSlotMelodyNoFolder = 19;
-inline constexpr size_t kTextSlotCount = 20;
+inline constexpr size_t kTextSlotCount = 15;
 
 // How one slot is made: the texts of `key` (and `second_key` on a line of
 // its own after it, when given) at `size` in the interface style, wrapped
@@ -41,7 +37,7 @@ struct TextSlot {
   int fit_height;  // 0: not fitted
 };
 
-inline constexpr std::array<TextSlot, 12> kTextSlots = {{
+inline constexpr std::array<TextSlot, 7> kTextSlots = {{
     {kSlotOtherGames, "other_games", {}, 22, 150, 100},
     {kSlotRateUs, "rate_us", {}, 26, 200, 100},
     {kSlotOk, "ok", {}, 36, 250, 0},
@@ -49,11 +45,6 @@ inline constexpr std::array<TextSlot, 12> kTextSlots = {{
     {kSlotLeaveFeedback, "leave_feedback", {}, 26, 400, 0},
     {kSlotLikeGame, "like_game", "rate_it", 32, 1000, 120},
     {kSlotExit, "exit", {}, 42, 500, 0},
-    {kSlotKeepMelody, "keep_melody", {}, 26, 200, 76},
-    {kSlotMelodyKept, "melody_kept", {}, 32, 500, 0},
-    {kSlotMelodyNone, "melody_none", {}, 32, 500, 0},
-    {kSlotMelodyNoRoom, "melody_no_room", {}, 32, 500, 0},
-    {kSlotMelodyNoFolder, "melody_no_folder", {}, 32, 500, 0},
 }};
 
 // Frees every image the table holds, then makes each listed slot, in slot
@@ -62,5 +53,11 @@ void build_text_table(App& app, const LocTable& loc);
 
 // Frees every image of the table and leaves its slots empty.
 void free_text_table(App& app);
+
+// The text of `key` in the current language as an image made now, as a
+// slot is made; the caller owns it (sprite_delete_safe). For the texts of
+// one screen (the melody keepsake's), which the shared table need not hold
+// for every screen's sake.
+ImageId own_text_image(App& app, const TextSlot& how);
 
 }  // namespace tt::game

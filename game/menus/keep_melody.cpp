@@ -1,6 +1,7 @@
 #include "game/menus/keep_melody.h"
 
 #include "game/app/app.h"
+#include "game/app/helpers.h"
 #include "game/app/image_cache.h"
 #include "game/app/text_table.h"
 #include "game/music/kept_melody.h"
@@ -14,6 +15,8 @@ namespace tt::game {
 namespace {
 
 constexpr std::string_view kService = "melody";
+// Its label: made for the corner, which alone shows it.
+constexpr TextSlot kLabel = {-1, "keep_melody", {}, 26, 200, 76};
 
 // The progress bar along the pill's lower edge, layout units from its
 // centre.
@@ -39,8 +42,12 @@ void btnKeepMelody::onCreate() {
   btn::onCreate();
   btn_auto_align = false;
   image = loadSprite(app(), "UI/parental/btn_keep.png", "spr_btn_keep");
-  const auto& table = g().spr_text;
-  spr = kSlotKeepMelody < static_cast<int>(table.size()) ? table[kSlotKeepMelody] : kNoImage;
+  spr = own_text_image(app(), kLabel);
+}
+
+void btnKeepMelody::onDestroy() {
+  sprite_delete_safe(app(), spr);
+  btn::onDestroy();
 }
 
 void btnKeepMelody::onUser(int n) {

@@ -15,6 +15,7 @@ inline constexpr float kKeepTextDx = 52;
 class btnKeepMelody : public btn {
  public:
   void onCreate() override;
+  void onDestroy() override;
   void onUser(int n) override;
   void onNotify(const nlohmann::json& notification) override;
   void onDraw() override;

@@ -35,9 +35,10 @@ struct ButtonPart {
 struct DialogKind {
   std::string_view name;
   std::array<ButtonPart, 2> buttons;
-  int text_ind, text_slot;
-  int pic_ind;  // -1: no picture
+  int text_ind, text_slot;  // slot -1: the text of text_key, made for the dialog
+  int pic_ind;              // -1: no picture
   ImageFile pic;
+  std::string_view text_key = {};
 };
 constexpr ButtonPart kMelodyOk = {3, true, kSlotOk, "dialog_ok"};
 constexpr std::array<DialogKind, 7> kKinds = {{
@@ -49,11 +50,13 @@ constexpr std::array<DialogKind, 7> kKinds = {{
      kSlotLikeGame,
      0,
      kRatePic},
-    {"melody_kept", {{kMelodyOk, {}}}, 1, kSlotMelodyKept, -1, {}},
-    {"melody_none", {{kMelodyOk, {}}}, 1, kSlotMelodyNone, -1, {}},
-    {"melody_no_room", {{kMelodyOk, {}}}, 1, kSlotMelodyNoRoom, -1, {}},
-    {"melody_no_folder", {{kMelodyOk, {}}}, 1, kSlotMelodyNoFolder, -1, {}},
+    {"melody_kept", {{kMelodyOk, {}}}, 1, -1, -1, {}, "melody_kept"},
+    {"melody_none", {{kMelodyOk, {}}}, 1, -1, -1, {}, "melody_none"},
+    {"melody_no_room", {{kMelodyOk, {}}}, 1, -1, -1, {}, "melody_no_room"},
+    {"melody_no_folder", {{kMelodyOk, {}}}, 1, -1, -1, {}, "melody_no_folder"},
 }};
+// How a dialog's own text is made.
+constexpr int kOwnTextSize = 32, kOwnTextWidth = 500;
 
 // The detail line: below the kind's text, smaller, wrapped to the window.
 constexpr float kDetailDrop = 90;
@@ -277,7 +280,11 @@ bool get_dialog(dlg& window, std::string_view name) {
   if (const std::optional<LayoutPos> at = get_text_pos(kind->text_ind)) {
     auto* text = createPart<dlg_text>(app, placed(*at, window), window.depth - 2);
     text->ind = kind->text_ind;
-    text->spr_text = text->image = textSlot(app, kind->text_slot);
+    text->owns_text = kind->text_slot < 0;
+    text->spr_text = text->image =
+        text->owns_text
+            ? own_text_image(app, {-1, kind->text_key, {}, kOwnTextSize, kOwnTextWidth, 0})
+            : textSlot(app, kind->text_slot);
     text->col = kLabelBrown;
     if (!window.detail.empty()) {
       LayoutPos below = placed(*at, window);
