@@ -45,9 +45,20 @@ void btnKeepMelody::onCreate() {
   spr = own_text_image(app(), kLabel);
 }
 
+// The label is the pill's own; it leaves with the screen without the
+// destroy handler, so it goes at either.
 void btnKeepMelody::onDestroy() {
-  sprite_delete_safe(app(), spr);
+  dropLabel();
   btn::onDestroy();
+}
+
+void btnKeepMelody::onScreenEnd() {
+  dropLabel();
+}
+
+void btnKeepMelody::dropLabel() {
+  sprite_delete_safe(app(), spr);
+  spr = kNoImage;
 }
 
 void btnKeepMelody::onUser(int n) {

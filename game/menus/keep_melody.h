@@ -16,12 +16,16 @@ class btnKeepMelody : public btn {
  public:
   void onCreate() override;
   void onDestroy() override;
+  void onScreenEnd() override;
   void onUser(int n) override;
   void onNotify(const nlohmann::json& notification) override;
   void onDraw() override;
 
   bool busy = false;   // a render runs for this pill
   float progress = 0;  // of that render, 0..1
+
+ private:
+  void dropLabel();
 };
 
 // The pill, on rm_parental, when a recording is kept.

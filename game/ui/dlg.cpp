@@ -255,8 +255,21 @@ void dlg_btn::onDraw() {
   dev_draw_button_guides(*this);
 }
 
+// An entity leaves with its screen without its destroy handler: its own
+// image goes either way.
 void dlg_text::onDestroy() {
-  if (owns_text) sprite_delete_safe(app(), spr_text);
+  freeOwnText();
+}
+
+void dlg_text::onScreenEnd() {
+  freeOwnText();
+}
+
+void dlg_text::freeOwnText() {
+  if (!owns_text) return;
+  sprite_delete_safe(app(), spr_text);
+  spr_text = image = kNoImage;
+  owns_text = false;
 }
 
 void dlg_text::onDraw() {

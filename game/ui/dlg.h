@@ -109,13 +109,17 @@ class dlg_text : public dlg_free_part {
  public:
   void onDraw() override;
   void onDestroy() override;
+  void onScreenEnd() override;
 
   ImageId spr_text = kNoImage;  // owned by the app controller's table; also the hit shape
   Color col = kWhite;
-  bool owns_text = false;  // a detail line's own image, freed with the part
+  bool owns_text = false;  // an image of its own, freed with the part
 
  protected:
   bool isText() const override { return true; }
+
+ private:
+  void freeOwnText();
 };
 
 class dlg_pic : public dlg_free_part {
