@@ -177,8 +177,36 @@ grown_ups() {  # size
   run "$game" --seed 5 --window "$1" --data-dir "$work/data" --device-lang en \
     --script "$work/script.jsonl" 2>/dev/null
   echo "$out/gate_$1.png"
-  if [[ -n "$right" ]]; then echo "$out/corner_$1.png"; else echo "no way into the corner at $1" >&2; fi
+  if [[ -z "$right" ]]; then echo "no way into the corner at $1" >&2; return; fi
+  echo "$out/corner_$1.png"
+  # The corner again with a recording kept: its pill, the render's progress
+  # on it, and the dialog that says where the file went (a music folder of
+  # the run's own).
+  {
+    printf '%s\n%s\n{"frame":100,"screenshot":"%s/corner_melody_%s.png"}\n' "$gate" \
+      "$(answer "$right")" "$out" "$1"
+    printf '{"frame":110,"touch":0,%s,"down":true}\n{"frame":111,"touch":0,"down":false}\n' \
+      "$(pixel "$1" 512 88)"
+    printf '{"frame":124,"screenshot":"%s/corner_keeping_%s.png"}\n' "$out" "$1"
+    printf '{"frame":290,"screenshot":"%s/corner_kept_%s.png"}\n{"frame":291,"quit":true}\n' \
+      "$out" "$1"
+  } > "$work/script.jsonl"
+  rm -rf "$work/data" "$work/music"
+  cp -r "$work/recorded" "$work/data"
+  XDG_MUSIC_DIR="$work/music" run "$game" --seed 5 --window "$1" --data-dir "$work/data" \
+    --device-lang en --script "$work/script.jsonl" 2>/dev/null
+  echo "$out/corner_{melody,keeping,kept}_$1.png"
 }
+# A recording on the piano, left to end by itself, for the corner's keepsake:
+# the door, the record button (recording starts 19 frames later), two keys.
+printf '%s\n' '{"frame":20,"touch":0,"x":224,"y":384,"down":true}' \
+  '{"frame":21,"touch":0,"down":false}' '{"frame":120,"touch":0,"x":950,"y":150,"down":true}' \
+  '{"frame":121,"touch":0,"down":false}' '{"frame":160,"touch":0,"x":402,"y":420,"down":true}' \
+  '{"frame":161,"touch":0,"down":false}' '{"frame":190,"touch":0,"x":300,"y":420,"down":true}' \
+  '{"frame":191,"touch":0,"down":false}' '{"frame":1100,"quit":true}' > "$work/record.jsonl"
+"$game" --headless --window 1024x575 --data-dir "$work/recorded" --device-lang en \
+  --script "$work/record.jsonl" 2>/dev/null
+[[ -f "$work/recorded/melody.map" ]] || echo "no recording made for the corner's keepsake" >&2
 for size in 1024x575 2400x1080 1024x768; do grown_ups "$size"; done
 
 # --- the age gate and the promotion badge: the gate as the ads stand-in's
