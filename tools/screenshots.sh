@@ -4,7 +4,8 @@
 # reviewing layout and art: the splash, the main menu, the three music
 # screens at rest and with a key held (and, on the piano, the slide into it
 # and the end-of-play screen), and the grown-up screens (parent
-# corner, language, age gate) through tinytunes_screen_shot; then the age
+# corner, with and without a recording kept, language, age gate) through
+# tinytunes_screen_shot; then the age
 # gate as the consent flow opens it and the menu with its badge. Needs a built tree (scripts/run or scripts/test)
 # and xvfb-run when there is no display.
 #   tools/screenshots.sh [OUT_DIR] [PRESET]

@@ -40,23 +40,35 @@ void BM_RenderFiveFingerMelody(benchmark::State& state) {
   const tt::platform::AssetFolder folder(dir);
   const tt::audio::ByteReader read = [&](std::string_view path) { return folder.readAsset(path); };
   double longest_ms = 0;
+  // The longest step of each phase: loading, mixing, encoding.
+  double longest_phase_ms[3] = {0, 0, 0};
   size_t steps = 0, bytes = 0;
   for (auto _ : state) {
     tt::audio::MelodyRender render(fiveFingers(), read);
     steps = 0;
     bool done = false;
     while (!done) {
+      const double before = render.progress();
       const auto start = std::chrono::steady_clock::now();
       done = render.step();
       const std::chrono::duration<double, std::milli> took =
           std::chrono::steady_clock::now() - start;
       longest_ms = std::max(longest_ms, took.count());
+      double& phase = longest_phase_ms[before < 0.05 ? 0 : before < 0.4 ? 1 : 2];
+      phase = std::max(phase, took.count());
       ++steps;
+    }
+    if (render.failed()) {
+      state.SkipWithError("the render failed: are the sounds built?");
+      return;
     }
     bytes = render.ogg().size();
     benchmark::DoNotOptimize(render.ogg().data());
   }
   state.counters["longest_step_ms"] = longest_ms;
+  state.counters["longest_load_ms"] = longest_phase_ms[0];
+  state.counters["longest_mix_ms"] = longest_phase_ms[1];
+  state.counters["longest_encode_ms"] = longest_phase_ms[2];
   state.counters["step_budget_ms"] = kStepBudgetMs;
   state.counters["steps"] = static_cast<double>(steps);
   state.counters["file_kB"] = static_cast<double>(bytes) / 1024;

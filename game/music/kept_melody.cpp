@@ -62,7 +62,7 @@ std::string dateOf(DateTime now) {
   const std::time_t t = static_cast<std::time_t>(now.seconds);
   std::tm civil{};
   gmtime_r(&t, &civil);
-  std::array<char, 16> text{};
+  std::array<char, 48> text{};  // room for any int the fields could hold
   std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", civil.tm_year + 1900, civil.tm_mon + 1,
                 civil.tm_mday);
   return text.data();

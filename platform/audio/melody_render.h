@@ -35,8 +35,8 @@ struct MelodyScore {
 class MelodyRender {
  public:
   static constexpr int kRate = 48000;
-  static constexpr int64_t kMixSliceFrames = kRate / 2;
-  static constexpr int64_t kEncodeSliceFrames = kRate / 4;
+  static constexpr int64_t kMixSliceFrames = kRate;
+  static constexpr int64_t kEncodeSliceFrames = kRate;
   // How long the last notes ring after they are struck, at most.
   static constexpr double kMaxTailSeconds = 4.0;
   static constexpr double kFadeSeconds = 0.3;

@@ -73,9 +73,15 @@ Json MelodyKeeper::call(std::string_view call, const Json& args, Outbox& /*out*/
 void MelodyKeeper::tick(Outbox& out) {
   if (!render_) return;
   if (!render_->step()) {
-    out.post({{"service", "melody"}, {"event", "progress"}, {"done", render_->progress()}}, 0);
+    // A step of the bar at a time, not a notification every frame.
+    const int shown = static_cast<int>(render_->progress() * kProgressSteps);
+    if (shown != shown_) {
+      shown_ = shown;
+      out.post({{"service", "melody"}, {"event", "progress"}, {"done", render_->progress()}}, 0);
+    }
     return;
   }
+  shown_ = -1;
   const std::unique_ptr<audio::MelodyRender> render = std::move(render_);
   if (render->failed()) {
     out.post(failed("none"), 0);

@@ -7,7 +7,7 @@
 // STEP counts frames of 1/30 s. Answers "start", "busy" while a render
 // runs, or "none" when there is nothing to play (no note, a malformed
 // argument). Then notifications:
-//   {"service":"melody","event":"progress","done":D}   D in 0..1, per frame
+//   {"service":"melody","event":"progress","done":D}   D in 0..1, each 2 %
 //   {"service":"melody","event":"kept","where":TEXT}
 //   {"service":"melody","event":"failed","reason":"none"|"no_room"|"no_folder"}
 #pragma once
@@ -39,6 +39,8 @@ class MelodyKeeper final : public Service {
   audio::ByteReader read_asset_;
   std::unique_ptr<audio::MelodyRender> render_;
   std::string stem_;
+  int shown_ = -1;  // the progress last reported, in kProgressSteps
+  static constexpr int kProgressSteps = 50;
 };
 
 // The score of a keep call's argument; nullopt when it is malformed or

@@ -177,28 +177,27 @@ namespace {
 // The page's own JS: shares the file where the browser can share files
 // (a phone's share sheet), else offers it as a download. 1 shared, 2
 // downloaded, 0 neither could start.
+// clang-format off
 EM_JS(int, tt_keep_melody, (const char* name, const char* bytes, size_t size), {
   try {
-    const file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name), {
-      type:
-        "audio/ogg"
-    });
-    const download = () = > {
-      const url = URL.createObjectURL(file);
-      const a = document.createElement("a");
+    var file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name),
+                        {type: "audio/ogg"});
+    var download = function() {
+      var url = URL.createObjectURL(file);
+      var a = document.createElement("a");
       a.href = url;
       a.download = file.name;
       document.body.appendChild(a);
       a.click();
       a.remove();
-      setTimeout(() = > URL.revokeObjectURL(url), 60000);
+      setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
     };
-    if (navigator.canShare && navigator.canShare({files : [file]})) {
+    if (navigator.canShare && navigator.canShare({files: [file]})) {
       // Refused for want of a fresh tap (the render took a while): the
       // download still gets the file to the parent. A cancelled sheet is
       // the parent's choice.
-      navigator.share({files : [file], title : file.name}).catch((e) = > {
-        if (e.name != = "AbortError") download();
+      navigator.share({files: [file], title: file.name}).catch(function(e) {
+        if (e.name !== "AbortError") download();
       });
       return 1;
     }
@@ -209,6 +208,7 @@ EM_JS(int, tt_keep_melody, (const char* name, const char* bytes, size_t size), {
     return 0;
   }
 });
+// clang-format on
 
 class BrowserShelf final : public MelodyShelf {
  public:
