@@ -187,7 +187,7 @@ grown_ups() {  # size
     printf '%s\n%s\n{"frame":100,"screenshot":"%s/corner_melody_%s.png"}\n' "$gate" \
       "$(answer "$right")" "$out" "$1"
     printf '{"frame":110,"touch":0,%s,"down":true}\n{"frame":111,"touch":0,"down":false}\n' \
-      "$(pixel "$1" 512 88)"
+      "$(pixel "$1" 440 100)"
     printf '{"frame":124,"screenshot":"%s/corner_keeping_%s.png"}\n' "$out" "$1"
     printf '{"frame":290,"screenshot":"%s/corner_kept_%s.png"}\n{"frame":291,"quit":true}\n' \
       "$out" "$1"

@@ -20,7 +20,7 @@ constexpr TextSlot kLabel = {-1, "keep_melody", {}, 26, 200, 76};
 
 // The progress bar along the pill's lower edge, layout units from its
 // centre.
-constexpr float kBarHalfWidth = 120, kBarTop = 26, kBarBottom = 34;
+constexpr float kBarHalfWidth = 110, kBarTop = 31, kBarBottom = 38;
 constexpr Color kBarTrack = Color::rgb(0x784829);
 constexpr float kBarTrackAlpha = 0.25f;
 constexpr Color kBarFill = Color::rgb(0xFFFFFF);

@@ -8,7 +8,8 @@
 
 namespace tt::game {
 
-inline constexpr CornerSpot kCornerKeepSpot{512, 88};
+// Above the switches, left of the background's sun and below its cloud.
+inline constexpr CornerSpot kCornerKeepSpot{440, 100};
 // The label sits right of the note and heart at the pill's left end.
 inline constexpr float kKeepTextDx = 52;
 

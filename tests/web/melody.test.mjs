@@ -26,7 +26,7 @@ const kRecord = [950, 150];
 const kPlay = [950, 260];
 const kParental = [68, 67];
 const kAnswers = [0, 1, 2, 3].map((i) => [303 + 150 * i, 407.5]);
-const kKeepPill = [512, 88];
+const kKeepPill = [440, 100];
 const kGateTries = 24;
 
 const session = browserSession(gameDir, gamePage);
