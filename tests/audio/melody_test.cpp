@@ -367,6 +367,51 @@ TEST(MelodyKeepsakeScenario, APianoRecordingSurvivesARestartAndIsKeptTwiceFromTh
   EXPECT_EQ(m.platform().files().read(where), file) << "the first file was replaced";
 }
 
+// A shelf that answers as a full disk or a folder that cannot be written.
+class RefusingShelf final : public services::MelodyShelf {
+ public:
+  explicit RefusingShelf(services::ShelfResult::Status status) : status_(status) {}
+  services::ShelfResult keep(std::string_view, std::string_view) override { return {status_, {}}; }
+
+ private:
+  services::ShelfResult::Status status_;
+};
+
+// Each way a keep can fail ends in its own dialog for the parent, with no
+// file left; a recording gone bad since the corner opened says there is
+// none.
+TEST(MelodyKeepsakeScenario, EachFailureTellsTheParentInItsOwnDialog) {
+  using Status = services::ShelfResult::Status;
+  const struct {
+    const char* name;
+    std::optional<Status> shelf;  // nullopt: the recording is damaged instead
+    const char* dialog;
+  } cases[] = {
+      {"full disk", Status::kNoRoom, "melody_no_room"},
+      {"unwritable folder", Status::kNoFolder, "melody_no_folder"},
+      {"recording damaged", std::nullopt, "melody_none"},
+  };
+  testing::TempDir recorded("tt-keepsake-fail");
+  recordOnThePiano(recorded.path(), {2});
+  if (::testing::Test::HasFatalFailure()) return;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir("tt-keepsake-fail-run");
+    std::filesystem::copy(recorded.path() / std::string(kMelodyFile),
+                          dir.path() / std::string(kMelodyFile));
+    GrownUps m(1024, 575, 1, true, SystemKind::kWindows, dir.path());
+    if (c.shelf) {
+      m.platform().addService(std::make_unique<services::MelodyKeeper>(
+          std::make_unique<RefusingShelf>(*c.shelf),
+          [&m](std::string_view path) { return m.platform().readAsset(path); }));
+    }
+    ASSERT_TRUE(intoTheCorner(m));
+    if (!c.shelf) std::ofstream(dir.path() / std::string(kMelodyFile)) << "damaged";
+    EXPECT_EQ(keep(m).first, c.dialog);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "melodies"));
+  }
+}
+
 // Without a recording, or with a damaged one, the corner shows no pill.
 TEST(MelodyKeepsakeScenario, NoPillWithoutAWholeRecording) {
   const struct {
