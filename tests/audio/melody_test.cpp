@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <numeric>
 #include <optional>
@@ -263,6 +264,53 @@ TEST(MelodyShelfTest, KeepsNewFilesBesideOldOnesAndSaysWhyWhenItCannot) {
   FullFiles full;
   EXPECT_EQ(services::dataFolderShelf(full)->keep("tune", "bytes beyond the free room").status,
             Status::kNoRoom);
+}
+
+// Where the desktop keeps melodies: the music folder the user's session
+// names, else ~/Music; its Tinytunes folder.
+TEST(MelodyShelfTest, TheDesktopFolderFollowsTheUsersMusicFolder) {
+  testing::TempDir home("tt-melody-home");
+  const auto env = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const std::optional<std::string> saved[] = {env("HOME"), env("XDG_MUSIC_DIR"),
+                                              env("XDG_CONFIG_HOME")};
+  ::setenv("HOME", home.path().c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  const std::filesystem::path config = home.path() / ".config";
+  std::filesystem::create_directories(config);
+  const struct {
+    const char* name;
+    const char* music_env;  // nullptr: unset
+    const char* user_dirs;  // nullptr: no user-dirs.dirs
+    std::filesystem::path expected;
+  } cases[] = {
+      {"the session's variable", "/srv/tunes", "XDG_MUSIC_DIR=\"$HOME/Musik\"\n",
+       "/srv/tunes/Tinytunes"},
+      {"user-dirs.dirs", nullptr, "XDG_DESKTOP_DIR=\"$HOME/Desk\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n",
+       home.path() / "Musik" / "Tinytunes"},
+      {"neither", nullptr, nullptr, home.path() / "Music" / "Tinytunes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.music_env) {
+      ::setenv("XDG_MUSIC_DIR", c.music_env, 1);
+    } else {
+      ::unsetenv("XDG_MUSIC_DIR");
+    }
+    std::filesystem::remove(config / "user-dirs.dirs");
+    if (c.user_dirs) std::ofstream(config / "user-dirs.dirs") << c.user_dirs;
+    EXPECT_EQ(services::musicFolder(), c.expected);
+  }
+  const char* names[] = {"HOME", "XDG_MUSIC_DIR", "XDG_CONFIG_HOME"};
+  for (size_t i = 0; i < std::size(names); ++i) {
+    if (saved[i]) {
+      ::setenv(names[i], saved[i]->c_str(), 1);
+    } else {
+      ::unsetenv(names[i]);
+    }
+  }
 }
 
 }  // namespace
