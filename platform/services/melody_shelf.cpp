@@ -84,9 +84,16 @@ int writeNew(const std::filesystem::path& path, std::string_view bytes) {
 int linkNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
   // A hard link fails when the name is taken, so a file of the parent's is
   // never replaced; the temporary name goes after.
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  ::unlink(from.c_str());
-  return 0;
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  const int err = errno;
+  if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS && err != EMLINK) return err;
+  // A file system without hard links (a FAT memory card): a rename that
+  // refuses a taken name does the same.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  return errno;
 }
 
 class FolderShelf final : public MelodyShelf {
