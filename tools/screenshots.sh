@@ -135,12 +135,20 @@ dialogs() {  # lang window
     printf '{"frame":38,"screenshot":"%s_rate_%s_%s.png"}\n' "$prefix" "$1" "$2"
     printf '{"frame":39,"notify":{"service":"dev","event":"dialog","kind":"no_inet"}}\n'
     printf '{"frame":42,"screenshot":"%s_noinet_%s_%s.png"}\n' "$prefix" "$1" "$2"
-    printf '{"frame":43,"quit":true}\n'
+    # The melody keepsake's failures (the kept dialog, with its place, is
+    # written from the corner below).
+    local frame=43 kind
+    for kind in melody_none melody_no_room melody_no_folder; do
+      printf '{"frame":%d,"notify":{"service":"dev","event":"dialog","kind":"%s"}}\n' "$frame" "$kind"
+      printf '{"frame":%d,"screenshot":"%s_%s_%s_%s.png"}\n' $((frame + 3)) "$prefix" "$kind" "$1" "$2"
+      frame=$((frame + 4))
+    done
+    printf '{"frame":%d,"quit":true}\n' "$frame"
   } > "$work/dialogs.jsonl"
   rm -rf "$work/data"
   run "$game" --platform windows --window "$2" --data-dir "$work/data" --device-lang "$1" \
     --script "$work/dialogs.jsonl" 2>/dev/null
-  echo "$out/dlg_{exit,rate,noinet}_$1_$2.png"
+  echo "$out/dlg_{exit,rate,noinet,melody_none,melody_no_room,melody_no_folder}_$1_$2.png"
 }
 for lang in en ru ar hi th zh; do
   for size in 1024x575 2400x1080; do dialogs "$lang" "$size"; done
