@@ -23,16 +23,21 @@ Point badge_spot(const ViewPort& view, std::span<const Entity::Box> taken, float
   Point best = centre;
   // (covered area of the buttons, area outside the view, distance to centre)
   auto best_cost = std::make_tuple(std::numeric_limits<float>::max(), 0.0f, 0.0f);
-  for (float cy = top; cy <= bottom; cy += kBadgeSpotStep) {
-    for (float cx = left; cx <= right; cx += kBadgeSpotStep) {
+  // The grid goes through `centre`, so a symmetric layout gets a symmetric place.
+  const float x0 = centre.x - std::floor((centre.x - left) / kBadgeSpotStep) * kBadgeSpotStep;
+  const float y0 = centre.y - std::floor((centre.y - top) / kBadgeSpotStep) * kBadgeSpotStep;
+  for (float cy = y0; cy <= bottom; cy += kBadgeSpotStep) {
+    for (float cx = x0; cx <= right; cx += kBadgeSpotStep) {
       const float l = cx - half_w, r = cx + half_w, t = cy - half_h, b = cy + half_h;
       float covered = 0;
       for (const Entity::Box& box : taken)
         covered += overlap(l, r, box.left - kBadgeClearance, box.right + kBadgeClearance) *
                    overlap(t, b, box.top - kBadgeClearance, box.bottom + kBadgeClearance);
-      const bool within = l >= left && r <= right && t >= top && b <= bottom;
-      const float outside =
-          within ? 0 : (r - l) * (b - t) - overlap(l, r, left, right) * overlap(t, b, top, bottom);
+      const float s = kBadgeEdgeSlack;
+      const bool within = l >= left - s && r <= right + s && t >= top - s && b <= bottom + s;
+      const float outside = within ? 0
+                                   : (r - l) * (b - t) - overlap(l, r, left - s, right + s) *
+                                                             overlap(t, b, top - s, bottom + s);
       const auto cost = std::make_tuple(covered, outside, std::hypot(cx - centre.x, cy - centre.y));
       if (cost < best_cost) {
         best_cost = cost;

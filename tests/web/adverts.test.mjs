@@ -63,6 +63,7 @@ test('no advert on any screen, and each music screen leaves straight to the menu
       await view.lines.waitForTrace((line) => line.screen_start === room, { from, what: room });
       // Long enough for a banner to load and show (30 game frames) twice over.
       await browserFrames(view, 200);
+      assert.deepEqual(advertLines(view.lines.trace()), [], `an advert on ${room}`);
       from = view.lines.mark;
       const pressed = await tapButton(view, kHome);
       const menu = await view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', {
