@@ -141,7 +141,9 @@ class UrlWitness {
 
 Tally playAndWitness(SystemKind system, uint64_t frames) {
   testing::TempDir data("tt-links");
-  testing::RandomPlay play(kSeed, /*grown_up_screens=*/false);
+  // A seed of each system's own, so the three plays differ.
+  const uint64_t seed = kSeed + static_cast<uint64_t>(system);
+  testing::RandomPlay play(seed, /*grown_up_screens=*/false);
   UrlWitness witness(system);
   Tally tally;
   uint64_t played = 0;
@@ -149,7 +151,7 @@ Tally playAndWitness(SystemKind system, uint64_t frames) {
     platform::RunConfig c;
     c.system = system;
     c.data_dir = data.path();
-    c.seed = kSeed;
+    c.seed = seed;
     c.window_w = testing::kPlayWindowW;
     c.window_h = testing::kPlayWindowH;
     app::Session session(c);
