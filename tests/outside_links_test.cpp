@@ -120,12 +120,19 @@ TEST(OutsideLinks, EachLinkOpensTheGateAndItsAddressOnlyOnTheRightAnswer) {
 }
 
 TEST(OutsideLinks, TheBadgeCoversNoButtonAtAnyWindowShape) {
-  for (const auto& [w, h] :
-       {std::pair{1024, 575}, {2400, 1080}, {1024, 768}, {1440, 1080}, {2960, 1440}, {800, 600}}) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    GrownUps m(w, h);
+  const struct {
+    int w, h;
+    bool dialog;  // the exit dialog is open when the badge arrives
+  } shapes[] = {{1024, 575, false},  {2400, 1080, false}, {1024, 768, false}, {1440, 1080, false},
+                {2960, 1440, false}, {800, 600, false},   {1024, 575, true}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) +
+                 (shape.dialog ? ", dialog open" : ""));
+    GrownUps m(shape.w, shape.h);
     ASSERT_TRUE(m.ready());
+    if (shape.dialog) open_dialog(m.app(), "exit");
     const ipromo& badge = testing::existing(waitForBadge(m), "badge");
+    dialog_ok(m.app());
     const ImageDesc& canvas = testing::existing(m.world().images().get(badge.image), "canvas");
     // Its whole canvas, whatever the animation draws in it.
     const float l = badge.x - canvas.origin_x, t = badge.y - canvas.origin_y;

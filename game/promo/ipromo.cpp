@@ -178,8 +178,9 @@ void ipromo::place() {
   if (!canvas) return;
   std::array<Entity::Box, kMaxMenuButtons> taken{};
   size_t n = 0;
+  // What lies below the badge: a dialog or gate open meanwhile hides it.
   a.world.forEachOf<mtObj>([&](const mtObj& e) {
-    if (&e != this && n < taken.size()) taken[n++] = restingBox(e);
+    if (&e != this && e.depth > depth && n < taken.size()) taken[n++] = restingBox(e);
   });
   const Point spot =
       badge_spot(a.world.view, std::span(taken.data(), n),
