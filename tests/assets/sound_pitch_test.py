@@ -6,8 +6,9 @@ A piano string is stiff, so its partials sit sharp of whole multiples and
 autocorrelation lands between them; the pitch here is the first partial's
 own spectral peak: a Hann-windowed stretch, zero-padded for fine bins, the
 peak placed between bins by a parabola through the log magnitudes. The meows
-glide onto their note and hold it with a vibrato; their peak is taken over
-the held part (0.26 to 0.44 s), where the vibrato averages out.
+rise onto their note and hold it with a vibrato before they fall into
+"-ow"; their peak is taken over the held part (0.18 to 0.42 s), where the
+vibrato averages out.
 
 Before measuring, the method proves itself on a fixture where autocorrelation
 fails: a stretched tone 4 cents sharp whose second partial is the loudest.
@@ -27,7 +28,7 @@ NOTES = [60, 62, 64, 65, 67, 69, 71, 72]  # do re mi fa sol la si do, C4 to C5
 # sound name prefix, keys, held stretch (seconds), tolerance (cents)
 GROUPS = [
     ("snd_first_room_piano_", "abcdefgh", (0.05, 1.0), 5.0),
-    ("snd_second_room_", "12345678", (0.26, 0.44), 5.0),
+    ("snd_second_room_", "12345678", (0.18, 0.42), 5.0),
 ]
 
 

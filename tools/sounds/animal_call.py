@@ -26,7 +26,7 @@ def bark(seed, hz):
     f0 = v.track([(0, hz * 0.85), (0.03, hz * 1.2), (0.17, hz * 0.6)], t)
     f0 *= 2 ** (v.wander(t, 60, 25, seed) / 1200)
     voiced = v.source(f0, tilt=0.8, fry=0.3, seed=seed) * v.shimmer(t, 0.25, 80, seed + 1)
-    breath = 0.1 * v.noise(t, seed + 2)
+    breath = 0.03 * v.noise(t, seed + 2)
     tract = [[(0, 500, 250, 1.0), (0.17, 420, 250, 1.0)],
              [(0, 1200, 350, 0.7), (0.17, 1000, 350, 0.5)],
              [(0, 2500, 600, 0.3), (0.17, 2300, 600, 0.2)]]
@@ -49,8 +49,8 @@ def quack(seed, hz):
     t = v.times(0.15)
     f0 = v.track([(0, hz), (0.04, hz * 1.05), (0.15, hz * 0.8)], t)
     f0 *= 2 ** (v.wander(t, 25, 25, seed) / 1200)
-    voiced = v.source(f0, tilt=0.8, fry=0.15, seed=seed) * v.shimmer(t, 0.05, 30, seed + 1)
-    rasp = 0.02 * v.noise(t, seed + 2)
+    voiced = v.source(f0, tilt=0.8, fry=0.05, seed=seed) * v.shimmer(t, 0.05, 30, seed + 1)
+    rasp = 0.01 * v.noise(t, seed + 2)
     tract = [[(0, 700, 200, 0.25), (0.15, 650, 200, 0.2)],
              [(0, 1400, 160, 1.0), (0.15, 1300, 160, 0.9)],
              [(0, 2500, 300, 0.45), (0.15, 2400, 300, 0.4)],
@@ -94,7 +94,7 @@ def cat():
     "ah" and closes to a dark "ow", with breath at its start."""
     t = v.times(0.8)
     f0 = v.track([(0, 520), (0.05, 540), (0.3, 780), (0.45, 740), (0.8, 470)], t)
-    f0 *= 2 ** (v.wander(t, 45, 25, 41) / 1200)
+    f0 *= 2 ** (v.wander(t, 120, 25, 41) / 1200)
     voiced = v.source(f0, tilt=0.6, seed=41) * v.shimmer(t, 0.05, 20, 42)
     breath = 0.4 * v.noise(t, 43) * (0.4 + v.envelope(t, [(0, 1), (0.12, 0.3), (0.8, 0.2)]))
     tract = [[(0, 900, 250, 0.5), (0.25, 1100, 200, 0.9), (0.55, 800, 200, 0.9), (0.8, 650, 200, 0.8)],
@@ -113,9 +113,9 @@ def cow():
     f0 = v.track([(0, 110), (0.35, 135), (0.9, 128), (1.4, 95)], t)
     f0 *= 2 ** (v.wander(t, 40, 20, 51) / 1200)
     voiced = v.source(f0, tilt=0.7, fry=0.15, seed=51) * v.shimmer(t, 0.05, 25, 52)
-    breath = 0.05 * v.noise(t, 53)
+    breath = 0.02 * v.noise(t, 53)
     tract = [[(0, 300, 150, 1.0), (0.4, 650, 200, 1.0), (1.4, 550, 200, 0.9)],
-             [(0, 900, 300, 0.1), (0.4, 1150, 250, 0.7), (1.4, 1000, 250, 0.5)],
+             [(0, 900, 300, 0.1), (0.4, 1150, 250, 1.0), (1.4, 1000, 250, 0.7)],
              [(0, 2400, 400, 0.05), (0.4, 2500, 400, 0.3), (1.4, 2300, 400, 0.2)]]
     shape = v.envelope(t, [(0, 0), (0.2, 0.7), (0.5, 1), (1.0, 0.85), (1.4, 0)])
     return v.tract(voiced + breath, t, tract) * shape
@@ -147,10 +147,10 @@ def horse():
     base = v.track([(0, 600), (0.12, 1100), (0.35, 950), (1.0, 480)], t)
     trill_hz = v.track([(0, 16), (1.0, 9)], t)
     trill = np.sin(2 * np.pi * np.cumsum(trill_hz) / v.RATE)
-    f0 = base * 2 ** ((120 * trill + v.wander(t, 60, 25, 71)) / 1200)
+    f0 = base * 2 ** ((120 * trill + v.wander(t, 150, 25, 71)) / 1200)
     voiced = v.source(f0, tilt=0.6, fry=0.4, seed=71) * (0.7 + 0.3 * trill)
     breath = 0.12 * v.noise(t, 72)
-    tract = [[(0, 1000, 300, 0.8), (1.0, 800, 300, 0.8)],
+    tract = [[(0, 1100, 300, 0.7), (1.0, 900, 300, 0.7)],
              [(0, 2000, 300, 1.0), (1.0, 1800, 300, 0.9)],
              [(0, 3000, 500, 0.5), (1.0, 2800, 500, 0.4)]]
     shape = v.envelope(t, [(0, 0), (0.2, 1), (0.7, 0.8), (1.0, 0)])

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Each built animal call inside the range of figures it reached when it was
+made, measured as tools/call_features.py measures them (spectral flatness,
+pitch jitter, attack time, spectral centre, per burst). The calls were
+tuned against recordings of the real animals, used only for measuring (in
+the reference column below; a goat is measured on a sheep's bleat, the
+closest recording there was); a change that turns a call back into a clean
+tone, softens a bark's attack or dulls a voice falls outside.
+
+Usage: call_ranges_test.py TOOLS_DIR SOX ASSETS_DIR
+"""
+
+import os
+import sys
+
+TOOLS, SOX, ASSETS = sys.argv[1:4]
+sys.dont_write_bytecode = True  # the tools folder is the source tree
+sys.path.insert(0, TOOLS)
+import call_features  # noqa: E402
+
+# animal -> feature -> (lowest, highest) allowed; the real animal's range
+# as measured, where there was a recording, is in the comment.
+WINDOWS = {
+    # real: flatness 0.005-0.018, jitter 39-47 c, attack 113-175 ms, centre 1626-1854 Hz
+    "cat": {"flatness": (0.005, 0.025), "jitter": (8, 60), "attack": (100, 220),
+            "centre": (1400, 1900)},
+    # real (three recordings): 0.008-0.017, 62-190 c, 20-92 ms, 571-699 Hz
+    "dog": {"flatness": (0.008, 0.045), "jitter": (25, 200), "attack": (12, 95),
+            "centre": (500, 720)},
+    # real: 0.005-0.035, 0-151 c, 26-204 ms, 1302-1573 Hz
+    "duck": {"flatness": (0.005, 0.08), "jitter": (3, 150), "attack": (20, 200),
+             "centre": (1200, 1600)},
+    # real: 0.007-0.031, 133 c, 107-154 ms, 1528-1573 Hz
+    "horse": {"flatness": (0.007, 0.09), "jitter": (50, 200), "attack": (100, 200),
+              "centre": (1350, 1650)},
+    # real (two moos): 0.023-0.033, 8-121 c, 186 ms, 788-875 Hz
+    "cow": {"flatness": (0.02, 0.11), "jitter": (4, 120), "attack": (150, 260),
+            "centre": (680, 900)},
+    # real (a sheep): 0.285 (with the recording's hiss), 10 c, 209-230 ms, 1976 Hz
+    "goat": {"flatness": (0.1, 0.35), "jitter": (8, 80), "attack": (180, 280),
+             "centre": (1550, 2100)},
+    # no recording: a harsh, noisy squawk, bright, with a quick attack
+    "parrot": {"flatness": (0.05, 0.2), "jitter": (20, 150), "attack": (5, 80),
+               "centre": (1800, 2800)},
+    # no recording: a howl is near a pure tone that swells in slowly
+    "wolf": {"flatness": (0, 0.005), "jitter": (0, 80), "attack": (120, 400),
+             "centre": (450, 700)},
+}
+
+
+def main():
+    failures = []
+    print(f"{'call':<8} {'feature':<9} {'measured':>17} {'allowed':>17}")
+    for animal, window in WINDOWS.items():
+        path = os.path.join(ASSETS, "sound", f"snd_third_room_{animal}.ogg")
+        if not os.path.exists(path):
+            failures.append(f"{path} was not built")
+            continue
+        figures = call_features.summary(call_features.analyse(path, SOX))
+        for feature, (lo, hi) in window.items():
+            low, high = figures[feature]
+            print(f"{animal:<8} {feature:<9} {low:>8.3f}-{high:<8.3f} {lo:>8.3f}-{hi:<8.3f}")
+            if not (lo <= low and high <= hi):  # NaN (nothing voiced) fails too
+                failures.append(f"{animal}: {feature} {low:.3f}-{high:.3f} outside {lo}-{hi}")
+    for failure in failures:
+        print("FAIL:", failure)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
