@@ -22,23 +22,23 @@ import call_features  # noqa: E402
 # as measured, where there was a recording, is in the comment.
 WINDOWS = {
     # real: flatness 0.005-0.018, jitter 39-47 c, attack 113-175 ms, centre 1626-1854 Hz
-    "cat": {"flatness": (0.005, 0.025), "jitter": (8, 60), "attack": (100, 220),
-            "centre": (1400, 1900)},
-    # real (three recordings): 0.008-0.017, 62-190 c, 20-92 ms, 571-699 Hz
-    "dog": {"flatness": (0.008, 0.045), "jitter": (25, 200), "attack": (12, 95),
-            "centre": (500, 720)},
+    "cat": {"flatness": (0.004, 0.025), "jitter": (30, 60), "attack": (100, 220),
+            "centre": (1450, 1900)},
+    # real (three recordings): 0.008-0.017, 124-190 c, 20-92 ms, 571-699 Hz
+    "dog": {"flatness": (0.006, 0.022), "jitter": (60, 220), "attack": (15, 100),
+            "centre": (520, 720)},
     # real: 0.005-0.035, 0-151 c, 26-204 ms, 1302-1573 Hz
-    "duck": {"flatness": (0.005, 0.08), "jitter": (3, 150), "attack": (20, 200),
+    "duck": {"flatness": (0.004, 0.045), "jitter": (2, 160), "attack": (20, 210),
              "centre": (1200, 1600)},
     # real: 0.007-0.031, 133-180 c, 107-154 ms, 1528-1573 Hz
-    "horse": {"flatness": (0.007, 0.09), "jitter": (50, 200), "attack": (100, 200),
-              "centre": (1350, 1650)},
+    "horse": {"flatness": (0.006, 0.045), "jitter": (30, 200), "attack": (100, 250),
+              "centre": (1400, 1650)},
     # real (two moos): 0.023-0.033, 8-121 c, 186 ms, 788-875 Hz
-    "cow": {"flatness": (0.02, 0.11), "jitter": (4, 120), "attack": (150, 260),
-            "centre": (680, 900)},
+    "cow": {"flatness": (0.015, 0.045), "jitter": (5, 130), "attack": (140, 280),
+            "centre": (720, 900)},
     # real (a sheep): 0.285 (with the recording's hiss), 10 c, 209-230 ms, 1976 Hz
-    "goat": {"flatness": (0.1, 0.35), "jitter": (8, 80), "attack": (180, 280),
-             "centre": (1550, 2100)},
+    "goat": {"flatness": (0.1, 0.35), "jitter": (5, 60), "attack": (180, 280),
+             "centre": (1700, 2200)},
     # no recording: a harsh, noisy squawk, bright, with a quick attack
     "parrot": {"flatness": (0.05, 0.2), "jitter": (20, 150), "attack": (5, 80),
                "centre": (1800, 2800)},

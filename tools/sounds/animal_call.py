@@ -24,15 +24,15 @@ def bark(seed, hz):
     opened by a broadband burst, with breath all through it."""
     t = v.times(0.17)
     f0 = v.track([(0, hz * 0.85), (0.03, hz * 1.2), (0.17, hz * 0.6)], t)
-    f0 *= 2 ** (v.wander(t, 60, 25, seed) / 1200)
+    f0 *= 2 ** (v.wander(t, 400, 40, seed) / 1200)
     voiced = v.source(f0, tilt=0.8, fry=0.3, seed=seed) * v.shimmer(t, 0.25, 80, seed + 1)
     breath = 0.03 * v.noise(t, seed + 2)
     tract = [[(0, 500, 250, 1.0), (0.17, 420, 250, 1.0)],
-             [(0, 1200, 350, 0.7), (0.17, 1000, 350, 0.5)],
+             [(0, 1200, 350, 0.9), (0.17, 1000, 350, 0.7)],
              [(0, 2500, 600, 0.3), (0.17, 2300, 600, 0.2)]]
-    body = v.tract(voiced + breath, t, tract)
+    body = v.lowpass(v.tract(voiced + breath, t, tract), 3000, 4)
     burst = v.highpass(v.noise(t, seed + 3), 300) * v.envelope(t, [(0, 0), (0.003, 1), (0.02, 0)])
-    shape = v.envelope(t, [(0, 0), (0.025, 1), (0.07, 0.8), (0.17, 0)])
+    shape = v.envelope(t, [(0, 0), (0.03, 1), (0.07, 0.8), (0.17, 0)])
     return (body + 0.05 * burst) * shape
 
 
@@ -52,11 +52,11 @@ def quack(seed, hz):
     voiced = v.source(f0, tilt=0.8, fry=0.05, seed=seed) * v.shimmer(t, 0.05, 30, seed + 1)
     rasp = 0.01 * v.noise(t, seed + 2)
     tract = [[(0, 700, 200, 0.25), (0.15, 650, 200, 0.2)],
-             [(0, 1400, 160, 1.0), (0.15, 1300, 160, 0.9)],
-             [(0, 2500, 300, 0.45), (0.15, 2400, 300, 0.4)],
+             [(0, 1420, 140, 1.0), (0.15, 1350, 140, 0.9)],
+             [(0, 2500, 300, 0.5), (0.15, 2400, 300, 0.45)],
              [(0, 3600, 500, 0.15), (0.15, 3500, 500, 0.1)]]
     shape = v.envelope(t, [(0, 0), (0.035, 1), (0.1, 0.85), (0.15, 0)])
-    return v.tract(voiced + rasp, t, tract) * shape
+    return v.lowpass(v.tract(voiced + rasp, t, tract), 3500, 4) * shape
 
 
 def duck():
@@ -94,13 +94,13 @@ def cat():
     "ah" and closes to a dark "ow", with breath at its start."""
     t = v.times(0.8)
     f0 = v.track([(0, 520), (0.05, 540), (0.3, 780), (0.45, 740), (0.8, 470)], t)
-    f0 *= 2 ** (v.wander(t, 120, 25, 41) / 1200)
+    f0 *= 2 ** (v.wander(t, 120, 40, 41) / 1200)
     voiced = v.source(f0, tilt=0.6, seed=41) * v.shimmer(t, 0.05, 20, 42)
-    breath = 0.4 * v.noise(t, 43) * (0.4 + v.envelope(t, [(0, 1), (0.12, 0.3), (0.8, 0.2)]))
+    breath = 0.15 * v.noise(t, 43) * (0.4 + v.envelope(t, [(0, 1), (0.12, 0.3), (0.8, 0.2)]))
     tract = [[(0, 900, 250, 0.5), (0.25, 1100, 200, 0.9), (0.55, 800, 200, 0.9), (0.8, 650, 200, 0.8)],
              [(0, 2800, 300, 1.2), (0.25, 2000, 250, 1.0), (0.55, 1400, 250, 0.6), (0.8, 1100, 250, 0.4)],
              [(0, 4000, 500, 0.8), (0.25, 3400, 500, 0.6), (0.55, 3000, 500, 0.3), (0.8, 2800, 500, 0.15)]]
-    shape = v.envelope(t, [(0, 0), (0.18, 1), (0.5, 0.85), (0.8, 0)])
+    shape = v.envelope(t, [(0, 0), (0.15, 1), (0.5, 0.85), (0.8, 0)])
     return v.tract(voiced + breath, t, tract) * shape
 
 
@@ -111,14 +111,14 @@ def cow():
     small speaker, which hardly plays the fundamental."""
     t = v.times(1.4)
     f0 = v.track([(0, 110), (0.35, 135), (0.9, 128), (1.4, 95)], t)
-    f0 *= 2 ** (v.wander(t, 40, 20, 51) / 1200)
+    f0 *= 2 ** (v.wander(t, 80, 30, 51) / 1200)
     voiced = v.source(f0, tilt=0.7, fry=0.15, seed=51) * v.shimmer(t, 0.05, 25, 52)
     breath = 0.02 * v.noise(t, 53)
-    tract = [[(0, 300, 150, 1.0), (0.4, 650, 200, 1.0), (1.4, 550, 200, 0.9)],
-             [(0, 900, 300, 0.1), (0.4, 1150, 250, 1.0), (1.4, 1000, 250, 0.7)],
+    tract = [[(0, 300, 150, 1.0), (0.4, 720, 200, 1.0), (1.4, 600, 200, 0.9)],
+             [(0, 900, 300, 0.1), (0.4, 1200, 250, 1.2), (1.4, 1050, 250, 0.9)],
              [(0, 2400, 400, 0.05), (0.4, 2500, 400, 0.3), (1.4, 2300, 400, 0.2)]]
-    shape = v.envelope(t, [(0, 0), (0.2, 0.7), (0.5, 1), (1.0, 0.85), (1.4, 0)])
-    return v.tract(voiced + breath, t, tract) * shape
+    shape = v.envelope(t, [(0, 0), (0.23, 0.9), (0.35, 0.85), (0.6, 1), (1.0, 0.85), (1.4, 0)])
+    return v.lowpass(v.tract(voiced + breath, t, tract), 2800, 4) * shape
 
 
 def goat():
@@ -128,13 +128,13 @@ def goat():
     t = v.times(0.9)
     sag = v.track([(0, 470), (0.1, 520), (0.9, 450)], t)
     quaver = 2 ** ((60 * np.sin(2 * np.pi * 9 * t) + v.wander(t, 8, 25, 61)) / 1200)
-    voiced = v.source(sag * quaver, tilt=0.6, fry=0.9, seed=61)
+    voiced = v.source(sag * quaver, tilt=0.5, fry=0.9, seed=61)
     voiced *= (0.6 + 0.4 * np.sin(2 * np.pi * 9 * t + 0.5)) * v.shimmer(t, 0.2, 60, 62)
-    breath = 1.2 * v.noise(t, 63)
+    breath = 0.5 * v.noise(t, 63)
     tract = [[(0, 600, 200, 0.7), (0.9, 580, 200, 0.6)],
              [(0, 1800, 250, 1.0), (0.9, 1700, 250, 0.9)],
-             [(0, 2700, 400, 0.7), (0.9, 2600, 400, 0.6)],
-             [(0, 4000, 700, 0.3), (0.9, 3800, 700, 0.25)]]
+             [(0, 2700, 400, 0.9), (0.9, 2600, 400, 0.8)],
+             [(0, 4000, 700, 0.6), (0.9, 3800, 700, 0.5)]]
     shape = v.envelope(t, [(0, 0), (0.2, 1), (0.6, 0.85), (0.9, 0)])
     return v.tract(voiced + breath, t, tract) * shape
 
@@ -147,14 +147,14 @@ def horse():
     base = v.track([(0, 600), (0.12, 1100), (0.35, 950), (1.0, 480)], t)
     trill_hz = v.track([(0, 16), (1.0, 9)], t)
     trill = np.sin(2 * np.pi * np.cumsum(trill_hz) / v.RATE)
-    f0 = base * 2 ** ((120 * trill + v.wander(t, 150, 25, 71)) / 1200)
-    voiced = v.source(f0, tilt=0.6, fry=0.4, seed=71) * (0.7 + 0.3 * trill)
-    breath = 0.12 * v.noise(t, 72)
+    f0 = base * 2 ** ((300 * trill + v.wander(t, 60, 25, 71)) / 1200)
+    voiced = v.source(f0, tilt=0.6, fry=0.1, seed=71) * (0.7 + 0.3 * trill)
+    breath = 0.03 * v.noise(t, 72)
     tract = [[(0, 1100, 300, 0.7), (1.0, 900, 300, 0.7)],
-             [(0, 2000, 300, 1.0), (1.0, 1800, 300, 0.9)],
-             [(0, 3000, 500, 0.5), (1.0, 2800, 500, 0.4)]]
+             [(0, 2100, 300, 1.0), (1.0, 1900, 300, 1.0)],
+             [(0, 3000, 500, 0.6), (1.0, 2800, 500, 0.5)]]
     shape = v.envelope(t, [(0, 0), (0.2, 1), (0.7, 0.8), (1.0, 0)])
-    whinny = v.tract(voiced + breath, t, tract) * shape
+    whinny = v.lowpass(v.tract(voiced + breath, t, tract), 4000, 4) * shape
     s = v.times(0.22)
     snort = v.bandpass(v.noise(s, 73), 150, 1500) * v.envelope(s, [(0, 0), (0.02, 1), (0.22, 0)])
     out = np.zeros(round(1.3 * v.RATE))
