@@ -7,9 +7,12 @@ from a synthesised one by:
   clean tone reads near 0.001, a hiss near 0.5; real barks and quacks sit
   between.
 - jitter: how far the pitch wanders from its own smoothed contour, frame to
-  frame (the mean distance in cents, each capped at 300, over voiced
-  frames, from a 45 ms median smooth): a glide reads nothing, a rough
-  throat a lot.
+  frame (the mean distance in cents, over voiced frames, from a 45 ms
+  median smooth): a glide reads nothing, a rough throat a lot.
+- breaks: the share of voiced frames whose pitch jumps more than 250 cents
+  off that contour (left out of the jitter): a voice breaking between
+  regimes, as a bark or a neigh does by the half of its frames, a clean
+  tone never.
 - attack: 10 % to 90 % of the burst's first peak (the loudest point within
   250 ms of its onset) on a 5 ms envelope, in ms.
 - centre: the spectral centroid up to 8 kHz, energy-weighted over the loud
@@ -34,7 +37,8 @@ import numpy as np
 RATE = 48000
 FRAME = 1024
 HOP = 240  # 5 ms
-FEATURES = ("flatness", "jitter", "attack", "centre")
+FEATURES = ("flatness", "jitter", "breaks", "attack", "centre")
+BREAK = 250  # cents
 _w = np.fft.rfft(np.hanning(FRAME), 2 * FRAME)
 WINDOW_AC = np.maximum(np.fft.irfft(np.abs(_w) ** 2)[:FRAME] / np.sum(np.hanning(FRAME) ** 2), 0.05)
 
@@ -131,9 +135,13 @@ def burst_features(x, start, end):
             cents = np.array(run)
             residuals.extend(cents - median_smooth(cents, 9))
         run = []
-    # The mean size of the wander, each frame's capped at 300 cents so the
-    # tracker's octave slips weigh no more than a large real jump.
-    jitter = float(np.mean(np.minimum(np.abs(residuals), 300))) if residuals else float("nan")
+    # A jump of more than BREAK is the voice breaking into another regime
+    # (a rough throat's period doubling, a squeak) or the tracker slipping
+    # an octave: counted apart, not as wander.
+    residuals = np.abs(residuals)
+    wander = residuals[residuals < BREAK]
+    jitter = float(np.mean(wander)) if len(wander) else float("nan")
+    breaks = float(np.mean(residuals >= BREAK)) if len(residuals) else float("nan")
     # Attack on a 5 ms envelope of the burst's start, up to its first peak
     # (the loudest point within 250 ms of the onset).
     first = x[max(0, start * HOP - 2400):end * HOP]
@@ -142,7 +150,7 @@ def burst_features(x, start, end):
     t10 = int(np.argmax(env >= 0.1 * env.max()))
     local = env[t10:t10 + RATE // 4]
     t90 = t10 + int(np.argmax(local >= 0.9 * local.max()))
-    return {"flatness": float(np.median(flatness)), "jitter": jitter,
+    return {"flatness": float(np.median(flatness)), "jitter": jitter, "breaks": breaks,
             "attack": (t90 - t10) * 1000 / RATE, "centre": float(centre)}
 
 
@@ -171,13 +179,14 @@ def main():
         json.dump({k: summary(v) for k, v in results.items()}, sys.stdout, indent=2)
         print()
         return
-    print(f"{'file':<28} {'bursts':>6} {'flatness':>15} {'jitter c':>13} {'attack ms':>13} "
-          f"{'centre Hz':>13}")
+    print(f"{'file':<28} {'bursts':>6} {'flatness':>13} {'jitter c':>11} {'breaks':>11} "
+          f"{'attack ms':>11} {'centre Hz':>11}")
     for name, per in results.items():
         s = summary(per)
-        print(f"{name:<28} {len(per):>6} {s['flatness'][0]:>7.3f}-{s['flatness'][1]:<7.3f} "
-              f"{s['jitter'][0]:>6.1f}-{s['jitter'][1]:<6.1f} {s['attack'][0]:>6.1f}-"
-              f"{s['attack'][1]:<6.1f} {s['centre'][0]:>6.0f}-{s['centre'][1]:<6.0f}")
+        print(f"{name:<28} {len(per):>6} {s['flatness'][0]:>6.3f}-{s['flatness'][1]:<6.3f} "
+              f"{s['jitter'][0]:>5.1f}-{s['jitter'][1]:<5.1f} {s['breaks'][0]:>5.2f}-"
+              f"{s['breaks'][1]:<5.2f} {s['attack'][0]:>5.0f}-{s['attack'][1]:<5.0f} "
+              f"{s['centre'][0]:>5.0f}-{s['centre'][1]:<5.0f}")
 
 
 if __name__ == "__main__":

@@ -25,8 +25,9 @@ def bark(seed, hz):
     t = v.times(0.17)
     f0 = v.track([(0, hz * 0.85), (0.03, hz * 1.2), (0.17, hz * 0.6)], t)
     f0 *= 2 ** (v.wander(t, 400, 40, seed) / 1200)
-    voiced = v.source(f0, tilt=0.8, fry=0.3, seed=seed) * v.shimmer(t, 0.25, 80, seed + 1)
-    breath = 0.03 * v.noise(t, seed + 2)
+    fry = 0.2 + 1.3 * v.spells(t, 0.5, 80, seed + 4)
+    voiced = v.source(f0, tilt=0.8, fry=fry, seed=seed) * v.shimmer(t, 0.25, 80, seed + 1)
+    breath = 0.01 * v.noise(t, seed + 2)
     tract = [[(0, 500, 250, 1.0), (0.17, 420, 250, 1.0)],
              [(0, 1200, 350, 0.9), (0.17, 1000, 350, 0.7)],
              [(0, 2500, 600, 0.3), (0.17, 2300, 600, 0.2)]]
@@ -77,8 +78,11 @@ def squawk(seed, hz):
     tract = [[(0, 1300, 400, 0.5), (0.24, 1200, 400, 0.4)],
              [(0, 2300, 500, 1.0), (0.24, 2100, 500, 0.9)],
              [(0, 3600, 700, 0.6), (0.24, 3300, 700, 0.5)]]
-    shape = v.envelope(t, [(0, 0), (0.008, 1), (0.17, 0.8), (0.24, 0)])
-    return v.highpass(v.tract(voiced + rasp, t, tract), 600) * shape
+    # Torn open: a click of noise and the loudest moment at once, then the
+    # squawk settles as its pitch climbs into the throat's resonances.
+    burst = v.noise(t, seed + 3) * v.envelope(t, [(0, 0), (0.002, 1), (0.015, 0)])
+    shape = v.envelope(t, [(0, 0), (0.006, 1), (0.05, 0.6), (0.17, 0.5), (0.24, 0)])
+    return v.highpass(v.tract(voiced + rasp, t, tract) * shape + 0.3 * burst, 600)
 
 
 def parrot():
@@ -94,13 +98,13 @@ def cat():
     "ah" and closes to a dark "ow", with breath at its start."""
     t = v.times(0.8)
     f0 = v.track([(0, 520), (0.05, 540), (0.3, 780), (0.45, 740), (0.8, 470)], t)
-    f0 *= 2 ** (v.wander(t, 120, 40, 41) / 1200)
+    f0 *= 2 ** (v.wander(t, 40, 40, 41) / 1200)
     voiced = v.source(f0, tilt=0.6, seed=41) * v.shimmer(t, 0.05, 20, 42)
-    breath = 0.15 * v.noise(t, 43) * (0.4 + v.envelope(t, [(0, 1), (0.12, 0.3), (0.8, 0.2)]))
+    breath = 0.25 * v.noise(t, 43) * (0.4 + v.envelope(t, [(0, 1), (0.12, 0.3), (0.8, 0.2)]))
     tract = [[(0, 900, 250, 0.5), (0.25, 1100, 200, 0.9), (0.55, 800, 200, 0.9), (0.8, 650, 200, 0.8)],
              [(0, 2800, 300, 1.2), (0.25, 2000, 250, 1.0), (0.55, 1400, 250, 0.6), (0.8, 1100, 250, 0.4)],
              [(0, 4000, 500, 0.8), (0.25, 3400, 500, 0.6), (0.55, 3000, 500, 0.3), (0.8, 2800, 500, 0.15)]]
-    shape = v.envelope(t, [(0, 0), (0.15, 1), (0.5, 0.85), (0.8, 0)])
+    shape = v.envelope(t, [(0, 0), (0.13, 1), (0.5, 0.85), (0.8, 0)])
     return v.tract(voiced + breath, t, tract) * shape
 
 
@@ -112,7 +116,8 @@ def cow():
     t = v.times(1.4)
     f0 = v.track([(0, 110), (0.35, 135), (0.9, 128), (1.4, 95)], t)
     f0 *= 2 ** (v.wander(t, 80, 30, 51) / 1200)
-    voiced = v.source(f0, tilt=0.7, fry=0.15, seed=51) * v.shimmer(t, 0.05, 25, 52)
+    fry = 0.15 + 1.2 * v.spells(t, 0.2, 80, 54)
+    voiced = v.source(f0, tilt=0.7, fry=fry, seed=51) * v.shimmer(t, 0.05, 25, 52)
     breath = 0.02 * v.noise(t, 53)
     tract = [[(0, 300, 150, 1.0), (0.4, 720, 200, 1.0), (1.4, 600, 200, 0.9)],
              [(0, 900, 300, 0.1), (0.4, 1200, 250, 1.2), (1.4, 1050, 250, 0.9)],
@@ -145,15 +150,19 @@ def horse():
     ending in a snort of noise."""
     t = v.times(1.0)
     base = v.track([(0, 600), (0.12, 1100), (0.35, 950), (1.0, 480)], t)
-    trill_hz = v.track([(0, 16), (1.0, 9)], t)
+    # The trill's rate and depth both wander, so no two swings are alike.
+    trill_hz = v.track([(0, 16), (1.0, 9)], t) * v.shimmer(t, 0.25, 8, 74)
     trill = np.sin(2 * np.pi * np.cumsum(trill_hz) / v.RATE)
-    f0 = base * 2 ** ((300 * trill + v.wander(t, 60, 25, 71)) / 1200)
-    voiced = v.source(f0, tilt=0.6, fry=0.1, seed=71) * (0.7 + 0.3 * trill)
+    depth = 300 * v.shimmer(t, 0.4, 10, 75)
+    f0 = base * 2 ** ((depth * trill + v.wander(t, 40, 25, 71)) / 1200)
+    # The trill shakes the level too, once the neigh has sounded.
+    shake = 1 - 0.3 * v.smooth_step(t, 0.1, 0.2) * (1 - trill)
+    voiced = v.source(f0, tilt=0.6, fry=0.1, seed=71) * shake
     breath = 0.03 * v.noise(t, 72)
     tract = [[(0, 1100, 300, 0.7), (1.0, 900, 300, 0.7)],
              [(0, 2100, 300, 1.0), (1.0, 1900, 300, 1.0)],
              [(0, 3000, 500, 0.6), (1.0, 2800, 500, 0.5)]]
-    shape = v.envelope(t, [(0, 0), (0.2, 1), (0.7, 0.8), (1.0, 0)])
+    shape = v.envelope(t, [(0, 0), (0.16, 1), (0.7, 0.8), (1.0, 0)])
     whinny = v.lowpass(v.tract(voiced + breath, t, tract), 4000, 4) * shape
     s = v.times(0.22)
     snort = v.bandpass(v.noise(s, 73), 150, 1500) * v.envelope(s, [(0, 0), (0.02, 1), (0.22, 0)])

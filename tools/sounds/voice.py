@@ -13,7 +13,7 @@ same samples.
 import wave
 
 import numpy as np
-from scipy import signal
+from scipy import signal, stats
 
 RATE = 48000
 TOP = 9000.0  # no harmonic above this
@@ -45,10 +45,20 @@ def wander(t, cents, hz, seed):
     return cents * slow / (np.sqrt(np.mean(slow ** 2)) or 1.0)
 
 
+def spells(t, share, hz, seed):
+    """0 most of the time and 1 for about `share` of it, in spells that
+    come and go about `hz` times a second at random, with soft edges."""
+    level = wander(t, 1.0, hz, seed)
+    threshold = stats.norm.ppf(1 - share)
+    return np.clip((level - threshold) * 3 + 0.5, 0.0, 1.0)
+
+
 def source(f0, tilt=1.0, fry=0.0, seed=0):
     """Harmonics of the per-sample fundamental `f0`, falling `tilt` per
     harmonic number (1 = a sawtooth's slope), faded out towards TOP. `fry`
-    (0 to 1) adds the half-rate subharmonics of a creaky, rough throat."""
+    (0 to about 1.5, a number or one a sample) adds the half-rate
+    subharmonics of a creaky, rough throat; where it passes about 1 the
+    voice breaks into a period twice as long."""
     phase = 2 * np.pi * np.cumsum(f0) / RATE
     rng = np.random.default_rng(seed)
     out = np.zeros_like(f0)
@@ -59,7 +69,7 @@ def source(f0, tilt=1.0, fry=0.0, seed=0):
         if not fade.any():
             break
         out += fade * np.sin(k * phase + rng.uniform(0, 2 * np.pi)) / k ** tilt
-    if fry:
+    if np.any(fry):
         half = phase / 2
         for k in range(1, count, 2):
             fk = k * f0 / 2
