@@ -4,7 +4,7 @@
 # music-box melody of soft plucks over a warm sine pad, two bars a chord:
 # a theme (C - Am - F - G), a second strain that climbs through the minor
 # (Am - Em - F - G), the theme answered higher (C - Am - Dm - G) and a short
-# close (F - G) that leads back to the start. A light reverb's tail is
+# close (F - G) whose last notes walk down into the first. A light reverb's tail is
 # folded back onto the start so the loop joins without a click or a gap.
 # The build levels it (tools/level_sound.py).
 # Usage: menu_snd.sh OUT.wav (SOX: the sox to run, default sox)
@@ -30,7 +30,7 @@ melody "$work/melody.wav" \
   F6 2 E6 2 D6 2 A5 2  F5 2 A5 2 D6 4 \
   B5 2 A5 2 G5 2 F5 2  D5 4 - 4 \
   A5 2 C6 2 F6 2 C6 2  A5 2 F5 2 A5 4 \
-  B5 2 D6 2 G6 2 D6 2  B5 2 G5 2 - 4
+  B5 2 D6 2 G6 2 D6 2  B5 2 G5 2 F5 2 D5 2
 chords=(
   "C3 E3 G3" "A2 E3 C4" "F2 C3 A3" "G2 D3 B3"
   "A2 E3 C4" "E2 B2 G3" "F2 C3 A3" "G2 D3 B3"
