@@ -74,8 +74,9 @@ def main():
     dry = mix(sounds, args.period, args.seconds)
     wet, lowest = limit(dry)
     lufs = loudness.integrated([wet.astype(np.float32).tolist()], RATE)
-    print(f"{len(sounds)} finger(s) every {args.period} frames: peak {db(np.max(np.abs(dry))):+.2f} "
-          f"dBFS before the limiter, {db(np.max(np.abs(wet))):+.2f} after, deepest gain "
+    print(f"{len(sounds)} finger(s) every {args.period} frames: "
+          f"peak {db(np.max(np.abs(dry))):+.2f} dBFS before the limiter, "
+          f"{db(np.max(np.abs(wet))):+.2f} after, deepest gain "
           f"{db(lowest):+.2f} dB, {lufs:.2f} LUFS")
 
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The animals screen's calls, each from the vocal synthesiser in voice.py:
-a live animal's call is noisy and uneven, so every one has breath or a
-burst of noise at its attack, a pitch that wanders at random over its
-contour, a level that flickers, and formants of its own. The figures
+a live animal's call is uneven, so every one has a pitch that wanders at
+random over its contour, a level that flickers and formants of its own,
+and, where the real animal has them, noise, breath, a burst at its attack
+and a throat that breaks into period doubling. The figures
 tests/assets/call_ranges_test.py holds them to were measured on recordings
 of the real animals (tools/call_features.py).
 
@@ -21,7 +22,8 @@ import voice as v  # noqa: E402
 
 def bark(seed, hz):
     """One "woof", 0.17 s: a rough, low voice that jumps up and falls,
-    opened by a broadband burst, with breath all through it."""
+    wandering wildly and breaking into period doubling in short random
+    spells, opened by a broadband burst."""
     t = v.times(0.17)
     f0 = v.track([(0, hz * 0.85), (0.03, hz * 1.2), (0.17, hz * 0.6)], t)
     f0 *= 2 ** (v.wander(t, 400, 40, seed) / 1200)
@@ -45,8 +47,8 @@ def dog():
 
 
 def quack(seed, hz):
-    """One "quack", 0.15 s: a buzzy, creaky voice squeezed through a narrow
-    nasal resonance near 1.4 kHz, sagging in pitch."""
+    """One "quack", 0.15 s: a buzzy voice squeezed through a narrow nasal
+    resonance near 1.4 kHz, sagging in pitch."""
     t = v.times(0.15)
     f0 = v.track([(0, hz), (0.04, hz * 1.05), (0.15, hz * 0.8)], t)
     f0 *= 2 ** (v.wander(t, 25, 25, seed) / 1200)
@@ -101,18 +103,22 @@ def cat():
     f0 *= 2 ** (v.wander(t, 40, 40, 41) / 1200)
     voiced = v.source(f0, tilt=0.6, seed=41) * v.shimmer(t, 0.05, 20, 42)
     breath = 0.25 * v.noise(t, 43) * (0.4 + v.envelope(t, [(0, 1), (0.12, 0.3), (0.8, 0.2)]))
-    tract = [[(0, 900, 250, 0.5), (0.25, 1100, 200, 0.9), (0.55, 800, 200, 0.9), (0.8, 650, 200, 0.8)],
-             [(0, 2800, 300, 1.2), (0.25, 2000, 250, 1.0), (0.55, 1400, 250, 0.6), (0.8, 1100, 250, 0.4)],
-             [(0, 4000, 500, 0.8), (0.25, 3400, 500, 0.6), (0.55, 3000, 500, 0.3), (0.8, 2800, 500, 0.15)]]
+    tract = [[(0, 900, 250, 0.5), (0.25, 1100, 200, 0.9), (0.55, 800, 200, 0.9),
+              (0.8, 650, 200, 0.8)],
+             [(0, 2800, 300, 1.2), (0.25, 2000, 250, 1.0), (0.55, 1400, 250, 0.6),
+              (0.8, 1100, 250, 0.4)],
+             [(0, 4000, 500, 0.8), (0.25, 3400, 500, 0.6), (0.55, 3000, 500, 0.3),
+              (0.8, 2800, 500, 0.15)]]
     shape = v.envelope(t, [(0, 0), (0.13, 1), (0.5, 0.85), (0.8, 0)])
     return v.tract(voiced + breath, t, tract) * shape
 
 
 def cow():
-    """A moo, 1.4 s: a low, rough hum from 115 Hz that swells, rises a few
-    semitones and sinks, from "mm" opening to a broad "oo-uh", over a
-    breath; its resonances near 650 Hz and 1.15 kHz carry it on a phone's
-    small speaker, which hardly plays the fundamental."""
+    """A moo, 1.4 s: a low, rough hum from 110 Hz that swells, rises a few
+    semitones and sinks, from "mm" opening to a broad "oo-uh", its throat
+    now and then breaking into period doubling; its resonances near 720 Hz
+    and 1.2 kHz carry it on a phone's small speaker, which hardly plays the
+    fundamental."""
     t = v.times(1.4)
     f0 = v.track([(0, 110), (0.35, 135), (0.9, 128), (1.4, 95)], t)
     f0 *= 2 ** (v.wander(t, 80, 30, 51) / 1200)
