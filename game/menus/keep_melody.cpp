@@ -81,9 +81,11 @@ void btnKeepMelody::onUser(int n) {
   open_dialog(app(), answer == "none" ? "melody_none" : "melody_no_folder");
 }
 
+// Members of the wrong type read as missing: a malformed notification
+// changes nothing it cannot name.
 void btnKeepMelody::onNotify(const nlohmann::json& notification) {
-  if (notification.value("service", "") != kService) return;
-  const std::string event = notification.value("event", "");
+  if (text_member(notification, "service") != kService) return;
+  const std::string_view event = text_member(notification, "event");
   if (event == "progress") {
     const auto done = notification.find("done");
     if (done != notification.end() && done->is_number()) progress = done->get<float>();
@@ -92,12 +94,12 @@ void btnKeepMelody::onNotify(const nlohmann::json& notification) {
   }
   if (event == "kept") {
     busy = false;
-    open_dialog(app(), "melody_kept", notification.value("where", ""));
+    open_dialog(app(), "melody_kept", text_member(notification, "where"));
     return;
   }
   if (event == "failed") {
     busy = false;
-    open_dialog(app(), failureDialog(notification.value("reason", "")));
+    open_dialog(app(), failureDialog(text_member(notification, "reason")));
   }
 }
 

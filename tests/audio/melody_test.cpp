@@ -460,6 +460,30 @@ TEST(MelodyKeepsakeScenario, EachFailureTellsTheParentInItsOwnDialog) {
   }
 }
 
+// Malformed results of the service change nothing they cannot name.
+TEST(MelodyKeepsakeScenario, MalformedResultsAreReadSafely) {
+  testing::TempDir dir("tt-keepsake-malformed");
+  recordOnThePiano(dir.path(), {1});
+  if (::testing::Test::HasFatalFailure()) return;
+  GrownUps m(1024, 575, 1, true, SystemKind::kWindows, dir.path());
+  ASSERT_TRUE(intoTheCorner(m));
+  const nlohmann::json notes[] = {
+      {{"service", "melody"}, {"event", 5}},
+      {{"service", "melody"}, {"event", "progress"}, {"done", "half"}},
+      {{"service", "melody"}, {"event", "failed"}, {"reason", nullptr}},
+      {{"service", "melody"}, {"event", "kept"}, {"where", 3}},
+  };
+  for (const nlohmann::json& n : notes) {
+    m.platform().notify(n);
+    m.step(2);
+  }
+  const dlg* d = m.one<dlg>();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->name, "melody_kept");
+  EXPECT_EQ(d->detail, "");
+  EXPECT_FALSE(testing::existing(m.one<btnKeepMelody>(), "keep pill").busy);
+}
+
 // Without a recording, or with a damaged one, the corner shows no pill.
 TEST(MelodyKeepsakeScenario, NoPillWithoutAWholeRecording) {
   const struct {
