@@ -20,8 +20,4 @@ class free_res : public Obj {
   static constexpr int kGotoTimer = 1;  // the second stage, a frame after arriving
 };
 
-// The creation step of rm_free_res (after the view set-up): reports the
-// main-menu entry, the first-session one on a fresh install.
-void free_res_screen_created(App& app);
-
 }  // namespace tt::game

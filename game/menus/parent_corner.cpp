@@ -1,6 +1,5 @@
 #include "game/menus/parent_corner.h"
 
-#include "game/app/app_controller.h"
 #include "game/app/image_cache.h"
 #include "game/app/navigation.h"
 #include "game/app/settings.h"
@@ -119,7 +118,9 @@ void rate_it::onCreate() {
 
 void rate_it::onUser(int n) {
   if (n != kActivate || !online_or_tell(app())) return;
-  rate_app_from_parent_corner(app());
+  // The app controller's, registered by name as the rating dialog's button
+  // finds its own: the controller is built above the rooms.
+  world().routines().run(world().routines().find("rate_app_from_parent_corner"));
   report_action(app(), "btn_rate_us");
 }
 
