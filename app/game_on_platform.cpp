@@ -1,6 +1,6 @@
 #include "app/game_on_platform.h"
 
-#include "game/app/state_dump.h"
+#include "game/base/state_dump.h"
 #include "platform/services/pack_service.h"
 #include "platform/services/stand_ins.h"
 

@@ -3,7 +3,7 @@
 // then the App, its images attached to the platform's renderer.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "platform/common/core_platform.h"
 #include "platform/common/frame_driver.h"
 

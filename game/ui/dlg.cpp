@@ -1,8 +1,8 @@
 #include "game/ui/dlg.h"
 
-#include "game/app/helpers.h"
-#include "game/app/image_cache.h"
-#include "game/app/text_table.h"
+#include "game/base/helpers.h"
+#include "game/base/image_cache.h"
+#include "game/base/text_table.h"
 #include "game/dev/layout_mode.h"
 #include "game/menus/outside_link.h"
 #include "game/ui/btn_close.h"

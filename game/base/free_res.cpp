@@ -1,7 +1,7 @@
-#include "game/app/free_res.h"
+#include "game/base/free_res.h"
 
-#include "game/app/image_cache.h"
-#include "game/app/navigation.h"
+#include "game/base/image_cache.h"
+#include "game/base/navigation.h"
 
 namespace tt::game {
 

@@ -1,10 +1,10 @@
 #include "engine/json_depth.h"
-#include "game/app/app_controller.h"
-#include "game/app/bg.h"
-#include "game/app/start.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/register.h"
+#include "game/top/app_controller.h"
+#include "game/top/bg.h"
+#include "game/top/start.h"
 
 #include <nlohmann/json.hpp>
 

@@ -9,7 +9,7 @@
 
 #include "engine/map_storage.h"
 #include "engine/world.h"
-#include "game/app/globals.h"
+#include "game/base/globals.h"
 
 #include <string>
 

@@ -1,8 +1,7 @@
 #include "game/age/age_input.h"
-#include "game/app/free_res.h"
-#include "game/app/navigation.h"
-#include "game/app/start.h"
-#include "game/app/view.h"
+#include "game/base/free_res.h"
+#include "game/base/navigation.h"
+#include "game/base/view.h"
 #include "game/lang/lang_control.h"
 #include "game/menus/parent_corner.h"
 #include "game/menus/rm_menu.h"
@@ -13,6 +12,7 @@
 #include "game/music/third_room_controller.h"
 #include "game/register.h"
 #include "game/services/analytics.h"
+#include "game/top/start.h"
 #include "game/ui/btn_back.h"
 
 namespace tt::game {

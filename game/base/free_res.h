@@ -3,7 +3,7 @@
 // starts the second stage there.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 namespace tt::game {
 
