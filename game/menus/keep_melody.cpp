@@ -1,9 +1,9 @@
 #include "game/menus/keep_melody.h"
 
-#include "game/app/app.h"
-#include "game/app/helpers.h"
-#include "game/app/image_cache.h"
-#include "game/app/text_table.h"
+#include "game/base/app.h"
+#include "game/base/helpers.h"
+#include "game/base/image_cache.h"
+#include "game/base/text_table.h"
 #include "game/music/kept_melody.h"
 #include "game/ui/dlg.h"
 #include "game/ui/text_image.h"

@@ -1,7 +1,7 @@
 #include "game/music/kept_melody.h"
 
-#include "game/app/app.h"
-#include "game/app/helpers.h"
+#include "game/base/app.h"
+#include "game/base/helpers.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"

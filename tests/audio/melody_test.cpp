@@ -4,7 +4,7 @@
 // whole session, a recording made on the piano survives a restart and is
 // kept from the parent corner.
 #include "app/headless_session.h"
-#include "game/app/text_table.h"
+#include "game/base/text_table.h"
 #include "game/menus/keep_melody.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
