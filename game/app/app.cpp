@@ -1,5 +1,6 @@
 #include "game/app/app.h"
 
+#include "game/app/view.h"
 #include "game/register.h"
 
 namespace tt::game {
@@ -18,6 +19,9 @@ App::App(Platform& platform) : world(platform), storage(platform.files(), storag
   registerAgeTypes(*this);
   registerPromoTypes(*this);
   registerScreens(*this);
+  // A window that changes size during a screen (a phone turned, a browser
+  // page or desktop window resized) is fitted again before the frame runs.
+  world.on_frame_start = [this] { refit_view(*this); };
 }
 
 void App::boot() {

@@ -14,6 +14,14 @@ class Obj;
 // area changes nothing.
 void setup_view(App& app);
 
+// Fits the view again when the window has changed size since the last fit
+// (a phone turned, the browser's address bar shown, a window resized): the
+// start screen's own fit on rm_start, setup_view elsewhere, and every
+// entity moved by what its anchored edge moved (Obj::onViewRefit), so the
+// screen looks as if it had started at the new size. Runs before each
+// frame's handlers; a size already fitted changes nothing.
+void refit_view(App& app);
+
 // Type 0: moves `self` away from the centre of the view by the width (and
 // height) the view gained on each side, so it keeps its distance to the
 // nearer edge. x = 512 counts as left. Any other type, and a persistent

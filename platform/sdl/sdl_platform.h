@@ -50,6 +50,9 @@ class SdlPlatform final : public platform::CorePlatform {
   void present() override;
 
   // --- Platform ---
+  // Nothing turns a desktop window or a browser page: a portrait one is
+  // shown as it is.
+  bool windowTurnsToLandscape() const override { return false; }
   Renderer& renderer() override { return *renderer_; }
   Audio& audio() override { return *audio_; }
   TextRenderer& text() override { return *text_; }
