@@ -52,11 +52,13 @@ void frame() {
     std::fflush(stdout);
     return;
   }
+  if (session.inBackground()) return;  // a hidden page: no frame, no sound
   session.step();
   if (run->trace.stream) run->trace.stream->flush();  // each line reaches the console now
   if (!run->presented) {
     run->presented = true;
     session.platform().window().finish();
+    EM_ASM(Module.tinytunesShown());  // the page's loading screen goes
     std::printf("tinytunes: first frame %.1f\n", emscripten_get_now());
     std::fflush(stdout);
   }
@@ -75,6 +77,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tinytunes_back_key() {
     event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
     SDL_PushEvent(&event);
   }
+}
+
+// The page hidden (0) or shown again (1): the system's background and
+// foreground events, handled at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void tinytunes_page_shown(int shown) {
+  if (!run || !run->session) return;
+  SDL_Event event{};
+  event.type = shown ? SDL_APP_DIDENTERFOREGROUND : SDL_APP_WILLENTERBACKGROUND;
+  run->session->handle(event);
 }
 
 int webMain(const std::vector<std::string>& args) {

@@ -34,11 +34,37 @@ const kMimeTypes = {
   '.gz': 'application/gzip',
   '.sig': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
 
+// A file's .br or .gz copy beside it, sent in its place when the request
+// takes that encoding, as a static web server does (tools/serve_web.py).
+const kEncodings = [
+  ['br', '.br'],
+  ['gzip', '.gz'],
+];
+function encodedCopy(file, request) {
+  const accepted = new Set(
+    String(request.headers['accept-encoding'] ?? '')
+      .split(',')
+      .map((part) => part.split(';')[0].trim()),
+  );
+  for (const [encoding, suffix] of kEncodings) {
+    if (!accepted.has(encoding)) continue;
+    try {
+      const stat = statSync(file + suffix);
+      if (stat.isFile()) return { encoding, file: file + suffix, stat };
+    } catch {
+      // no copy in this encoding
+    }
+  }
+  return null;
+}
+
 // Serves `root` on 127.0.0.1 at an ephemeral port, never cached (each
-// visit downloads everything, as a first visit does). `served()` is the
-// body bytes sent since the last `resetServed()`. A slow network: the body
+// visit downloads everything, as a first visit does), each file as its
+// compressed copy where the request takes one. `served()` is the body
+// bytes sent (compressed where they were) since the last `resetServed()`. A slow network: the body
 // of a file whose path `slow(path)` gives a time (ms) trickles out in
 // kTrickleParts parts over that time, headers first. A broken server: a
 // path for which `replace(path)` gives `{ status, body }` answers that.
@@ -76,22 +102,25 @@ export async function serve(root, { slow = () => 0, replace = () => undefined } 
       response.writeHead(404, { 'Cache-Control': 'no-store' }).end();
       return;
     }
+    const encoded = encodedCopy(file, request);
+    const chosen = encoded ?? { file, stat };
     response.writeHead(200, {
       'Content-Type': kMimeTypes[path.extname(file)] ?? 'application/octet-stream',
-      'Content-Length': stat.size,
+      'Content-Length': chosen.stat.size,
       'Cache-Control': 'no-store',
+      ...(encoded ? { 'Content-Encoding': encoded.encoding, Vary: 'Accept-Encoding' } : {}),
     });
     if (request.method === 'HEAD') {
       response.end();
       return;
     }
-    served += stat.size;
+    served += chosen.stat.size;
     const spread = slow(name);
     if (!spread) {
-      createReadStream(file).pipe(response);
+      createReadStream(chosen.file).pipe(response);
       return;
     }
-    const body = readFileSync(file);
+    const body = readFileSync(chosen.file);
     const part = Math.ceil(body.length / kTrickleParts);
     let sent = 0;
     const next = () => {
