@@ -15,7 +15,8 @@ self.addEventListener('install', (event) => {
   event.waitUntil(
     caches
       .open(kBuildCache)
-      .then((cache) => cache.addAll(kFiles.map((name) => new Request(name, { cache: 'reload' }))))
+      // Revalidated, not fetched again, where the browser has them already.
+      .then((cache) => cache.addAll(kFiles.map((name) => new Request(name, { cache: 'no-cache' }))))
       .then(() => self.skipWaiting()),
   );
 });

@@ -225,20 +225,21 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
     return {};
   };
+  // The page works offline and installs on the home screen: the service
+  // worker keeps the build (tinytunes-sw.js). Registered once the game
+  // shows, so its copy of the build never shares the network with the
+  // game's own first download.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('tinytunes-sw.js').catch(function (error) {
+      console.warn('tinytunes: no offline copy: ' + error);
+    });
+  }
   Module.tinytunesShown = function () {
     var loading = document.getElementById('loading');
     if (loading) loading.remove();
+    keepOffline();
   };
-
-  // The page works offline and installs on the home screen: the service
-  // worker keeps the build (tinytunes-sw.js).
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('tinytunes-sw.js').catch(function (error) {
-        console.warn('tinytunes: no offline copy: ' + error);
-      });
-    });
-  }
   window.addEventListener('popstate', function () {
     history.pushState({tinytunes: true}, '');
     if (Module.calledRun) Module._tinytunes_back_key();

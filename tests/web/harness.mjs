@@ -157,21 +157,39 @@ function chromiumPath() {
 // Headless Chromium with WebGL on SwiftShader. Each launch has a fresh
 // profile (playwright's temporary user-data-dir). The sandbox is off only
 // for root, where Chromium refuses to start with it.
+const kChromium = () => ({
+  executablePath: chromiumPath(),
+  headless: true,
+  chromiumSandbox: process.getuid?.() !== 0,
+  args: [
+    '--enable-unsafe-swiftshader',
+    '--use-angle=swiftshader',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-quic',
+  ],
+});
+
 export async function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: [
-      '--enable-unsafe-swiftshader',
-      '--use-angle=swiftshader',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-quic',
-    ],
+  return chromium.launch(kChromium());
+}
+
+// A browser with a profile on disk, as a person's is (Chromium judges
+// installability only outside incognito): its one page as openPage()
+// gives it, at `shape`. Closing `context` ends the browser.
+export async function openProfilePage(profileDir, shape) {
+  const context = await chromium.launchPersistentContext(profileDir, {
+    ...kChromium(),
+    viewport: { width: shape.width, height: shape.height },
+    deviceScaleFactor: shape.scale,
+    hasTouch: true,
   });
+  const page = context.pages()[0] ?? (await context.newPage());
+  const lines = new ConsoleLines(page);
+  const cdp = await context.newCDPSession(page);
+  return { context, page, lines, cdp, shape };
 }
 
 // The shapes the pages are looked at in: a long phone and a tablet.
@@ -280,16 +298,17 @@ export async function openPage(browser, shape) {
 // Window pixels of the game's layout point (x, y), as the game fits its
 // 1024x575 reference area into the window (at most 1440x800 visible), in
 // the page's CSS pixels.
-export function layoutToPage(shape, x, y) {
+// A page held upright shows the whole area with bars above and below.
+export function viewOf(shape) {
   const dw = shape.width * shape.scale;
   const dh = shape.height * shape.scale;
   const r = Math.min(Math.max(dw / dh, 1024 / 800), 1440 / 575);
-  let gw, gh, pw, ph, vx, vy;
-  if (r > 1024 / 575) {
-    [gw, gh, pw, ph, vx, vy] = [r * 575, 575, dh * r, dh, (1024 - r * 575) / 2, 0];
-  } else {
-    [gw, gh, pw, ph, vx, vy] = [1024, 1024 / r, dw, dw / r, 0, (575 - 1024 / r) / 2];
-  }
+  if (r > 1024 / 575) return { dw, dh, gw: r * 575, gh: 575, pw: dh * r, ph: dh, vx: (1024 - r * 575) / 2, vy: 0 };
+  return { dw, dh, gw: 1024, gh: 1024 / r, pw: dw, ph: dw / r, vx: 0, vy: (575 - 1024 / r) / 2 };
+}
+
+export function layoutToPage(shape, x, y) {
+  const { dw, dh, gw, gh, pw, ph, vx, vy } = viewOf(shape);
   const px = (dw - pw) / 2 + ((x - vx) * pw) / gw;
   const py = (dh - ph) / 2 + ((y - vy) * ph) / gh;
   return { x: px / shape.scale, y: py / shape.scale };
