@@ -129,7 +129,7 @@ const turnPictureShown = (view) =>
   });
 
 for (const shape of [kPhoneUpright, kTallPhoneUpright, kTabletUpright]) {
-  const name = `${shape.width * shape.scale}x${shape.height * shape.scale}`;
+  const name = `${shape.width}x${shape.height}`;
   test(`held upright at ${shape.width}x${shape.height}, the whole game shows under a turn-the-phone picture`, { skip }, async () => {
     await withView(await openPage(session.browser, shape), async (view) => {
       await start(view);
@@ -193,6 +193,7 @@ test('on 3G the loading bar shows within a second and fills, then the menu comes
       null,
       { timeout: kStartTimeoutMs, polling: 100 },
     );
+    await screenshot(view, outDir, 'loading_844x390.png');
     await toScreen(view, 'rm_menu', 0, kMenuOn3gMs);
     const menuMs = Date.now() - started;
     t.diagnostic(`menu on 3G after ${(menuMs / 1000).toFixed(1)} s`);
