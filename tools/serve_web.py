@@ -5,9 +5,11 @@ would, for scripts/run --web:
 
 A file with a .br (or .gz) copy beside it is sent as that copy, with
 Content-Encoding, when the request's Accept-Encoding takes it; Vary says
-so. Nothing is cached by the browser (each build is seen at once).
+so. The browser keeps what it gets but asks again each time (a copy it
+has is confirmed unchanged, 304), so a new build is seen at once.
 """
 
+import email.utils
 import http.server
 import os
 import sys
@@ -31,7 +33,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_encoded(self, path, encoded, encoding):
         f = open(encoded, "rb")
+        modified = int(os.fstat(f.fileno()).st_mtime)
+        since = self.headers.get("If-Modified-Since")
+        if since:
+            try:
+                if int(email.utils.parsedate_to_datetime(since).timestamp()) >= modified:
+                    f.close()
+                    self.send_response(304)
+                    self.send_header("Vary", "Accept-Encoding")
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError, IndexError, OverflowError):
+                pass  # an unreadable date: the whole file
         self.send_response(200)
+        self.send_header("Last-Modified", self.date_time_string(modified))
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))

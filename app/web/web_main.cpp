@@ -5,6 +5,8 @@
 // loads it before main() runs, so saved settings apply from the first
 // frame. main() opens the canvas window and hands the frame to the
 // browser's main loop at 30 frames per second: no loop of ours ever blocks.
+// While the page is hidden no frame runs (tinytunes_page_shown); the first
+// frame takes the page's loading screen away.
 #include "app/command_line.h"
 #include "app/desktop_session.h"
 #include "platform/sdl/window.h"

@@ -11,7 +11,9 @@ class Obj;
 // 1440 x 800) with the reference area centred in it, and sizes the frame
 // canvas to the window's pixels, centred with bars where the shape is
 // clamped. Sets the view globals and the world's view. A window without
-// area changes nothing.
+// area changes nothing. A portrait window is placed as the turned window
+// where the system turns it (Platform::windowTurnsToLandscape), else shown
+// as it is: the squarest view, with bars above and below.
 void setup_view(App& app);
 
 // Fits the view again when the window has changed size since the last fit

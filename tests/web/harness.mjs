@@ -61,9 +61,10 @@ function encodedCopy(file, request) {
   return null;
 }
 
-// Serves `root` on 127.0.0.1 at an ephemeral port, never cached (each
-// visit downloads everything, as a first visit does), each file as its
-// compressed copy where the request takes one. `served()` is the body
+// Serves `root` on 127.0.0.1 at an ephemeral port, each file as its
+// compressed copy where the request takes one, kept by the browser only to
+// be confirmed (a fresh browser's visit downloads everything, as a first
+// visit does). `served()` is the body
 // bytes sent (compressed where they were) since the last `resetServed()`. A slow network: the body
 // of a file whose path `slow(path)` gives a time (ms) trickles out in
 // kTrickleParts parts over that time, headers first. A broken server: a
@@ -104,10 +105,18 @@ export async function serve(root, { slow = () => 0, replace = () => undefined } 
     }
     const encoded = encodedCopy(file, request);
     const chosen = encoded ?? { file, stat };
+    // Kept by the browser but asked again each time: a copy it has is
+    // confirmed (304, no body), as a static server does.
+    const tag = `"${chosen.stat.size}-${chosen.stat.mtimeMs}${encoded ? `-${encoded.encoding}` : ''}"`;
+    const caching = { 'Cache-Control': 'no-cache', ETag: tag };
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, caching).end();
+      return;
+    }
     response.writeHead(200, {
       'Content-Type': kMimeTypes[path.extname(file)] ?? 'application/octet-stream',
       'Content-Length': chosen.stat.size,
-      'Cache-Control': 'no-store',
+      ...caching,
       ...(encoded ? { 'Content-Encoding': encoded.encoding, Vary: 'Accept-Encoding' } : {}),
     });
     if (request.method === 'HEAD') {
