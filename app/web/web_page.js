@@ -138,6 +138,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
     if (Module.calledRun) Module._tinytunes_page_shown(hidden ? 0 : 1);
   });
+  // A page opened in the background starts paused.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    if (document.visibilityState === 'hidden') Module._tinytunes_page_shown(0);
+  });
 
   // The browser's back button stays in the game from the start: an entry
   // of our own is pushed at once, and once more at the first touch or key,

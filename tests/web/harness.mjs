@@ -67,8 +67,9 @@ function encodedCopy(file, request) {
 // visit does). `served()` is the body
 // bytes sent (compressed where they were) since the last `resetServed()`. A slow network: the body
 // of a file whose path `slow(path)` gives a time (ms) trickles out in
-// kTrickleParts parts over that time, headers first. A broken server: a
-// path for which `replace(path)` gives `{ status, body }` answers that.
+// kTrickleParts parts over that time, headers first. A broken server (or
+// another build): a path for which `replace(path)` gives `{ status, body }`
+// (and `type`, its Content-Type) answers that.
 const kTrickleParts = 10;
 
 export async function serve(root, { slow = () => 0, replace = () => undefined } = {}) {
@@ -84,7 +85,8 @@ export async function serve(root, { slow = () => 0, replace = () => undefined } 
     }
     const answer = replace(name);
     if (answer) {
-      response.writeHead(answer.status, { 'Cache-Control': 'no-store' }).end(answer.body);
+      const type = answer.type ? { 'Content-Type': answer.type } : {};
+      response.writeHead(answer.status, { 'Cache-Control': 'no-store', ...type }).end(answer.body);
       return;
     }
     const file = path.resolve(rootDir, '.' + path.posix.normalize(name));

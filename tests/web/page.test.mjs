@@ -3,7 +3,7 @@
 // again, and the back button before anyone touched it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import {
@@ -19,6 +19,7 @@ import {
   openProfilePage,
   pressUntil,
   screenshot,
+  serve,
   viewOf,
 } from './harness.mjs';
 
@@ -78,7 +79,6 @@ const playNote = (view) =>
 // The page's picture, read in the page: the share of black pixels inside
 // the game's rectangle (its view fitted to the shape) and in the bars.
 async function blackShares(view, file) {
-  const { readFile } = await import('node:fs/promises');
   const png = (await readFile(file)).toString('base64');
   const { dw, dh, pw, ph } = viewOf(view.shape);
   const game = { x0: (dw - pw) / 2, y0: (dh - ph) / 2, x1: (dw + pw) / 2, y1: (dh + ph) / 2 };
@@ -212,6 +212,45 @@ test('offline after one visit, a reload reaches the menu and plays a note', { sk
     await openPiano(view);
     await playNote(view);
   });
+});
+
+// Another build served: its worker (another version) takes over at the
+// next visit and the last build's copy goes.
+test('a new build replaces the offline copy', { skip }, async () => {
+  const worker = await readFile(path.join(gameDir, 'tinytunes-sw.js'), 'utf8');
+  let version = null; // the build's own worker until set
+  const server = await serve(gameDir, {
+    replace: (name) =>
+      name === '/tinytunes-sw.js' && version
+        ? { status: 200, type: 'text/javascript', body: worker.replace(/const kVersion = "[^"]*"/, `const kVersion = "${version}"`) }
+        : undefined,
+  });
+  const buildCaches = (view) =>
+    view.page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('tinytunes-build-')));
+  try {
+    await withView(await openPage(session.browser, turned(kPhoneUpright)), async (view) => {
+      await view.page.goto(server.url(`${gamePage}?trace&seed=1`));
+      await toScreen(view, 'rm_menu');
+      await view.page.evaluate(() => navigator.serviceWorker.ready);
+      const [first] = await buildCaches(view);
+      assert.ok(first, 'the build is kept');
+      version = 'next-build';
+      const mark = view.lines.mark;
+      await view.page.reload();
+      await toScreen(view, 'rm_menu', mark);
+      await view.page.waitForFunction(
+        async () => {
+          const names = (await caches.keys()).filter((name) => name.startsWith('tinytunes-build-'));
+          return names.length === 1 && names[0] === 'tinytunes-build-next-build';
+        },
+        null,
+        { timeout: kStartTimeoutMs, polling: 200 },
+      );
+      assert.notEqual(first, 'tinytunes-build-next-build');
+    });
+  } finally {
+    await server.close();
+  }
 });
 
 test('Chromium finds the page installable: manifest, icons, service worker', { skip }, async () => {
