@@ -149,13 +149,15 @@ for (const shape of [kPhoneUpright, kTallPhoneUpright, kTabletUpright]) {
   });
 }
 
-// Turned during the piano, either way: within a few frames the game fits
-// the new shape, and the home button works where it is now drawn.
+// Turned during the piano, either way, or the address bar shown (the page
+// a little shorter): within a few frames the game fits the new shape, and
+// the home button works where it is now drawn.
 for (const [from, to] of [
   [turned(kPhoneUpright), kPhoneUpright],
   [kTallPhoneUpright, turned(kTallPhoneUpright)],
+  [turned(kTallPhoneUpright), { ...turned(kTallPhoneUpright), height: 356 }],
 ]) {
-  test(`turned from ${from.width}x${from.height} to ${to.width}x${to.height} on the piano, home is where it is drawn`, { skip }, async () => {
+  test(`from ${from.width}x${from.height} to ${to.width}x${to.height} on the piano, home is where it is drawn`, { skip }, async () => {
     await withView(await openPage(session.browser, from), async (view) => {
       await start(view);
       await openPiano(view);
