@@ -179,6 +179,8 @@ TEST(ViewTest, AWindowResizedDuringAScreenIsFittedAgainWithinAFrame) {
       {1024, 768, 2400, 1080, "firstRoom"},
       {1024, 575, 3000, 1000, "rm_menu"},  // clamped: bars at the new size
       {2400, 1080, 1024, 768, "rm_parental"},
+      {1024, 768, 2400, 1080, "rm_langSel"},
+      {2400, 1080, 1024, 768, "thirdRoom"},
       {2400, 1080, 1080, 2400, "firstRoom"},  // turned here: the same view
   };
   constexpr int kFramesOnScreen = 5;
