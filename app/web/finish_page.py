@@ -4,7 +4,8 @@
 
 - the page learns its files' sizes (the loading bar's whole);
 - the home-screen icons are drawn from the game's own art (the piano
-  tile) at the sizes home screens and stores ask for;
+  tile) at the sizes home screens and stores ask for, and as maskable
+  icons (the tile in the safe zone, on the page's yellow);
 - the web app manifest and the service worker are written, the worker
   with this build's version and file list, so a new build replaces the
   offline copy;
@@ -26,6 +27,7 @@ import brotli
 PAGE = "tinytunes.html"
 LOADED = ["tinytunes.js", "tinytunes.wasm", "tinytunes.data"]  # what the bar counts
 ICON_SIZES = [180, 192, 512]
+MASKABLE_SIZES = [192, 512]
 MANIFEST = "tinytunes.webmanifest"
 WORKER = "tinytunes-sw.js"
 COMPRESSED = [PAGE, *LOADED, MANIFEST, WORKER]
@@ -63,6 +65,21 @@ def main():
                         f"--output={at(name)}.tmp", icon_svg], check=True)
         os.replace(at(name) + ".tmp", at(name))
         icons.append(name)
+    # Maskable: the tile within the middle 80 % (the safe zone a home
+    # screen's mask keeps) on the page's yellow.
+    tile = read(icon_svg).decode()
+    inner = tile[tile.index(">", tile.index("<svg")) + 1:tile.rindex("</svg>")]
+    maskable = ('<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240" viewBox="0 0 240 240">'
+                '<rect width="240" height="240" fill="#fad959"/>'
+                f'<g transform="translate(24 24) scale(0.8)">{inner}</g></svg>')
+    write(at("icons/maskable.svg.tmp"), maskable.encode())
+    for size in MASKABLE_SIZES:
+        name = f"icons/maskable-{size}.png"
+        subprocess.run([rsvg, "--format=png", f"--width={size}", f"--height={size}",
+                        f"--output={at(name)}.tmp", at("icons/maskable.svg.tmp")], check=True)
+        os.replace(at(name) + ".tmp", at(name))
+        icons.append(name)
+    os.remove(at("icons/maskable.svg.tmp"))
     write(at(MANIFEST), read(manifest_in))
 
     cached = [PAGE, *LOADED, MANIFEST, *icons]
