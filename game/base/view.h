@@ -16,12 +16,16 @@ class Obj;
 // as it is: the squarest view, with bars above and below.
 void setup_view(App& app);
 
-// Fits the view again when the window has changed size since the last fit
-// (a phone turned, the browser's address bar shown, a window resized): the
-// start screen's own fit on rm_start, setup_view elsewhere, and every
-// entity moved by what its anchored edge moved (Obj::onViewRefit), so the
-// screen looks as if it had started at the new size. Runs before each
-// frame's handlers; a size already fitted changes nothing.
+// Whether the window has changed size since the view was last fitted (a
+// phone turned, the browser's address bar shown, a window resized); false
+// before the first fit and for a window without area.
+bool window_changed_since_fit(const App& app);
+
+// Fits the view again when the window has changed size since the last fit:
+// setup_view, and every entity moved by what its anchored edge moved
+// (Obj::onViewRefit), so the screen looks as if it had started at the new
+// size. The start screen has a fit of its own (setup_start_view). Runs
+// before each frame's handlers; a size already fitted changes nothing.
 void refit_view(App& app);
 
 // Type 0: moves `self` away from the centre of the view by the width (and

@@ -1,7 +1,6 @@
-#include "game/app/view.h"
+#include "game/base/view.h"
 
-#include "game/app/app.h"
-#include "game/app/start.h"
+#include "game/base/app.h"
 
 #include <algorithm>
 #include <utility>
@@ -76,16 +75,16 @@ void align_ui_with(Obj& self, int type, float lead_x, float lead_y) {
   self.y += static_cast<float>(self.aligned_y) * vy;
 }
 
-void refit_view(App& app) {
-  if (app.view_fit.window_w == 0) return;  // no fit yet: the first screen makes it
+bool window_changed_since_fit(const App& app) {
+  if (app.view_fit.window_w == 0) return false;  // no fit yet: the first screen makes it
   int win_w = 0, win_h = 0;
   app.platform().windowSize(win_w, win_h);
-  if (win_w < 1 || win_h < 1) return;
-  if (win_w == app.view_fit.window_w && win_h == app.view_fit.window_h) return;
-  if (app.screen() == app.ids.rm_start) {
-    setup_start_view(app);
-    return;
-  }
+  if (win_w < 1 || win_h < 1) return false;
+  return win_w != app.view_fit.window_w || win_h != app.view_fit.window_h;
+}
+
+void refit_view(App& app) {
+  if (!window_changed_since_fit(app)) return;
   const double old_x = app.g.view_x, old_y = app.g.view_y;
   setup_view(app);
   const double dx = app.g.view_x - old_x, dy = app.g.view_y - old_y;
