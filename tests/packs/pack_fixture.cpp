@@ -61,9 +61,13 @@ std::string makeArchive(const std::vector<ArchiveEntry>& entries) {
 
 std::vector<ArchiveEntry> voicePack(const std::string& flavour) {
   std::vector<ArchiveEntry> files;
-  for (const char* name : {"hello", "cat", "dog", "horse"})
+  std::string manifest;
+  for (const char* name : {"hello", "cat", "dog", "horse"}) {
     files.push_back({std::string(name) + ".ogg", flavour + " voice of " + name});
-  files.push_back({"sounds.json", "{\"flavour\":\"" + flavour + "\"}"});
+    manifest += std::string(manifest.empty() ? "{" : ",") + "\"" + name + "\":{\"path\":\"" + name +
+                ".ogg\",\"length\":1}";
+  }
+  files.push_back({"sounds.json", manifest + "}"});
   return files;
 }
 
