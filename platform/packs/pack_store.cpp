@@ -24,6 +24,10 @@ namespace {
 
 constexpr std::string_view kStagePrefix = ".stage-";
 constexpr std::string_view kOldPrefix = ".old-";
+// The name the index version is written under before the rename that puts
+// it in place.
+constexpr std::string_view kIndexVersionNext = ".next";
+
 // The manifest every pack carries: name -> {"path", "length"}, as the
 // included sounds' own.
 constexpr std::string_view kManifest = "sounds.json";
@@ -185,6 +189,26 @@ bool PackStore::ownFolder() {
 bool PackStore::roomFor(const fs::path& folder, uint64_t bytes, uint64_t reserve) const {
   const std::optional<uint64_t> free = free_space_ ? free_space_(folder) : diskFree(folder);
   return !free || *free >= reserve + bytes;
+}
+
+uint64_t PackStore::newestIndex() const {
+  const fs::path file = folder_.parent_path() / kIndexVersionFile;
+  std::error_code ec;
+  if (!fs::is_regular_file(entryStatus(file)) || fs::file_size(file, ec) > 20 || ec) return 0;
+  std::ifstream in(file);
+  uint64_t version = 0;
+  return in >> version ? version : 0;
+}
+
+bool PackStore::keepNewestIndex(uint64_t version) {
+  const fs::path file = folder_.parent_path() / kIndexVersionFile;
+  fs::path next = file;
+  next += kIndexVersionNext;
+  removeAll(next);  // a killed run's, or a link: never written through
+  std::error_code ec;
+  if (!writeSynced(next, std::to_string(version) + "\n")) return false;
+  fs::rename(next, file, ec);  // a link in the file's place is replaced
+  return !ec && syncPath(folder_.parent_path(), true);
 }
 
 void PackStore::recover() {

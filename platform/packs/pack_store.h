@@ -64,6 +64,13 @@ class PackStore {
   void recover();
   bool isReady(std::string_view path) const;
 
+  // The version of the newest pack index the client accepted, kept across
+  // runs beside the saved settings (root/kIndexVersionFile); 0 when none was.
+  static constexpr std::string_view kIndexVersionFile = "pack_index.version";
+  uint64_t newestIndex() const;
+  // Keeps `version` as the newest, synced; false when it cannot be written.
+  bool keepNewestIndex(uint64_t version);
+
   // `cancel`, when set, is polled between entries. `detail` gets the reason
   // of a failure (for the debug log).
   InstallResult install(const IndexEntry& entry, std::string_view archive,
