@@ -20,15 +20,63 @@ using platform::RunConfig;
 // The contract with the rest of the game: these keys and languages, in this
 // order, fixed for good (indices found once stay valid).
 constexpr std::string_view kKeys[] = {
-    "5_stars",       "continue",        "exit",         "exit_game",      "leave_feedback",
-    "like_game",     "new_level",       "no",           "no_internet",    "ok",
-    "other_games",   "play_now",        "play_now_1",   "privacy_pol",    "rate_it",
-    "rate_us",       "send_letter",     "terms_of_use", "thanks",         "updates",
-    "yes",           "build_a_collect", "build_a_hose", "build_togetheg", "const_machines",
-    "continue_ios",  "dream_house",     "for_real_men", "how_tu_build",   "like_our_game",
-    "lost_of_build", "loved_by_girl",   "new_build",    "new_levels",     "no_internet_ios",
-    "ok_ios",        "play_and_build",  "play_now_ios", "play_now_1_ios", "privacy_policy",
-    "rate_us_ios",   "stage_by_stage",  "term_of_use",  "various_types",
+    "5_stars",
+    "continue",
+    "exit",
+    "exit_game",
+    "leave_feedback",
+    "like_game",
+    "new_level",
+    "no",
+    "no_internet",
+    "ok",
+    "other_games",
+    "play_now",
+    "play_now_1",
+    "privacy_pol",
+    "rate_it",
+    "rate_us",
+    "send_letter",
+    "terms_of_use",
+    "thanks",
+    "updates",
+    "yes",
+    "build_a_collect",
+    "build_a_hose",
+    "build_togetheg",
+    "const_machines",
+    "continue_ios",
+    "dream_house",
+    "for_real_men",
+    "how_tu_build",
+    "like_our_game",
+    "lost_of_build",
+    "loved_by_girl",
+    "new_build",
+    "new_levels",
+    "no_internet_ios",
+    "ok_ios",
+    "play_and_build",
+    "play_now_ios",
+    "play_now_1_ios",
+    "privacy_policy",
+    "rate_us_ios",
+    "stage_by_stage",
+    "term_of_use",
+    "various_types",
+    // After the 44: the age gate's, the parental gate's line, the parent
+    // corner's switch labels and the language screen's.
+    "age_year",
+    "age_ok",
+    "age_cancel",
+    "age_confirm",
+    "age_privacy",
+    "age_message",
+    "gate_hint",
+    "corner_sound",
+    "corner_music",
+    "language_name",
+    "downloading",
 };
 constexpr std::string_view kLanguages[] = {"ru", "en", "ar", "de", "es", "fa", "fr",
                                            "hi", "id", "it", "nl", "pl", "pt", "ro",
@@ -89,8 +137,8 @@ TEST_F(LocTableTest, EnglishHasTheTextsTheGameShowsAndIosTwinsMatch) {
   } shown[] = {
       {"other_games", "Other games"},
       {"rate_us", "Rate us"},
-      {"ok", "Ok"},
-      {"no_internet", "Oops. No internet connection!"},
+      {"ok", "OK"},
+      {"no_internet", "Oops! No internet connection."},
       {"leave_feedback", "Leave feedback"},
       {"like_game", "Like our game?"},
       {"rate_it", "Rate it!"},
@@ -112,8 +160,10 @@ TEST_F(LocTableTest, NoLanguageLeavesEnglishTexts) {
   const struct {
     std::string_view code, key;
   } same_word[] = {
-      {"de", "ok"}, {"fr", "ok"}, {"it", "ok"}, {"nl", "ok"}, {"pl", "ok"},
-      {"pt", "ok"}, {"ro", "ok"}, {"es", "no"}, {"it", "no"}, {"nl", "updates"},
+      {"de", "ok"},     {"fr", "ok"},     {"it", "ok"},     {"nl", "ok"},     {"pl", "ok"},
+      {"pt", "ok"},     {"ro", "ok"},     {"es", "no"},     {"it", "no"},     {"nl", "updates"},
+      {"de", "age_ok"}, {"es", "age_ok"}, {"it", "age_ok"}, {"pl", "age_ok"}, {"pt", "age_ok"},
+      {"id", "age_ok"}, {"nl", "age_ok"}, {"ro", "age_ok"}, {"vi", "age_ok"},
   };
   for (std::string_view code : kLanguages) {
     if (code == "en") continue;
@@ -154,7 +204,7 @@ TEST_F(LocTableTest, ACodeWithoutTextsOfItsOwnSelectsEnglish) {
     const LocTable table = built(code);
     EXPECT_EQ(table.language(), "en");
     EXPECT_EQ(list(table.loc_val()), list(en.loc_val()));
-    EXPECT_EQ(table.zet_get_loc_text(app(), "ok"), "Ok");
+    EXPECT_EQ(table.zet_get_loc_text(app(), "ok"), "OK");
   }
   EXPECT_EQ(game_.debugLines(), 0u);
 }

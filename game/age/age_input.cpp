@@ -81,7 +81,7 @@ ImageId render(App& app, std::string_view text, TextLook look) {
   return _text_to_sprite(maker(app), text, look.size, look.style, look.width);
 }
 
-const AgeTexts& texts(const App& app) {
+AgeTexts texts(const App& app) {
   return age_texts(app.g.current_mod);
 }
 
@@ -139,7 +139,7 @@ void age_input_window::onCreate() {
   a.platform().audio().pauseAll();
   dlog(a, "AGE WINDOW");
   send_event(a, {"ads_counter", "age_gate", "age_request"});
-  const AgeTexts& t = texts(a);
+  const AgeTexts t = texts(a);
   message_ = zet_resize(maker(a), kMessageLook.size, t.message, kMessageLook.style,
                         kMessageLook.width, kMessageMaxHeight);
   const int year = current_year(a);
@@ -248,7 +248,7 @@ void age_input_window::onDraw() {
 void age_input_list::onCreate() {
   App& a = app();
   age_list_set_start_year();
-  const AgeTexts& t = texts(a);
+  const AgeTexts t = texts(a);
   year_ = render(a, t.year, kYearLook);
   const ImageId ok = render(a, t.ok, kOkLook);
   const ImageId cancel = render(a, t.cancel, kCancelLook);
