@@ -5,6 +5,7 @@
 #include "game/app/navigation.h"
 #include "game/app/settings.h"
 #include "game/app/sound.h"
+#include "game/app/text_table.h"
 #include "game/app/view.h"
 #include "game/services/analytics.h"
 #include "game/ui/dlg.h"
@@ -49,6 +50,15 @@ void centre_control(btn& b, std::string_view path, std::string_view name) {
   b.image = loadSprite(b.app(), path, name);
 }
 
+// A switch, then its label under it, in the button colour.
+void draw_labelled_switch(btn& b, int slot) {
+  b.btn::onDraw();
+  const ImageDesc* img = b.world().images().get(b.image);
+  const float below = img ? (static_cast<float>(img->height) - img->origin_y) * b.yscale : 0;
+  draw_text_image(b.world(), text_slot(b.g(), static_cast<size_t>(slot)), b.x,
+                  b.y + below + kSwitchLabelGap, b.col, b.xscale);
+}
+
 }  // namespace
 
 std::string_view developer_page(SystemKind system) {
@@ -89,6 +99,14 @@ void btnSound::onUser(int n) {
   save_settings(app());
   report_action(app(), "btn_sound");
   follow_music_switch(app(), gl.sound != 0);
+}
+
+void btnSound::onDraw() {
+  draw_labelled_switch(*this, kSlotSoundLabel);
+}
+
+void btnMusic::onDraw() {
+  draw_labelled_switch(*this, kSlotMusicLabel);
 }
 
 void btnMusic::onCreate() {

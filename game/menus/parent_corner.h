@@ -22,6 +22,9 @@ inline constexpr CornerSpot kCornerOtherSpot{682, 462};
 // Slots of the shared text images drawn on the store buttons.
 inline constexpr size_t kOtherGamesTextSlot = 3;
 inline constexpr size_t kRateUsTextSlot = 6;
+// The switches' labels (text_table.h's slots) stand this far below each
+// switch's bottom edge.
+inline constexpr float kSwitchLabelGap = 22;
 // The other-apps label sits this far left of and below the button's centre,
 // clear of the icon at its right end.
 inline constexpr float kOtherTextDx = -30, kOtherTextDy = 5;
@@ -43,6 +46,7 @@ class btnSound : public btn {
  public:
   void onCreate() override;
   void onUser(int n) override;
+  void onDraw() override;  // with its label
 };
 
 // The music switch: its frame shows `music`; it does nothing while the sound
@@ -51,6 +55,7 @@ class btnMusic : public btn {
  public:
   void onCreate() override;
   void onUser(int n) override;
+  void onDraw() override;  // with its label
 };
 
 // Sends the user to the store's rating page; needs the network.

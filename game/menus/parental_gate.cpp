@@ -1,6 +1,7 @@
 #include "game/menus/parental_gate.h"
 
 #include "game/app/image_cache.h"
+#include "game/app/text_table.h"
 #include "game/services/analytics.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/dlg.h"
@@ -169,6 +170,9 @@ void captcha::onDraw() {
     w.platform().renderer().drawImage(base);
   }
   draw_text_image(w, question_, bx, by, kLabelBrown, question_scale_ * xscale);
+  const std::vector<ImageId>& texts = g().spr_text;
+  if (static_cast<size_t>(kSlotGateHint) < texts.size())
+    draw_text_image(w, texts[kSlotGateHint], x, y + kGateHintDy * yscale, kLabelBrown, xscale);
 }
 
 void captcha::onBackKey() {
