@@ -42,6 +42,10 @@ constexpr TextLook kLinkLook = {20, 22, 600};
 constexpr TextLook kYearLook = {60, 5, 300};
 constexpr TextLook kOkLook = {30, 5, 300};
 constexpr TextLook kCancelLook = {30, 4, 300};
+// OK and Cancel each keep to their half of the picker's button strip: from
+// 45 pixels beyond the button's centre to just short of the strip's middle
+// line ("Abbrechen" and "D'accord" at 30 would cross it), on one line.
+constexpr int kPickerButtonTextWidth = 120, kPickerButtonTextHeight = 44;
 constexpr TextLook kAgeFont = {48, 6, 0};
 
 constexpr std::string_view kPlaceholderYear = "----";
@@ -255,8 +259,12 @@ void age_input_list::onCreate() {
   age_list_set_start_year();
   const AgeTexts t = texts(a);
   year_ = render(a, t.year, kYearLook);
-  const ImageId ok = render(a, t.ok, kOkLook);
-  const ImageId cancel = render(a, t.cancel, kCancelLook);
+  const auto fitted = [&](std::string_view text, TextLook look) {
+    return zet_resize(maker(a), look.size, text, look.style, kPickerButtonTextWidth,
+                      kPickerButtonTextHeight);
+  };
+  const ImageId ok = fitted(t.ok, kOkLook);
+  const ImageId cancel = fitted(t.cancel, kCancelLook);
   center_text_image(a.world.images(), ok, InkAlign::kEnd, InkAlign::kCentre);
   center_text_image(a.world.images(), cancel, InkAlign::kStart, InkAlign::kCentre);
   const std::array<std::pair<int, ImageId>, 2> buttons = {

@@ -60,6 +60,7 @@ class age_input_window : public mtObj {
   void confirm();
   // The image showing `age`'s year (0..120), or "----" for nullopt.
   ImageId label(std::optional<int> age) const;
+  ImageId message() const { return message_; }
 
   bool start = true;  // no year chosen yet
   int age = 0;

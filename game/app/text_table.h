@@ -40,13 +40,13 @@ struct TextSlot {
 
 inline constexpr std::array<TextSlot, 10> kTextSlots = {{
     {kSlotOtherGames, "other_games", {}, 22, 150, 100},
-    {kSlotRateUs, "rate_us", {}, 26, 200, 100},
+    {kSlotRateUs, "rate_us", {}, 26, 170, 100},  // between the rate button's stars
     {kSlotOk, "ok", {}, 36, 250, 0},
     {kSlotNoInternet, "no_internet", {}, 30, 400, 0},
     {kSlotLeaveFeedback, "leave_feedback", {}, 26, 400, 0},
     {kSlotLikeGame, "like_game", "rate_it", 32, 1000, 120},
     {kSlotExit, "exit", {}, 42, 500, 0},
-    {kSlotGateHint, "gate_hint", {}, 26, 560, 36},
+    {kSlotGateHint, "gate_hint", {}, 26, 500, 36},
     {kSlotSoundLabel, "corner_sound", {}, 24, 170, 32},
     {kSlotMusicLabel, "corner_music", {}, 24, 170, 32},
 }};

@@ -172,7 +172,7 @@ void captcha::onDraw() {
   draw_text_image(w, question_, bx, by, kLabelBrown, question_scale_ * xscale);
   const std::vector<ImageId>& texts = g().spr_text;
   if (static_cast<size_t>(kSlotGateHint) < texts.size())
-    draw_text_image(w, texts[kSlotGateHint], x, y + kGateHintDy * yscale, kLabelBrown, xscale);
+    draw_text_image(w, texts[kSlotGateHint], bx, y + kGateHintDy * yscale, kLabelBrown, xscale);
 }
 
 void captcha::onBackKey() {
