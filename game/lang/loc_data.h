@@ -38,6 +38,14 @@ struct LocData {
     const std::optional<size_t> own = find(languages, code);
     return own ? own : find(languages, fallback);
   }
+  // The text of `key` in `code`'s row (rowOf's); "" when there is none.
+  std::string_view text(std::string_view code, std::string_view key) const {
+    const std::optional<size_t> language = rowOf(code);
+    const std::optional<size_t> k = find(keys, key);
+    if (!language || !k) return {};
+    const std::span<const std::string_view> r = row(*language);
+    return *k < r.size() ? r[*k] : std::string_view();
+  }
 };
 
 // The generated table: 44 keys in 19 languages, every text present (the
