@@ -49,6 +49,8 @@ class FakePacks final : public services::Service {
     if (call == "pack_download") return R"({"r":"start"})";
     return nullptr;
   }
+  // What the service lists from now on.
+  void list(std::vector<std::string> listed) { listed_ = std::move(listed); }
 
  private:
   std::vector<std::string> listed_;
@@ -279,6 +281,23 @@ TEST_F(LangScreenTest, ADownloadShowsItsBarThenTheLanguageIsCurrentAndSpeaks) {
   const auto plays = traced("sound_play");
   ASSERT_FALSE(plays.empty());
   EXPECT_EQ(plays.back()["sound_play"], "sound/de/hello.ogg");
+}
+
+// Opened before the service had its list (a slow network): English alone,
+// then every listed language as soon as the list comes.
+TEST_F(LangScreenTest, TheTilesFollowAListThatArrivesLate) {
+  auto fake =
+      std::make_unique<FakePacks>(std::vector<std::string>{}, std::set<std::string, std::less<>>{});
+  FakePacks& packs = *fake;
+  start(std::move(fake));
+  enter();
+  ASSERT_EQ(all<btn_lang>().size(), 1u);
+  packs.list({"de", "fr", "ru"});
+  s_->platform().notify({{"service", "packs"}, {"status", "list"}});
+  s_->step();
+  std::vector<std::string> shown;
+  for (const btn_lang* t : all<btn_lang>()) shown.push_back(t->locale);
+  EXPECT_EQ(shown, (std::vector<std::string>{"en", "de", "fr", "ru"}));
 }
 
 TEST_F(LangScreenTest, AnErrorBringsTheTilesBackWithNoInet) {

@@ -117,6 +117,12 @@ void lang_control::onNotify(const nlohmann::json& note) {
     dl_size = note.value("total_size", nlohmann::json());
     dl = note.value("downloaded_size", nlohmann::json());
     showStatus();
+  } else if (status == "list") {
+    // The list came after the screen had asked (a slow network): the tiles
+    // follow it at once, unless a download has taken their place.
+    if (load) return;
+    lang_list = list_packs(app(), kListedFolder);
+    runUser(kBuildTiles);
   } else if (status == "error") {
     onError();
   } else if (status == "complete") {
