@@ -18,7 +18,8 @@ it (e.g. .../background/main_menu_background.png.svg):
   first_room_background   a small stage with curtains, for the piano
   second_room_background  a rooftop at dusk with a big moon, for the cats
   third_room_background   a farmyard with a barn and a fence, for the animals
-  spr_parentalBack        a calm cream wall with faint notes
+  spr_parentalBack        a calm cream wall with faint notes around the
+                          language screen's tiles, none behind them
 
 Usage: backgrounds.py OUT.svg FRAMES   (FRAMES is 1)
 """
@@ -253,13 +254,23 @@ def farm():
     return out
 
 
+# The language screen's tiles (flags, badges and names) cover this part of
+# the reference area, in background pixels; its notes keep out of it.
+TILES_LEFT, TILES_TOP = REF_X + 50, REF_Y + 100
+TILES_RIGHT, TILES_BOTTOM = REF_X + 1010, REF_Y + 560
+
+
 def parental():
     out = [sky("#FFF6E6", "#FFE9CC")]
     rng = random.Random(11)
     colours = ["#F6D7B0", "#F3CFE0", "#D8E6F6", "#DDEFC9"]
     for y in range(60, H, 150):
         for x in range(40 + (y // 150 % 2) * 90, FREE_X - 70, 180):
-            out.append(f'<g opacity="0.8">{music_note(x + rng.randint(-20, 20), y + rng.randint(-20, 20), 0.6, colours[rng.randrange(4)], rng.randint(-15, 15))}</g>')
+            nx, ny = x + rng.randint(-20, 20), y + rng.randint(-20, 20)
+            colour, angle = colours[rng.randrange(4)], rng.randint(-15, 15)
+            if TILES_LEFT - 30 < nx < TILES_RIGHT + 30 and TILES_TOP - 40 < ny < TILES_BOTTOM + 40:
+                continue
+            out.append(f'<g opacity="0.8">{music_note(nx, ny, 0.6, colour, angle)}</g>')
     return out
 
 
