@@ -145,46 +145,55 @@ for lang in en ru ar hi th zh; do
   for size in 1024x575 2400x1080; do dialogs "$lang" "$size"; done
 done
 
-# The parental gate over the menu, and the parent corner behind it, reached
-# as a parent does: the right answer's place is found by a headless run of
-# the same seed first. The parent-corner button is anchored to its corner:
-# its layout point moves with the view.
+# The parental gate over the menu, and the parent corner and the language
+# screen behind it, reached as a parent does: the menu's button (the lock
+# for the corner, the flag for the languages), the gate, the right answer
+# (its place found by a headless run of the same seed first), the screen.
+# Both buttons are anchored to their corners: their layout points move with
+# the view. In English, Russian, Arabic, Hindi, Thai and Chinese.
 declare -A parental=([1024x575]="68 67" [2400x1080]="-58.89 67" [1024x768]="68 -29.5")
-grown_ups() {  # size
-  local gate right="" i
-  gate="{\"frame\":30,\"touch\":0,$(pixel "$1" ${parental[$1]}),\"down\":true}
+declare -A flag=([1024x575]="896 64" [2400x1080]="1022.89 64" [1024x768]="896 -32.5")
+behind_gate() {  # size lang button-point screen picture-name
+  local size="$1" lang="$2" point="$3" screen="$4" name="$5" gate right="" i
+  gate="{\"frame\":30,\"touch\":0,$(pixel "$size" $point),\"down\":true}
 {\"frame\":31,\"touch\":0,\"down\":false}"
   answer() {  # place
     printf '{"frame":50,"touch":0,%s,"down":true}\n{"frame":51,"touch":0,"down":false}\n' \
       "$(pixel "$size" $((303 + 150 * $1)) 407.5)"
   }
-  local size="$1"
   for i in 0 1 2 3; do
     printf '%s\n%s\n{"frame":100,"dump":true}\n{"frame":101,"quit":true}\n' "$gate" "$(answer "$i")" \
       > "$work/probe.jsonl"
     rm -rf "$work/data"
-    "$game" --headless --seed 5 --window "$1" --data-dir "$work/data" --device-lang en \
+    "$game" --headless --seed 5 --window "$size" --data-dir "$work/data" --device-lang "$lang" \
       --script "$work/probe.jsonl" --trace "$work/probe.trace" 2>/dev/null
-    if grep -q '"screen":"rm_parental"' "$work/probe.trace"; then right="$i"; break; fi
+    if grep -q "\"screen\":\"$screen\"" "$work/probe.trace"; then right="$i"; break; fi
   done
   {
-    printf '%s\n{"frame":45,"screenshot":"%s/gate_%s.png"}\n' "$gate" "$out" "$1"
-    [[ -n "$right" ]] && printf '%s\n{"frame":100,"screenshot":"%s/corner_%s.png"}\n' \
-      "$(answer "$right")" "$out" "$1"
-    echo '{"frame":101,"quit":true}'
+    [[ -n "$name" ]] && printf '%s\n{"frame":45,"screenshot":"%s/gate_%s_%s.png"}\n' "$gate" "$out" "$lang" "$size"
+    [[ -z "$name" ]] && printf '%s\n' "$gate"
+    [[ -n "$right" ]] && printf '%s\n{"frame":110,"screenshot":"%s/%s_%s_%s.png"}\n' \
+      "$(answer "$right")" "$out" "$screen" "$lang" "$size"
+    echo '{"frame":111,"quit":true}'
   } > "$work/script.jsonl"
   rm -rf "$work/data"
-  run "$game" --seed 5 --window "$1" --data-dir "$work/data" --device-lang en \
+  run "$game" --seed 5 --window "$size" --data-dir "$work/data" --device-lang "$lang" \
     --script "$work/script.jsonl" 2>/dev/null
-  echo "$out/gate_$1.png"
-  if [[ -n "$right" ]]; then echo "$out/corner_$1.png"; else echo "no way into the corner at $1" >&2; fi
+  [[ -n "$name" ]] && echo "$out/gate_${lang}_$size.png"
+  if [[ -n "$right" ]]; then echo "$out/${screen}_${lang}_$size.png"; else echo "no way into $screen at $size" >&2; fi
 }
-for size in 1024x575 2400x1080 1024x768; do grown_ups "$size"; done
+for size in 1024x575 2400x1080 1024x768; do
+  for lang in en ru ar hi th zh; do
+    behind_gate "$size" "$lang" "${parental[$size]}" rm_parental gate
+    behind_gate "$size" "$lang" "${flag[$size]}" rm_langSel ""
+  done
+done
 
 # --- the age gate and the promotion badge: the gate as the ads stand-in's
 # consent flow asks for it on Android (it opens at frame 152), first with
 # the year field blinking, then with the picker open on its placeholder
-# row and after a tap one row down; German shows a translated gate. Then
+# row and after a tap one row down, in English, German, Russian, Arabic,
+# Hindi, Thai and Chinese at the three shapes. Then
 # the menu with the badge idling on Windows (it arrives 30 frames after
 # the menu starts).
 age_gate() {  # lang size
@@ -204,9 +213,8 @@ EOF
     --ads-consent age_gate --script "$work/gate.jsonl" 2>/dev/null
   echo "${p}.png ${p}_picker.png ${p}_picked.png"
 }
-for size in 1024x575 2400x1080; do
-  age_gate en "$size"
-  age_gate de "$size"
+for size in 1024x575 2400x1080 1024x768; do
+  for lang in en de ru ar hi th zh; do age_gate "$lang" "$size"; done
   play windows "$size" <<EOF
 {"frame":60,"screenshot":"$out/menu_badge_$size.png"}
 {"frame":61,"quit":true}
