@@ -101,7 +101,7 @@ if [[ -x "$shot" ]]; then
   for size in 1024x575 2400x1080; do
     cat > "$work/langsel.jsonl" <<EOF
 {"frame":0,"screenshot":"$out/langsel_choose_$size.png"}
-{"frame":2,"touch":0,$(pixel "$size" 145 350),"down":true}
+{"frame":2,"touch":0,$(pixel "$size" 132 368),"down":true}
 {"frame":3,"touch":0,"down":false}
 {"frame":24,"notify":{"service":"packs","status":"download","total_size":3500000,"downloaded_size":1400000}}
 {"frame":25,"screenshot":"$out/langsel_download_$size.png"}

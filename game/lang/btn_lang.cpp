@@ -42,8 +42,14 @@ void btn_lang::setLocale(std::string code) {
                                    kInterfaceTextStyle, kTileNameWidth, kTileNameHeight);
 }
 
+// Its name is its own: freed when it goes, by destroy or with its screen
+// (which runs no destroy handler).
 void btn_lang::onDestroy() {
   btn::onDestroy();
+  onScreenEnd();
+}
+
+void btn_lang::onScreenEnd() {
   sprite_delete_safe(app(), name_);
   name_ = kNoImage;
 }

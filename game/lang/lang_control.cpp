@@ -173,7 +173,13 @@ void lang_control::showStatus() {
                        kInterfaceTextStyle, kStatusWidth, kStatusHeight);
 }
 
+// The line is its own: freed by destroy or with the screen (which runs no
+// destroy handler).
 void lang_control::onDestroy() {
+  onScreenEnd();
+}
+
+void lang_control::onScreenEnd() {
   sprite_delete_safe(app(), status_);
   status_ = kNoImage;
 }

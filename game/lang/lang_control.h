@@ -60,6 +60,7 @@ class lang_control : public Obj {
   void onNotify(const nlohmann::json& note) override;
   void onDraw() override;
   void onDestroy() override;
+  void onScreenEnd() override;
 
   std::vector<std::string> lang_list;  // codes listed under "./sound/", then "en"
   std::string pending_loc;             // the language this screen downloads; "" until then
@@ -95,6 +96,7 @@ class btn_lang : public btn {
   void onUser(int n) override;
   void onDraw() override;
   void onDestroy() override;
+  void onScreenEnd() override;
 
   std::string locale;  // its language code
   bool online = false;
