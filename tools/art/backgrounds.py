@@ -241,7 +241,7 @@ def farm():
     # A small red barn wholly left of the reference area: a whole barn where
     # a wide window shows it, nothing at all (not a red sliver) where it
     # does not.
-    bx = 85  # its left wall; 120 wide, its right wall left of REF_X
+    bx = 66  # its left wall; 120 wide, its roof (and outline) left of REF_X
     barn = f'<path d="M{bx},600 L{bx},430 L{bx + 60},370 L{bx + 120},430 L{bx + 120},600 Z"/>'
     out.append(outlined(barn, "#E8574F"))
     out.append(outlined(f'<rect x="{bx + 32}" y="505" width="56" height="95" rx="6"/>', "#FFF1D6", 5))
@@ -254,7 +254,7 @@ def farm():
     # the buttons.
     out.append(hill([(0, 640), (480, 610), (980, 650), (1440, 615)], "#7CCB52"))
     posts = "".join(f'<rect x="{x}" y="600" width="24" height="90" rx="10"/>' for x in range(-10, 200, 70))
-    rails = '<rect x="-40" y="618" width="250" height="16" rx="8"/><rect x="-40" y="652" width="250" height="16" rx="8"/>'
+    rails = '<rect x="-40" y="618" width="236" height="16" rx="8"/><rect x="-40" y="652" width="236" height="16" rx="8"/>'
     out.append(outlined(rails + posts, "#F4D7A1", 5))
     rng = random.Random(9)
     for x in range(40, FREE_X - 60, 120):
