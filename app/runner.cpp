@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include "app/frame_pacer.h"
 #include "app/headless_session.h"
 
 namespace tt::app {
@@ -41,7 +42,9 @@ int runScenario(const platform::RunOptions& options, std::ostream& out, std::ost
   session.platform().trace().setDebug(options.trace_debug);
   session.setScript(&options.script);
   session.boot();
+  FramePacer pacer = FramePacer::realTime();
   while (!options.frames || session.nextFrame() < *options.frames) {
+    pacer.beforeFrame(session.platform().servicesInFlight());
     session.step();
     if (session.ended() || trace.failed()) break;
   }

@@ -1,7 +1,7 @@
 #include "game/services/metrica_controller.h"
 
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "platform/common/disk_files.h"
 #include "platform/services/analytics_outbox.h"
 #include "tests/support/boot.h"

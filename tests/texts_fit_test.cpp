@@ -5,9 +5,9 @@
 // recorded draws and the entities' own boxes, in layout units.
 #include "app/headless_session.h"
 #include "game/age/age_input.h"
-#include "game/app/app.h"
-#include "game/app/image_cache.h"
-#include "game/app/text_table.h"
+#include "game/base/app.h"
+#include "game/base/image_cache.h"
+#include "game/base/text_table.h"
 #include "game/lang/loc_data.h"
 #include "game/menus/parent_corner.h"
 #include "game/menus/parental_gate.h"

@@ -1,7 +1,7 @@
-#include "game/app/view.h"
+#include "game/base/view.h"
 #include "app/headless_session.h"
-#include "game/app/app.h"
-#include "game/app/start.h"
+#include "game/base/app.h"
+#include "game/top/start.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 

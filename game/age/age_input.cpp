@@ -2,9 +2,9 @@
 
 #include "game/age/age_input_controller.h"
 #include "game/age/age_texts.h"
-#include "game/app/helpers.h"
-#include "game/app/image_cache.h"
-#include "game/app/view.h"
+#include "game/base/helpers.h"
+#include "game/base/image_cache.h"
+#include "game/base/view.h"
 #include "game/menus/outside_link.h"
 #include "game/services/analytics.h"
 #include "game/ui/btn.h"

@@ -1,6 +1,6 @@
 #include "game/services/metrica_controller.h"
 
-#include "game/app/settings.h"
+#include "game/base/settings.h"
 #include "game/services/analytics.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 // forwards it to its callback `owner`.
 #pragma once
 
-#include "game/app/callback.h"
+#include "game/base/callback.h"
 #include "game/ui/mt_obj.h"
 
 namespace tt::game {

@@ -80,6 +80,11 @@ bool PackClient::busy() const {
   return pending_ || running_;
 }
 
+bool PackClient::inFlight() const {
+  std::lock_guard lock(mutex_);
+  return pending_ || running_ || done_ || refresh_ || indexing_;
+}
+
 std::optional<PackEvent> PackClient::poll() {
 #ifdef __EMSCRIPTEN__
   // Without a worker (the browser has no threads) the job goes one step on
@@ -144,6 +149,7 @@ bool PackClient::takeNext(std::optional<Job>& job) {
     progress_path_ = job->path;
   } else {
     refresh_ = false;
+    indexing_ = true;
     cancel_.store(false);  // a cancel meant the download before
   }
   return true;
@@ -154,6 +160,8 @@ void PackClient::runNext() {
   if (!takeNext(job)) return;
   if (!job) {
     fetchIndex();
+    std::lock_guard lock(mutex_);
+    indexing_ = false;
     return;
   }
   runDownload(*job);
@@ -184,6 +192,7 @@ std::shared_ptr<const PackIndex> PackClient::acceptIndex(const std::string& byte
   auto shared = std::make_shared<const PackIndex>(std::move(*index));
   std::lock_guard lock(mutex_);
   index_ = shared;
+  indexing_ = false;  // a listing() that sees the index sees the refresh over
   return shared;
 }
 
@@ -305,6 +314,7 @@ void PackClient::endStep() {
   for (std::string* bytes : {&index_bytes_, &signature_, &archive_}) std::string().swap(*bytes);
   std::lock_guard lock(mutex_);
   running_.reset();
+  indexing_ = false;
 }
 #endif
 

@@ -98,6 +98,9 @@ class PackClient {
   bool isReady(std::string_view path) const { return store_.isReady(path); }
   // A download is queued, runs, or winds down after a cancel.
   bool busy() const;
+  // Something travels on the wall clock: a download or an index refresh is
+  // asked for or runs, or a download's end waits for poll().
+  bool inFlight() const;
 
  private:
   struct Job {
@@ -140,6 +143,7 @@ class PackClient {
   std::condition_variable wake_;
   bool stop_ = false;
   bool refresh_ = false;
+  bool indexing_ = false;  // a refresh taken by the worker runs
   uint64_t jobs_ = 0;
   std::optional<Job> pending_;
   std::optional<Job> running_;

@@ -4,11 +4,11 @@
 // of its figure above it (the piano's title, the cat on its board, the
 // animal over its button), so an entity drawn behind the background, or not
 // at all, fails here.
-#include "game/app/app.h"
-#include "game/app/start.h"
+#include "game/base/app.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"
+#include "game/top/start.h"
 #include "tests/desktop/desktop_fixture.h"
 
 #include <algorithm>

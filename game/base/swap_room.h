@@ -3,7 +3,7 @@
 // the frame canvas itself while it runs and ends itself.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 namespace tt::game {
 

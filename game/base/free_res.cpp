@@ -1,8 +1,7 @@
-#include "game/app/free_res.h"
+#include "game/base/free_res.h"
 
-#include "game/app/image_cache.h"
-#include "game/app/navigation.h"
-#include "game/services/analytics.h"
+#include "game/base/image_cache.h"
+#include "game/base/navigation.h"
 
 namespace tt::game {
 
@@ -37,12 +36,6 @@ void free_res::onScreenStart() {
 
 void free_res::onTimer(int n) {
   if (n == kGotoTimer) room_goto_ext(app(), rmm, type, true);
-}
-
-void free_res_screen_created(App& app) {
-  send_first_time(app, events::kFirstEnterMenu,
-                  {events::kOther, events::kFirstSession, "main_menu", "enter"},
-                  {events::kOther, "main_menu", "enter"});
 }
 
 }  // namespace tt::game

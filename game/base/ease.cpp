@@ -1,4 +1,4 @@
-#include "game/app/ease.h"
+#include "game/base/ease.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,15 @@
-#include "game/app/start.h"
+#include "game/top/start.h"
 
 #include "game/age/age_input_controller.h"
-#include "game/app/app_controller.h"
-#include "game/app/bg.h"
-#include "game/app/helpers.h"
-#include "game/app/navigation.h"
-#include "game/app/settings.h"
+#include "game/base/helpers.h"
+#include "game/base/navigation.h"
+#include "game/base/settings.h"
 #include "game/lang/pack_service.h"
 #include "game/promo/ipromo.h"
 #include "game/services/mediation.h"
 #include "game/services/metrica_controller.h"
+#include "game/top/app_controller.h"
+#include "game/top/bg.h"
 #include "game/ui/mt_pool.h"
 
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/render.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 #include <string_view>
 

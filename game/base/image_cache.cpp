@@ -1,7 +1,7 @@
-#include "game/app/image_cache.h"
+#include "game/base/image_cache.h"
 
-#include "game/app/app.h"
-#include "game/app/helpers.h"
+#include "game/base/app.h"
+#include "game/base/helpers.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "game/app/sound.h"
+#include "game/base/sound.h"
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 namespace tt::game {
 

@@ -1,8 +1,8 @@
-#include "game/app/swap_room.h"
+#include "game/base/swap_room.h"
 
-#include "game/app/ease.h"
-#include "game/app/helpers.h"
-#include "game/app/image_cache.h"
+#include "game/base/ease.h"
+#include "game/base/helpers.h"
+#include "game/base/image_cache.h"
 
 #include <algorithm>
 #include <cmath>

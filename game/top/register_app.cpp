@@ -1,10 +1,10 @@
 #include "engine/json_depth.h"
-#include "game/app/app_controller.h"
-#include "game/app/bg.h"
-#include "game/app/start.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/register.h"
+#include "game/top/app_controller.h"
+#include "game/top/bg.h"
+#include "game/top/start.h"
 
 #include <nlohmann/json.hpp>
 
@@ -88,6 +88,8 @@ void registerAppTypes(App& app) {
   // Dialog button actions of the app controller (ui/dlg.h).
   app.world.routines().add("yes_exit", [&app] { yes_exit(app); });
   app.world.routines().add("rate_app", [&app] { rate_app(app); });
+  app.world.routines().add("rate_app_from_parent_corner",
+                           [&app] { rate_app_from_parent_corner(app); });
 
   // Built in, so they show before the included files are ready; never freed
   // except the splash, which the start screen frees when it leaves.

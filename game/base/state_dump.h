@@ -6,7 +6,7 @@
 // screens are names (null for none).
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 #include <nlohmann/json_fwd.hpp>
 

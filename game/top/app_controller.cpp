@@ -1,9 +1,9 @@
-#include "game/app/app_controller.h"
+#include "game/top/app_controller.h"
 
-#include "game/app/helpers.h"
-#include "game/app/settings.h"
-#include "game/app/sound.h"
-#include "game/app/text_table.h"
+#include "game/base/helpers.h"
+#include "game/base/settings.h"
+#include "game/base/sound.h"
+#include "game/base/text_table.h"
 #include "game/menus/outside_link.h"
 #include "game/ui/dlg.h"
 

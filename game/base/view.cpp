@@ -1,6 +1,6 @@
-#include "game/app/view.h"
+#include "game/base/view.h"
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 #include <algorithm>
 #include <utility>

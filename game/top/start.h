@@ -2,7 +2,7 @@
 // controllers that live for the whole run, then the main menu.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 namespace tt::game {
 

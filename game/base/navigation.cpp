@@ -1,10 +1,10 @@
-#include "game/app/navigation.h"
+#include "game/base/navigation.h"
 
-#include "game/app/app.h"
-#include "game/app/free_res.h"
-#include "game/app/helpers.h"
-#include "game/app/image_cache.h"
-#include "game/app/swap_room.h"
+#include "game/base/app.h"
+#include "game/base/free_res.h"
+#include "game/base/helpers.h"
+#include "game/base/image_cache.h"
+#include "game/base/swap_room.h"
 
 #include <string>
 

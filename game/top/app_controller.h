@@ -5,7 +5,7 @@
 // each menu visit, and remembers the last screen left.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/lang/loc_table.h"
 
 namespace tt::game {

@@ -2,12 +2,14 @@
 //
 // An App registers every entity type, screen, sound and routine of the game
 // on construction; boot() enters the start screen. Tests and the scenario
-// runner make one per session over a platform of their choice.
+// runner make one per session over a platform of their choice. The class
+// is ground, for every room to reach the session through; its construction
+// and boot() (app.cpp) know every room.
 #pragma once
 
 #include "engine/map_storage.h"
 #include "engine/world.h"
-#include "game/app/globals.h"
+#include "game/base/globals.h"
 
 #include <string>
 

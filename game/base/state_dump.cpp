@@ -1,4 +1,4 @@
-#include "game/app/state_dump.h"
+#include "game/base/state_dump.h"
 
 #include "engine/number_text.h"
 

@@ -1,11 +1,11 @@
-#include "game/app/helpers.h"
+#include "game/base/helpers.h"
 
 #include "engine/json_depth.h"
 #include "engine/number_text.h"
 
 #include <nlohmann/json.hpp>
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 #include "game/register.h"
 

@@ -1,8 +1,7 @@
 #include "game/age/age_input.h"
-#include "game/app/free_res.h"
-#include "game/app/navigation.h"
-#include "game/app/start.h"
-#include "game/app/view.h"
+#include "game/base/free_res.h"
+#include "game/base/navigation.h"
+#include "game/base/view.h"
 #include "game/lang/lang_control.h"
 #include "game/menus/parent_corner.h"
 #include "game/menus/rm_menu.h"
@@ -12,11 +11,21 @@
 #include "game/music/register_transport.h"
 #include "game/music/third_room_controller.h"
 #include "game/register.h"
+#include "game/services/analytics.h"
+#include "game/top/start.h"
 #include "game/ui/btn_back.h"
 
 namespace tt::game {
 
 namespace {
+// The creation step of rm_free_res (after the view set-up): reports the
+// main-menu entry, the first-session one on a fresh install.
+void free_res_screen_created(App& app) {
+  send_first_time(app, events::kFirstEnterMenu,
+                  {events::kOther, events::kFirstSession, "main_menu", "enter"},
+                  {events::kOther, "main_menu", "enter"});
+}
+
 ScreenId addScreen(App& app, std::string name) {
   ScreenDef def;
   def.name = std::move(name);

@@ -3,7 +3,7 @@
 // starts the second stage there.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 namespace tt::game {
 
@@ -19,9 +19,5 @@ class free_res : public Obj {
  private:
   static constexpr int kGotoTimer = 1;  // the second stage, a frame after arriving
 };
-
-// The creation step of rm_free_res (after the view set-up): reports the
-// main-menu entry, the first-session one on a fresh install.
-void free_res_screen_created(App& app);
 
 }  // namespace tt::game

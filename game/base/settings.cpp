@@ -1,7 +1,7 @@
-#include "game/app/settings.h"
+#include "game/base/settings.h"
 
-#include "game/app/app.h"
-#include "game/app/helpers.h"
+#include "game/base/app.h"
+#include "game/base/helpers.h"
 
 #include "engine/json_depth.h"
 

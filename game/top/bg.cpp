@@ -1,7 +1,7 @@
-#include "game/app/bg.h"
+#include "game/top/bg.h"
 
-#include "game/app/helpers.h"
-#include "game/app/image_cache.h"
+#include "game/base/helpers.h"
+#include "game/base/image_cache.h"
 #include "game/ui/btn.h"
 #include "game/ui/dlg.h"
 
