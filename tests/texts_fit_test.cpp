@@ -119,6 +119,14 @@ TEST_P(TextsFitTest, TheParentCornersLabelsStayOnTheirButtonsClearOfTheirArt) {
     const Rect b = boxOf(*e);
     expectFits(what, slot(s), {b.left - gap, b.bottom, b.right + gap, rate_box.top});
   }
+  // The two links: under the store buttons, inside the view, each in its
+  // half of it.
+  const Globals& g = app().g;
+  const auto f = [](double v) { return static_cast<float>(v); };
+  const float bottom = f(g.view_y + g.game_height);
+  expectFits("privacy_pol", slot(kSlotPrivacyLink), {f(g.view_x), rate_box.bottom, 512, bottom});
+  expectFits("terms_of_use", slot(kSlotTermsLink),
+             {512, other_box.bottom, f(g.view_x + g.game_width), bottom});
 }
 
 TEST_P(TextsFitTest, TheGatesLineForGrownUpsStaysInItsWindowClearOfItsArt) {

@@ -1,5 +1,6 @@
 #include "game/menus/parent_corner.h"
 
+#include "game/age/age_input.h"
 #include "game/base/image_cache.h"
 #include "game/base/navigation.h"
 #include "game/base/settings.h"
@@ -74,6 +75,10 @@ void parental_screen_created(App& app) {
   w.create<btnMusic>(kCornerMusicSpot.x, kCornerMusicSpot.y, 0);
   w.create<rate_it>(kCornerRateSpot.x, kCornerRateSpot.y, 0);
   w.create<btnOther>(kCornerOtherSpot.x, kCornerOtherSpot.y, 0);
+  if (auto* l = w.create<corner_link>(kCornerPrivacySpot.x, kCornerPrivacySpot.y, 0))
+    l->show(kSlotPrivacyLink, std::string(privacy_policy_url(app.system())));
+  if (auto* l = w.create<corner_link>(kCornerTermsSpot.x, kCornerTermsSpot.y, 0))
+    l->show(kSlotTermsLink, std::string(terms_page()));
   send_first_time(app, events::kFirstEnterPc,
                   {events::kOther, "parent_corner", "first_enter", app.g.run_count},
                   {events::kOther, "parent_corner", "enter"});
@@ -162,6 +167,45 @@ void btnOther::onUser(int n) {
 void btnOther::onDraw() {
   btn::onDraw();
   draw_text_image(world(), spr, x + kOtherTextDx, y + kOtherTextDy, col);
+}
+
+// --------------------------------------------------------------------- links
+
+namespace {
+constexpr Color kLinkBacking = Color::rgb(0xFFF4D6);
+constexpr float kLinkBackingAlpha = 0.9f, kLinkPadX = 12, kLinkStripHeight = 38;
+}  // namespace
+
+std::string_view terms_page() {
+  return TINYTUNES_TERMS_URL;
+}
+
+void corner_link::onCreate() {
+  btn::onCreate();
+  btn_auto_align = false;
+}
+
+void corner_link::show(int slot, std::string page) {
+  page_ = std::move(page);
+  // The text is its image: its box is what a finger hits.
+  image = text_slot(g(), static_cast<size_t>(slot));
+}
+
+void corner_link::onUser(int n) {
+  if (n != kActivate) return;
+  OutsideLink::fromParentCorner(app(), page_);
+}
+
+// On a cream strip of its own: the meadow's flowers behind it would swallow
+// a small text.
+void corner_link::onDraw() {
+  if (const ImageDesc* text = world().images().get(image)) {
+    const float half_w = static_cast<float>(text->width) / 2 * xscale + kLinkPadX;
+    const float half_h = kLinkStripHeight / 2 * yscale;  // both strips alike
+    app().platform().renderer().fillRect(x - half_w, y - half_h, x + half_w, y + half_h,
+                                         kLinkBacking, kLinkBackingAlpha);
+  }
+  draw_text_image(world(), image, x, y, col, xscale);
 }
 
 // ---------------------------------------------------------------------- home

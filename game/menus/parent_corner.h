@@ -18,6 +18,9 @@ inline constexpr CornerSpot kCornerSoundSpot{342, 255};
 inline constexpr CornerSpot kCornerMusicSpot{682, 255};
 inline constexpr CornerSpot kCornerRateSpot{342, 462};
 inline constexpr CornerSpot kCornerOtherSpot{682, 462};
+// The privacy-policy and terms-of-use links, small, under the store buttons.
+inline constexpr CornerSpot kCornerPrivacySpot{342, 543};
+inline constexpr CornerSpot kCornerTermsSpot{682, 543};
 
 // Slots of the shared text images drawn on the store buttons.
 inline constexpr size_t kOtherGamesTextSlot = 3;
@@ -73,6 +76,25 @@ class btnOther : public btn {
   void onUser(int n) override;
   void onDraw() override;
 };
+
+// A link under the store buttons: its text (a shared text slot), which
+// opens its page at once (the gate was solved to reach the corner). The
+// page needs no network check of the game's: the browser says so itself.
+class corner_link : public btn {
+ public:
+  void onCreate() override;
+  void onUser(int n) override;
+  void onDraw() override;
+
+  // Which link it is: its text slot and its page.
+  void show(int slot, std::string page);
+
+ private:
+  std::string page_;
+};
+
+// The maker's terms-of-use page (a build setting).
+std::string_view terms_page();
 
 // The corner's home button; also takes the back key.
 class btnBackParental : public btn {

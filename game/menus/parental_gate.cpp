@@ -114,10 +114,16 @@ void captcha::onCreate() {
 // Whichever way the gate goes (closed, or ended with its screen), its locker
 // and close button go with it.
 void captcha::onDestroy() {
-  world().images().free(question_);
-  question_ = kNoImage;
+  onScreenEnd();
   for (const EntityId part : {ist, istt})
     if (Entity* e = world().get(part)) e->destroy();
+}
+
+// A gate still open when its screen ends goes without its destroy handler:
+// its question goes here.
+void captcha::onScreenEnd() {
+  world().images().free(question_);
+  question_ = kNoImage;
 }
 
 void captcha::onTimer(int n) {
@@ -208,6 +214,11 @@ void gate_answer_btn::onCreate() {
 
 void gate_answer_btn::onDestroy() {
   btn::onDestroy();
+  onScreenEnd();
+}
+
+// Its number, also when it ends with its screen (no destroy handler then).
+void gate_answer_btn::onScreenEnd() {
   world().images().free(label_);
   label_ = kNoImage;
 }

@@ -67,6 +67,7 @@ class captcha : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  void onScreenEnd() override;
   void onTimer(int n) override;
   void onUser(int n) override;
   void onDraw() override;
@@ -99,6 +100,7 @@ class gate_answer_btn : public btn {
  public:
   void onCreate() override;
   void onDestroy() override;
+  void onScreenEnd() override;
   void onUser(int n) override;
   void onDraw() override;
 
