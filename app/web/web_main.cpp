@@ -5,6 +5,8 @@
 // loads it before main() runs, so saved settings apply from the first
 // frame. main() opens the canvas window and hands the frame to the
 // browser's main loop at 30 frames per second: no loop of ours ever blocks.
+// While the page is hidden no frame runs (tinytunes_page_shown); the first
+// frame takes the page's loading screen away.
 #include "app/command_line.h"
 #include "app/desktop_session.h"
 #include "platform/sdl/window.h"
@@ -52,11 +54,13 @@ void frame() {
     std::fflush(stdout);
     return;
   }
+  if (session.inBackground()) return;  // a hidden page: no frame, no sound
   session.step();
   if (run->trace.stream) run->trace.stream->flush();  // each line reaches the console now
   if (!run->presented) {
     run->presented = true;
     session.platform().window().finish();
+    EM_ASM(Module.tinytunesShown());  // the page's loading screen goes
     std::printf("tinytunes: first frame %.1f\n", emscripten_get_now());
     std::fflush(stdout);
   }
@@ -75,6 +79,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tinytunes_back_key() {
     event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
     SDL_PushEvent(&event);
   }
+}
+
+// The page hidden (0) or shown again (1): the system's background and
+// foreground events, handled at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void tinytunes_page_shown(int shown) {
+  if (!run || !run->session) return;
+  SDL_Event event{};
+  event.type = shown ? SDL_APP_DIDENTERFOREGROUND : SDL_APP_WILLENTERBACKGROUND;
+  run->session->handle(event);
 }
 
 int webMain(const std::vector<std::string>& args) {

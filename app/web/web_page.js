@@ -10,9 +10,11 @@
 //   runs and written back after every atomic save (tinytunesSyncData) and
 //   when the page is hidden.
 // - Sound starts with the first touch or key.
-// - The browser's back navigation is the back key: one history entry of
-//   our own is pushed at the first touch or key, and each time it is popped
-//   the key is pressed and the entry pushed again.
+// - The browser's back navigation is the back key: a history entry of our
+//   own is pushed at the start and at the first touch or key, and each
+//   time it is popped the key is pressed and the entry pushed again.
+// - A hidden page is silent and paused; the loading bar counts the bytes
+//   received; the service worker keeps the build for offline play.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -116,12 +118,36 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     document.addEventListener(type, startSound, true);
   });
 
+  // A hidden page (another tab, the phone locked) is silent and still: the
+  // audio context stops pulling sound and the game stops stepping, as on
+  // the system's background event; both come back with the page. The data
+  // folder is written back on the way out.
+  var suspendedByHiding = false;
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && Module.calledRun) syncData();
+    var hidden = document.visibilityState === 'hidden';
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (hidden) {
+      if (Module.calledRun) syncData();
+      if (audio && audio.state === 'running') {
+        suspendedByHiding = true;
+        audio.suspend();
+      }
+    } else if (audio && suspendedByHiding) {
+      suspendedByHiding = false;
+      audio.resume();
+    }
+    if (Module.calledRun) Module._tinytunes_page_shown(hidden ? 0 : 1);
+  });
+  // A page opened in the background starts paused.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    if (document.visibilityState === 'hidden') Module._tinytunes_page_shown(0);
   });
 
-  // Pushed at the first touch or key: browsers skip entries a page pushes
-  // before anyone used it when their own back button is pressed.
+  // The browser's back button stays in the game from the start: an entry
+  // of our own is pushed at once, and once more at the first touch or key,
+  // as browsers skip entries a page pushed before anyone used it.
+  history.pushState({tinytunes: true}, '');
   function pushEntry() {
     ['touchstart', 'pointerdown', 'keydown'].forEach(function (type) {
       window.removeEventListener(type, pushEntry, true);
@@ -131,6 +157,94 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   ['touchstart', 'pointerdown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, pushEntry, true);
   });
+
+  // Full screen, or installed on the home screen: held landscape where the
+  // browser lets a page lock it (elsewhere the lock is refused, harmlessly).
+  function lockLandscape() {
+    if (screen.orientation && screen.orientation.lock)
+      screen.orientation.lock('landscape').catch(function () {});
+  }
+  document.addEventListener('fullscreenchange', function () {
+    if (document.fullscreenElement) lockLandscape();
+  });
+  if (window.matchMedia && window.matchMedia('(display-mode: standalone)').matches) lockLandscape();
+
+  // The loading bar: the bytes of the build's files received so far, over
+  // their sizes the build wrote into the page. The script itself is in
+  // when this runs; the .wasm is counted as it streams in, the .data as
+  // its download reports. Taken away at the first frame.
+  var sizes = typeof tinytunesFileSizes === 'object' ? tinytunesFileSizes : {};
+  var received = {'tinytunes.js': sizes['tinytunes.js'] || 0};
+  function showProgress() {
+    var whole = 0;
+    var got = 0;
+    Object.keys(sizes).forEach(function (name) {
+      whole += sizes[name];
+      got += Math.min(received[name] || 0, sizes[name]);
+    });
+    var percent = whole > 0 ? Math.round((100 * got) / whole) : 0;
+    var fill = document.getElementById('fill');
+    if (fill) fill.style.width = percent + '%';
+    var loading = document.getElementById('loading');
+    if (loading) loading.setAttribute('aria-valuenow', String(percent));
+  }
+  showProgress();
+  Module.setStatus = function () {
+    var downloads = Module.dataFileDownloads || {};
+    Object.keys(downloads).forEach(function (url) {
+      var d = downloads[url];
+      // A fraction: the download may count its bytes compressed or not.
+      if (d.total > 0) received['tinytunes.data'] = (sizes['tinytunes.data'] || 0) * (d.loaded / d.total);
+    });
+    showProgress();
+  };
+  Module.instantiateWasm = function (imports, done) {
+    var name = 'tinytunes.wasm';
+    var counted = fetch(name, {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status);
+      if (!response.body || !window.ReadableStream) return response;
+      var reader = response.body.getReader();
+      var stream = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (part) {
+            if (part.done) return controller.close();
+            received[name] = (received[name] || 0) + part.value.byteLength;
+            showProgress();
+            controller.enqueue(part.value);
+          });
+        },
+      });
+      return new Response(stream, {headers: {'Content-Type': 'application/wasm'}});
+    });
+    var instantiated = WebAssembly.instantiateStreaming
+      ? WebAssembly.instantiateStreaming(counted, imports)
+      : counted.then(function (r) { return r.arrayBuffer(); }).then(function (bytes) {
+          return WebAssembly.instantiate(bytes, imports);
+        });
+    instantiated.then(function (result) {
+      done(result.instance, result.module);
+    }, function (error) {
+      var loading = document.getElementById('loading');
+      if (loading) loading.classList.add('failed');
+      console.error('tinytunes: error ' + error);
+    });
+    return {};
+  };
+  // The page works offline and installs on the home screen: the service
+  // worker keeps the build (tinytunes-sw.js). Registered once the game
+  // shows, so its copy of the build never shares the network with the
+  // game's own first download.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('tinytunes-sw.js').catch(function (error) {
+      console.warn('tinytunes: no offline copy: ' + error);
+    });
+  }
+  Module.tinytunesShown = function () {
+    var loading = document.getElementById('loading');
+    if (loading) loading.remove();
+    keepOffline();
+  };
   window.addEventListener('popstate', function () {
     history.pushState({tinytunes: true}, '');
     if (Module.calledRun) Module._tinytunes_back_key();

@@ -168,6 +168,7 @@ void age_input_window::onCreate() {
   if (const ImageDesc* img = a.world.images().get(l->image)) {
     l->x = a.world.view.x + kLinkInset + img->origin_x;
     l->y = a.world.view.y + kLinkInset;
+    l->aligned_x = l->aligned_y = 1;  // kept in the view's top-left corner
   }
   link = l->id();
 }

@@ -22,6 +22,12 @@ struct Ids {
   ScreenId rm_parental = kNone, rm_langSel = kNone, rm_age_input = kNone;
 };
 
+// The window size the view was last fitted to (setup_view, the start
+// screen's own fit); 0 x 0 before the first fit.
+struct ViewFit {
+  int window_w = 0, window_h = 0;
+};
+
 class App {
  public:
   explicit App(Platform& platform);
@@ -35,6 +41,7 @@ class App {
   Globals g;
   MapStorage storage;
   Ids ids;
+  ViewFit view_fit;
 
   Platform& platform() const { return world.platform(); }
   SystemKind system() const { return world.platform().system(); }
@@ -47,6 +54,17 @@ class Obj : public Entity {
  public:
   App& app() const { return world().context<App>(); }
   Globals& g() const { return app().g; }
+
+  // The view was fitted again during the screen and its top-left corner
+  // moved by (dx, dy): by default an entity align_ui placed follows the
+  // edges it was anchored to; others stay.
+  virtual void onViewRefit(double dx, double dy) {
+    x += static_cast<float>(aligned_x * dx);
+    y += static_cast<float>(aligned_y * dy);
+  }
+  // How align_ui moved this entity with the view's corner: +1 with it
+  // (anchored left or top), -1 against it (right or bottom), 0 not at all.
+  int8_t aligned_x = 0, aligned_y = 0;
 };
 
 // Secret for the saved-map MAC: a build setting.

@@ -16,10 +16,13 @@ void setup_view(App& app) {
 
   int win_w = 0, win_h = 0;
   app.platform().windowSize(win_w, win_h);
-  // The layout is always landscape; a portrait report comes before the
-  // system turns the window, so it is placed as the turned window.
-  if (win_w < win_h) std::swap(win_w, win_h);
   if (win_w < 1 || win_h < 1) return;
+  app.view_fit = {win_w, win_h};
+  // The layout is always landscape. Where the system turns the window, a
+  // portrait report comes before the turn: placed as the turned window.
+  // A window that keeps its shape (a desktop's, a browser page) gets the
+  // whole reference area, with bars above and below.
+  if (win_w < win_h && app.platform().windowTurnsToLandscape()) std::swap(win_w, win_h);
 
   const double dw = win_w, dh = win_h;
   const double reference = g.ref_width / g.ref_height;
@@ -66,8 +69,29 @@ void align_ui_with(Obj& self, int type, float lead_x, float lead_y) {
   const double cy = g.game_height / 2 + g.view_y;
   const auto vx = static_cast<float>(g.view_x);
   const auto vy = static_cast<float>(g.view_y);
-  self.x += lead_x > cx ? -vx : vx;
-  self.y += lead_y > cy ? -vy : vy;
+  self.aligned_x = lead_x > cx ? -1 : 1;
+  self.aligned_y = lead_y > cy ? -1 : 1;
+  self.x += static_cast<float>(self.aligned_x) * vx;
+  self.y += static_cast<float>(self.aligned_y) * vy;
+}
+
+bool window_changed_since_fit(const App& app) {
+  if (app.view_fit.window_w == 0) return false;  // no fit yet: the first screen makes it
+  int win_w = 0, win_h = 0;
+  app.platform().windowSize(win_w, win_h);
+  if (win_w < 1 || win_h < 1) return false;
+  return win_w != app.view_fit.window_w || win_h != app.view_fit.window_h;
+}
+
+void refit_view(App& app) {
+  if (!window_changed_since_fit(app)) return;
+  const double old_x = app.g.view_x, old_y = app.g.view_y;
+  setup_view(app);
+  const double dx = app.g.view_x - old_x, dy = app.g.view_y - old_y;
+  if (dx == 0 && dy == 0) return;
+  app.world.forEachLive([dx, dy](Entity& e) {
+    if (auto* obj = dynamic_cast<Obj*>(&e)) obj->onViewRefit(dx, dy);
+  });
 }
 
 float right_edge_x(const App& app, float start_x) {

@@ -11,8 +11,22 @@ class Obj;
 // 1440 x 800) with the reference area centred in it, and sizes the frame
 // canvas to the window's pixels, centred with bars where the shape is
 // clamped. Sets the view globals and the world's view. A window without
-// area changes nothing.
+// area changes nothing. A portrait window is placed as the turned window
+// where the system turns it (Platform::windowTurnsToLandscape), else shown
+// as it is: the squarest view, with bars above and below.
 void setup_view(App& app);
+
+// Whether the window has changed size since the view was last fitted (a
+// phone turned, the browser's address bar shown, a window resized); false
+// before the first fit and for a window without area.
+bool window_changed_since_fit(const App& app);
+
+// Fits the view again when the window has changed size since the last fit:
+// setup_view, and every entity moved by what its anchored edge moved
+// (Obj::onViewRefit), so the screen looks as if it had started at the new
+// size. The start screen has a fit of its own (setup_start_view). Runs
+// before each frame's handlers; a size already fitted changes nothing.
+void refit_view(App& app);
 
 // Type 0: moves `self` away from the centre of the view by the width (and
 // height) the view gained on each side, so it keeps its distance to the

@@ -1,6 +1,8 @@
 #include "game/base/app.h"
 
+#include "game/base/view.h"
 #include "game/register.h"
+#include "game/top/start.h"
 
 namespace tt::game {
 
@@ -18,6 +20,15 @@ App::App(Platform& platform) : world(platform), storage(platform.files(), storag
   registerAgeTypes(*this);
   registerPromoTypes(*this);
   registerScreens(*this);
+  // A window that changes size during a screen (a phone turned, a browser
+  // page or desktop window resized) is fitted again before the frame runs.
+  world.on_frame_start = [this] {
+    if (!window_changed_since_fit(*this)) return;
+    if (screen() == ids.rm_start)
+      setup_start_view(*this);
+    else
+      refit_view(*this);
+  };
 }
 
 void App::boot() {

@@ -192,6 +192,7 @@ void setup_start_view(App& app) {
   v.h = ref_h;
   g.display_w = win_w;
   g.display_h = win_h;
+  if (win_w > 0 && win_h > 0) app.view_fit = {win_w, win_h};
   if (win_w <= 0 || win_h <= 0) {
     // No usable window size: show the area unscaled.
     v.port_x = v.port_y = 0;
