@@ -52,12 +52,19 @@ void centre_control(btn& b, std::string_view path, std::string_view name) {
 }
 
 // A switch, then its label under it, in the button colour.
+// The label's image top, not its ink's centre, sits at the same height under
+// both switches, so the two labels share a line ("Âm thanh" and "Nhạc" have
+// their ink centred at different heights).
 void draw_labelled_switch(btn& b, int slot) {
   b.btn::onDraw();
-  const ImageDesc* img = b.world().images().get(b.image);
+  World& w = b.world();
+  const ImageDesc* img = w.images().get(b.image);
   const float below = img ? (static_cast<float>(img->height) - img->origin_y) * b.yscale : 0;
-  draw_text_image(b.world(), text_slot(b.g(), static_cast<size_t>(slot)), b.x,
-                  b.y + below + kSwitchLabelGap, b.col, b.xscale);
+  const ImageId label = text_slot(b.g(), static_cast<size_t>(slot));
+  const ImageDesc* text = w.images().get(label);
+  if (!text) return;
+  const float top = b.y + below + kSwitchLabelGap;
+  draw_text_image(w, label, b.x, top + text->origin_y * b.yscale, b.col, b.xscale);
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ inline constexpr CornerSpot kCornerTermsSpot{682, 543};
 // Slots of the shared text images drawn on the store buttons.
 inline constexpr size_t kOtherGamesTextSlot = 3;
 inline constexpr size_t kRateUsTextSlot = 6;
-// The switches' labels (text_table.h's slots) stand this far below each
+// The switches' labels (text_table.h's slots) start this far below each
 // switch's bottom edge.
-inline constexpr float kSwitchLabelGap = 22;
+inline constexpr float kSwitchLabelGap = 8;
 // The other-apps label sits this far left of and below the button's centre,
 // clear of the icon at its right end.
 inline constexpr float kOtherTextDx = -30, kOtherTextDy = 5;
