@@ -66,6 +66,26 @@ void frame() {
   }
 }
 
+// The page's options (each one argument, --name or --name=value) that the
+// program's parser takes; one refused for its range (a date that does not
+// exist, seconds past the limit) is left out with one console line, so a
+// bad link still starts the game. The page itself refuses any value not of
+// its option's kind before this.
+std::vector<std::string> acceptedOptions(const std::vector<std::string>& args) {
+  std::vector<std::string> kept;
+  for (const std::string& arg : args) {
+    kept.push_back(arg);
+    std::ostringstream why;
+    if (parseCommandLine(kept, why, why).options) continue;
+    kept.pop_back();
+    std::string reason = why.str();
+    reason = reason.substr(0, reason.find('\n'));
+    std::printf("tinytunes: page option refused: %s (%s)\n", arg.c_str(), reason.c_str());
+  }
+  std::fflush(stdout);
+  return kept;
+}
+
 }  // namespace
 
 // The page's back navigation, as the back key: the key's press and release
@@ -96,6 +116,7 @@ int webMain(const std::vector<std::string>& args) {
   ::umask(022);
   std::ostringstream usage;
   CommandLine line = parseCommandLine(args, usage, usage);
+  if (!line.options) line = parseCommandLine(acceptedOptions(args), usage, usage);
   if (!line.options) {
     fatal("bad page options: " + usage.str());
     return 2;

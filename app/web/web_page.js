@@ -2,9 +2,11 @@
 //
 // - The query string becomes the program's options, as on the desktop's
 //   command line: ?trace (the trace, one console line per event), ?seed=N,
-//   ?platform=, and the stand-in services' knobs, ?name=value as
-//   --name value (a bare ?name as --name); any other name is ignored.
-//   Packs come from packs/ beside the page, or ?pack-source on its origin.
+//   ?platform=, and the stand-in services' knobs, ?name=value as the one
+//   argument --name=value (a bare ?name as --name). A name not listed, or
+//   a value not of its option's kind, is refused with one console line and
+//   the game starts without it. Packs come from packs/ beside the page, or
+//   ?pack-source on its origin.
 //   Without ?platform a phone's or tablet's browser plays as that system.
 // - The data folder /data lives in IndexedDB: it is loaded before main()
 //   runs and written back after every atomic save (tinytunesSyncData) and
@@ -21,10 +23,47 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var kDataDir = '/data';
   var kAssetsDir = '/assets';
 
-  // The options a link may set: the trace, the seed, the system and the
-  // stand-in services' knobs. Folders, scripts and recordings are the page's
-  // own, so a link cannot point the game's files elsewhere.
-  var kPageOptions = /^(trace|trace-debug|seed|platform|device-lang|offline|date|assets-delay|connection-delay|remote-config-(delay|result)|ads-.*|update-(result|delay)|promo-.*|pack-source)$/;
+  // The options a link may set, each with the values it takes: the trace,
+  // the seed, the system and the stand-in services' knobs. Folders, scripts
+  // and recordings are the page's own, so a link cannot point the game's
+  // files elsewhere. A value must be wholly of its option's kind, so none
+  // can carry another option: a switch takes no value, a number only
+  // digits (at most 9, so it never overflows; -1 where it means never).
+  var kSwitch = /^$/;
+  var kCount = /^[0-9]{1,9}$/;
+  var kFrame = /^(-1|[0-9]{1,9})$/;
+  var kFill = /^(always|never|[0-9]{1,9})$/;
+  var kWord = /^[A-Za-z0-9_]{1,64}$/;
+  var kPageOptions = new Map([
+    ['trace', kSwitch],
+    ['trace-debug', kSwitch],
+    ['offline', kSwitch],
+    ['seed', /^[0-9]{1,19}$/],
+    ['platform', /^(android|ios|windows)$/],
+    ['device-lang', /^[a-z]{2}$/],
+    ['date', /^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$/],
+    ['assets-delay', kFrame],
+    ['connection-delay', kFrame],
+    ['remote-config-delay', kFrame],
+    ['remote-config-result', /^-?[0-9]{1,9}$/],
+    ['update-result', /^(Flexible_close|Immediate_close|Last_ver|none)$/],
+    ['update-delay', kCount],
+    ['ads-banner-fill', kFill],
+    ['ads-interstitial-fill', kFill],
+    ['ads-banner-delay', kFrame],
+    ['ads-interstitial-delay', kFrame],
+    ['ads-shown-delay', kFrame],
+    ['ads-closed-delay', kFrame],
+    ['ads-dismiss-delay', kCount],
+    ['ads-consent', /^(none|consent|age_gate)$/],
+    ['ads-consent-value', kWord],
+    ['promo-validate', /^(true|false)$/],
+    ['promo-get', kWord],
+    ['promo-life', kCount],
+    ['promo-pause', kCount],
+    ['promo-link', /^https?:\/\/[!#-~]{1,500}$/],
+    ['pack-source', /^[!#-~]{1,500}$/],
+  ]);
 
   // The system the page plays as when the address does not say: a phone's
   // or tablet's from the browser's own report, else the desktop's.
@@ -36,30 +75,35 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return '';
   }
 
+  // Each option is one argument, --name or --name=value: the program's
+  // parser then never reads a value as an option of its own.
   function pageArguments(search) {
     var query = new URLSearchParams(search);
-    var args = ['--data-dir', kDataDir, '--assets-dir', kAssetsDir];
-    // The packs the build published beside the page, on its own origin.
-    if (!query.has('pack-source')) args.push('--pack-source', new URL('packs', location.href).href);
-    if (!query.has('platform') && pageSystem()) args.push('--platform', pageSystem());
+    var args = ['--data-dir=' + kDataDir, '--assets-dir=' + kAssetsDir];
+    var seen = new Set();
+    function refuse(name, value, why) {
+      console.warn('tinytunes: page option refused: ' + JSON.stringify(name) +
+                   (value === '' ? '' : '=' + JSON.stringify(value.slice(0, 80))) + ' (' + why + ')');
+    }
+    var packs = new URL('packs', location.href).href;
     query.forEach(function (value, name) {
-      if (!kPageOptions.test(name)) {
-        console.warn('tinytunes: page option ignored: ' + name);
-        return;
+      var kind = kPageOptions.get(name);
+      if (!kind) return refuse(name, value, 'not an option a link may set');
+      if (seen.has(name)) return refuse(name, value, 'given twice');
+      if (!kind.test(value)) return refuse(name, value, 'not a value it takes');
+      seen.add(name);
+      if (name === 'pack-source') {
+        var source = new URL(value, location.href);
+        if (source.origin !== location.origin) return refuse(name, value, 'not this page\'s origin');
+        value = source.href;
       }
       // The trace goes to the console only.
       if (name === 'trace') value = '-';
-      if (name === 'pack-source') {
-        var source = new URL(value, location.href);
-        if (source.origin !== location.origin) {
-          console.warn('tinytunes: pack-source ignored: not this page\'s origin');
-          source = new URL('packs', location.href);
-        }
-        value = source.href;
-      }
-      args.push('--' + name);
-      if (value !== '') args.push(value);
+      args.push('--' + name + (value === '' ? '' : '=' + value));
     });
+    // The packs the build published beside the page, on its own origin.
+    if (!seen.has('pack-source')) args.push('--pack-source=' + packs);
+    if (!seen.has('platform') && pageSystem()) args.push('--platform=' + pageSystem());
     return args;
   }
   Module.arguments = pageArguments(window.location.search);

@@ -146,10 +146,18 @@ std::optional<nlohmann::json> load_struct(App& app, std::string_view file) {
   if (read.status == ReadStatus::kMissing) return std::nullopt;
   // A file that cannot be read is left alone (the files refuse to replace
   // it in this run); damaged content is kept aside before a save replaces it.
-  if (read.status != ReadStatus::kUnreadable && files.keepAside(file))
-    error += "; kept as " + std::string(file) + std::string(Files::kDamagedSuffix);
-  dlog(app, "Error load struct " + std::string(file) + ", left default struct: " + error);
+  if (read.status == ReadStatus::kUnreadable) {
+    dlog(app, "Error load struct " + std::string(file) + ", left default struct: " + error);
+    return std::nullopt;
+  }
+  damaged_struct(app, file, std::move(error));
   return std::nullopt;
+}
+
+void damaged_struct(App& app, std::string_view file, std::string reason) {
+  if (app.platform().files().keepAside(file))
+    reason += "; kept as " + std::string(file) + std::string(Files::kDamagedSuffix);
+  dlog(app, "Error load struct " + std::string(file) + ", left default struct: " + reason);
 }
 
 }  // namespace tt::game

@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tt::game {
@@ -53,5 +54,8 @@ nlohmann::json save_struct(App& app, const nlohmann::json& value, std::string_vi
 // JSON; these with one debug line), so the caller keeps its defaults. Such
 // a damaged file is kept aside first.
 std::optional<nlohmann::json> load_struct(App& app, std::string_view file);
+// For a caller whose file held JSON of the wrong shape: keeps the file aside
+// and writes the debug line load_struct writes for a damaged one.
+void damaged_struct(App& app, std::string_view file, std::string reason);
 
 }  // namespace tt::game

@@ -7,6 +7,7 @@ namespace tt::packs {
 PackClient::PackClient(ClientSettings settings)
     : settings_(std::move(settings)), store_(settings_.root) {
   store_.recover();
+  newest_index_ = store_.newestIndex();
 #ifdef __EMSCRIPTEN__
   progress_ = [this](uint64_t bytes) { received(bytes); };
 #else
@@ -188,6 +189,17 @@ std::shared_ptr<const PackIndex> PackClient::acceptIndex(const std::string& byte
   if (!index) {
     note("packs: " + address(kIndexFile) + " refused: " + error);
     return nullptr;
+  }
+  if (index->version < newest_index_) {
+    note("packs: " + address(kIndexFile) + " refused: version " + std::to_string(index->version) +
+         " is older than version " + std::to_string(newest_index_) + ", accepted before");
+    return nullptr;
+  }
+  if (index->version > newest_index_) {
+    // Kept before the index is used: a later run refuses what this one would.
+    if (!store_.keepNewestIndex(index->version))
+      note("packs: cannot keep the index version " + std::to_string(index->version));
+    newest_index_ = index->version;
   }
   auto shared = std::make_shared<const PackIndex>(std::move(*index));
   std::lock_guard lock(mutex_);

@@ -157,6 +157,9 @@ class PackClient {
   std::optional<PackEvent> done_;
   std::vector<std::string> logs_;
   std::shared_ptr<const PackIndex> index_;
+  // The newest index version accepted, in this run or an earlier one: the
+  // worker's (the only thread that verifies indexes).
+  uint64_t newest_index_ = 0;
 
 #ifdef __EMSCRIPTEN__
   // The job running without a worker: its transfer and what came so far.
