@@ -113,6 +113,9 @@ class CorePlatform : public Platform, private services::Outbox {
     window_w_ = w;
     window_h_ = h;
   }
+  // Pictures load drawn for a screen of this many pixels a layout unit (a
+  // window; the headless backend draws none and keeps 1x).
+  void choosePictureScale(double pixels_per_unit) { assets_.choosePictureScale(pixels_per_unit); }
   // What a backend does besides the shared part, each after it.
   virtual void onBeginFrame() {}  // before a service's view takes the input
   virtual void onPowerSaving(bool /*allowed*/) {}

@@ -56,6 +56,10 @@ SdlPlatform::SdlPlatform(DesktopOptions options, Window& window, std::ostream& e
       text_(std::make_unique<text::FontTextRenderer>((assets().root() / "fonts").string())) {
   if (gl_) gl_->setWindowKeepsPicture(window_.keepsPicture());
   onBeginFrame();
+  // The view is fitted once, at the start, so the scale is too.
+  int w = 0, h = 0;
+  windowSize(w, h);
+  choosePictureScale(platform::pixelsPerUnit(w, h));
 }
 
 SdlPlatform::~SdlPlatform() = default;
