@@ -73,7 +73,7 @@ class CorePlatform : public Platform, private services::Outbox {
   }
   const AssetFolder& assets() const { return assets_; }
   const RunConfig& config() const { return config_; }
-  const std::vector<std::string>& crashLogLines() const { return crash_log_.lines(); }
+  std::vector<std::string> crashLogLines() const { return crash_log_.lines(); }
   // Calls go to the latest service of a name; so does its view's drawing.
   void addService(std::unique_ptr<services::Service> service);
 
