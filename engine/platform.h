@@ -28,6 +28,10 @@ namespace tt {
 
 using Json = nlohmann::json;
 
+namespace game {
+class OutsideLink;
+}  // namespace game
+
 // The system the game believes it runs on: a run-time setting, so every
 // system's behaviour runs on a developer machine.
 enum class SystemKind : uint8_t { kAndroid, kIos, kWindows };
@@ -63,7 +67,6 @@ class Platform {
   virtual void debugLine(std::string_view text) = 0;
   virtual void crashLog(std::string_view text) = 0;  // the crash-report log
   virtual void messageBox(std::string_view text) = 0;
-  virtual void openUrl(std::string_view url) = 0;
 
   // --- included files (read-only, shipped with the game) ---
   // Paths are relative to the assets folder, e.g. "UI/dlg/btn_l_size.png".
@@ -93,6 +96,15 @@ class Platform {
   // --- observation hooks (no effect on the game) ---
   virtual void screenStarted(std::string_view /*name*/) {}
   virtual void screenEnded(std::string_view /*name*/) {}
+
+ private:
+  // Opens an address in the system browser or store. The game reaches it
+  // only through OutsideLink (game/menus/outside_link.h), which opens an
+  // address a child may tap behind the parental gate: nothing in the game
+  // can leave it another way. Backends override it; the app layer, which
+  // holds them by their own types, may call it there.
+  friend class game::OutsideLink;
+  virtual void openUrl(std::string_view url) = 0;
 };
 
 }  // namespace tt

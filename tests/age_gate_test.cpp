@@ -7,6 +7,7 @@
 #include "game/age/consent_info.h"
 #include "game/menus/menu_buttons.h"
 #include "tests/support/boot.h"
+#include "tests/support/grown_ups.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trace_lines.h"
 
@@ -164,7 +165,7 @@ TEST(AgeGate, OkWaitsForTheFingerAndTheGlide) {
   EXPECT_TRUE(g.world().exists(picker.id())) << "refused while the rows move";
 }
 
-TEST(AgeGate, PrivacyLinkOpensThePolicyOncePerPress) {
+TEST(AgeGate, PrivacyLinkOpensThePolicyBehindTheGate) {
   testing::TempDir dir("tt-age");
   Gate g(dir.path());
   ASSERT_TRUE(testing::bootToMenu(*g.s));
@@ -173,6 +174,10 @@ TEST(AgeGate, PrivacyLinkOpensThePolicyOncePerPress) {
   const Entity::Box box = link.bbox();
   EXPECT_NEAR(box.left, g.world().view.x + 20, 2);
   g.tap(link.x, link.y);
+  EXPECT_TRUE(g.trace("url").empty()) << "the policy opens behind the parental gate";
+  const auto& right = testing::existing(testing::gateAnswer(g.world(), true), "gate");
+  g.tap(right.x, right.y);
+  g.steps(testing::kPressFrames);
   const auto urls = g.trace("url");
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0]["url"], std::string(privacy_policy_url(SystemKind::kWindows)));

@@ -7,6 +7,7 @@
 #include "game/ui/dlg.h"
 #include "game/ui/screen_locker.h"
 #include "tests/support/boot.h"
+#include "tests/support/grown_ups.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -160,24 +161,30 @@ TEST_F(DialogsTest, TapsOnTheTextAndPictureDoNothing) {
 }
 
 TEST_F(DialogsTest, ButtonsRunTheirActionsAfterTheSqueeze) {
-  open("rate_us");
-  s_->step();
-  dlg_btn* feedback = nullptr;
-  dlg_btn* rate = nullptr;
-  world().forEachOf<dlg_btn>([&](dlg_btn& b) { (b.ind == 0 ? rate : feedback) = &b; });
-  ASSERT_TRUE(rate && feedback);
-  tapAt(feedback->x, feedback->y);
-  for (int i = 0; i < kSqueezeFrames; ++i) s_->step();
-  EXPECT_EQ(urls(), std::vector<std::string>{"mailto:" + std::string(support_mail())});
-  EXPECT_EQ(count<dlg>(), 1) << "feedback leaves the dialog open";
-
-  rate = nullptr;
-  world().forEachOf<dlg_btn>([&](dlg_btn& b) { rate = b.ind == 0 ? &b : rate; });
-  ASSERT_NE(rate, nullptr);
-  tapAt(rate->x, rate->y);
-  for (int i = 0; i < kSqueezeFrames; ++i) s_->step();
-  EXPECT_EQ(urls().back(), "market://details?id=" + std::string(package_name()));
-  EXPECT_EQ(parts(), 0);
+  // The rating dialog's buttons lead out of the game: each closes the
+  // dialog, and its address opens only behind a solved parental gate.
+  for (const int ind : {1, 0}) {
+    SCOPED_TRACE(ind == 0 ? "rate" : "feedback");
+    open("rate_us");
+    s_->step();
+    const dlg_btn* button = nullptr;
+    world().forEachOf<dlg_btn>([&](dlg_btn& b) { button = b.ind == ind ? &b : button; });
+    ASSERT_NE(button, nullptr);
+    const size_t opened = urls().size();
+    tapAt(button->x, button->y);
+    for (int i = 0; i < kSqueezeFrames; ++i) s_->step();
+    EXPECT_EQ(count<dlg>() + count<dlg_btn>(), 0) << "the dialog closes for the gate";
+    EXPECT_EQ(urls().size(), opened);
+    EXPECT_EQ(getNumber(app().g.setting, "rate"), 0);
+    const gate_answer_btn* right = testing::gateAnswer(world(), true);
+    ASSERT_NE(right, nullptr) << "the gate opens";
+    tapAt(right->x, right->y);
+    for (int i = 0; i < kSqueezeFrames; ++i) s_->step();
+    ASSERT_FALSE(urls().empty());
+    EXPECT_EQ(urls().back(), ind == 0 ? "market://details?id=" + std::string(package_name())
+                                      : "mailto:" + std::string(support_mail()));
+  }
+  EXPECT_EQ(urls().size(), 2u);
   EXPECT_EQ(getNumber(app().g.setting, "rate"), 1);
   EXPECT_EQ(getNumber(app().storage.load("setting.json").value_or(ValueMap{}), "rate"), 1);
 

@@ -286,7 +286,9 @@ TEST(MenuTest, GrownUpButtonsReportEveryPressAndOpenTheGateOnce) {
     EXPECT_EQ(menu_events, c.events);
     EXPECT_EQ(m.world().screen(), m.app().ids.rm_menu) << "the gate has not been passed";
 
-    // The flag is saved before the first-action report goes out.
+    // The parent-corner button saves the flag before its first-action
+    // report goes out; the language button reports first, as every other
+    // first-time report does.
     std::vector<std::string> kinds;
     for (const std::string& line : m.s->platform().trace().lines()) {
       const json j = json::parse(line);
@@ -295,8 +297,8 @@ TEST(MenuTest, GrownUpButtonsReportEveryPressAndOpenTheGateOnce) {
       if (j.contains("analytics")) kinds.push_back("event");
     }
     ASSERT_GE(kinds.size(), 2u);
-    EXPECT_EQ(kinds[0], "save");
-    EXPECT_EQ(kinds[1], "event");
+    EXPECT_EQ(kinds[0], c.parental_first ? "save" : "event");
+    EXPECT_EQ(kinds[1], c.parental_first ? "event" : "save");
   }
 }
 

@@ -5,6 +5,7 @@
 #include "game/promo/ipromo.h"
 #include "platform/services/service.h"
 #include "tests/support/boot.h"
+#include "tests/support/grown_ups.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trace_lines.h"
 
@@ -235,7 +236,7 @@ TEST(Promo, ABadgeComingBackKeepsItsAnimationUntilTheMenuEnds) {
   EXPECT_FALSE(b.world().images().exists(first));
 }
 
-TEST(Promo, TapOpensTheLinkButNothingWhileAnAdvertPlays) {
+TEST(Promo, TapOpensTheLinkBehindTheGateButNothingWhileAnAdvertPlays) {
   struct Case {
     SystemKind system;
     bool playing_ad;
@@ -260,6 +261,13 @@ TEST(Promo, TapOpensTheLinkButNothingWhileAnAdvertPlays) {
     b.s->platform().trace().clearLines();
     b.s->step([&](HeadlessPlatform& p) { p.touch(0, x, y, true); });
     b.s->step([](HeadlessPlatform& p) { p.release(0); });
+    EXPECT_TRUE(b.trace("url").empty()) << "nothing opens before the gate";
+    if (game::gate_answer_btn* right = testing::gateAnswer(b.world(), true)) {
+      const float ax = right->x, ay = right->y;
+      b.s->step([&](HeadlessPlatform& p) { p.touch(0, ax, ay, true); });
+      b.s->step([](HeadlessPlatform& p) { p.release(0); });
+      b.framesUntil([&] { return !b.trace("url").empty(); }, testing::kPressFrames);
+    }
     const auto urls = b.trace("url");
     EXPECT_EQ(urls.size(), c.url ? 1u : 0u);
     if (c.url && !urls.empty()) {

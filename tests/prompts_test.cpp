@@ -7,6 +7,7 @@
 #include "game/ui/dlg.h"
 #include "game/ui/screen_locker.h"
 #include "tests/support/boot.h"
+#include "tests/support/grown_ups.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,9 @@ TEST_F(PromptsTest, AndroidOffersTheRatingOnRunThreeOnlyOnTheFirstArrivalAndNeve
   rate_app(s_->app());
   s_->step();
   EXPECT_EQ(rateDialogs(), 0);
+  // The rating page opens behind the parental gate; "rate" is kept once it has.
+  testing::existing(testing::gateAnswer(s_->world(), true), "gate").runUser(kActivate);
+  s_->step();
   for (int runs = 7; runs <= 9; ++runs) run(SystemKind::kAndroid);  // ... and after "rate" never
   EXPECT_EQ(s_->app().g.run_count, 9);
   EXPECT_EQ(rateDialogs(), 0);

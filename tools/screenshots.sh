@@ -184,9 +184,7 @@ for size in 1024x575 2400x1080 1024x768; do grown_ups "$size"; done
 # --- the age gate and the promotion badge: the gate as the ads stand-in's
 # consent flow asks for it on Android (it opens at frame 152), first with
 # the year field blinking, then with the picker open on its placeholder
-# row and after a tap one row down; German shows a translated gate. Then
-# the menu with the badge idling on Windows (it arrives 30 frames after
-# the menu starts).
+# row and after a tap one row down; German shows a translated gate.
 age_gate() {  # lang size
   local p="$out/age_gate_$1_$2"
   cat > "$work/gate.jsonl" <<EOF
@@ -207,9 +205,38 @@ EOF
 for size in 1024x575 2400x1080; do
   age_gate en "$size"
   age_gate de "$size"
-  play windows "$size" <<EOF
-{"frame":60,"screenshot":"$out/menu_badge_$size.png"}
-{"frame":61,"quit":true}
-EOF
-  echo "$out/menu_badge_$size.png"
 done
+
+# --- the badge keeps out of the way: on Windows (it arrives 30 frames after
+# the menu starts), the menu with the badge; the parental gate a tap on it
+# opens (the badge hidden); the exit dialog held open past the badge's life
+# (hidden still); and the menu once the dialog is closed (the badge back).
+# The badge's place is read from a headless run's state first.
+badge() {  # size
+  local at
+  printf '{"frame":60,"dump":true}\n{"frame":61,"quit":true}\n' > "$work/probe.jsonl"
+  rm -rf "$work/data"
+  "$game" --headless --platform windows --window "$1" --data-dir "$work/data" --device-lang en \
+    --script "$work/probe.jsonl" --trace "$work/probe.trace" 2>/dev/null
+  at="$(python3 -c '
+import json, sys
+for line in open(sys.argv[1]):
+    j = json.loads(line)
+    for e in j.get("state", {}).get("entities", []):
+        if e["type"] == "ipromo": print(e["x"], e["y"])' "$work/probe.trace")"
+  [[ -n "$at" ]] || { echo "no badge at $1" >&2; return; }
+  play windows "$1" <<EOF
+{"frame":60,"screenshot":"$out/menu_badge_$1.png"}
+{"frame":62,"touch":0,$(pixel "$1" $at),"down":true}
+{"frame":63,"touch":0,"down":false}
+{"frame":75,"screenshot":"$out/badge_gate_$1.png"}
+{"frame":80,"key":"back"}
+{"frame":82,"key":"back"}
+{"frame":330,"screenshot":"$out/badge_exit_$1.png"}
+{"frame":332,"key":"back"}
+{"frame":345,"screenshot":"$out/badge_back_$1.png"}
+{"frame":346,"quit":true}
+EOF
+  echo "$out/menu_badge_$1.png $out/badge_{gate,exit,back}_$1.png"
+}
+for size in 1024x575 2400x1080 1024x768; do badge "$size"; done

@@ -89,6 +89,12 @@ int webMain(const std::vector<std::string>& args) {
   }
   run = new WebRun{};
   run->options = std::move(*line.options);
+  // A page has no advertising network: its ads service never fills, so the
+  // game takes its no-advert paths (no banner, straight on past every
+  // interstitial), whatever the address asks. The test adverts are the
+  // desktop's and the scripted runs' tools.
+  run->options.config.ads.banner_fill = {services::AdsFill::Mode::kNever};
+  run->options.config.ads.interstitial_fill = {services::AdsFill::Mode::kNever};
   if (!run->trace.open(run->options.trace, std::cout, std::cerr)) {
     fatal("no trace");
     return 2;

@@ -5,6 +5,7 @@
 #include "game/app/helpers.h"
 #include "game/app/image_cache.h"
 #include "game/app/view.h"
+#include "game/menus/outside_link.h"
 #include "game/services/analytics.h"
 #include "game/ui/btn.h"
 #include "game/ui/text_image.h"
@@ -459,7 +460,7 @@ void age_input_link::onPress() {
   if (held) return;
   held = true;
   send_event(app(), {"ads_counter", "age_gate", "policy_link"});
-  app().platform().openUrl(url);
+  OutsideLink::behindGate(app(), *this, std::string(url));
 }
 
 void age_input_link::onGlobalRelease() {

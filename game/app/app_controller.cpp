@@ -4,6 +4,7 @@
 #include "game/app/settings.h"
 #include "game/app/sound.h"
 #include "game/app/text_table.h"
+#include "game/menus/outside_link.h"
 #include "game/ui/dlg.h"
 
 #include <nlohmann/json.hpp>
@@ -117,11 +118,37 @@ void appController::onScreenEnd() {
   if (app().screen() != app().ids.rm_free_res) g().room_pre = app().screen();
 }
 
-void rate_app(App& app) {
-  dialog_ok(app);
-  app.platform().openUrl("market://details?id=" + std::string(package_name()));
+namespace {
+
+void remember_rated(App& app) {
   app.g.setting["rate"] = 1.0;
   app.storage.save(kSettingFile, app.g.setting);
+}
+
+}  // namespace
+
+void appController::onUser(int n) {
+  if (n == kRatedHandler) remember_rated(app());
+}
+
+appController* app_controller(App& app) {
+  return static_cast<appController*>(app.world.first(app.world.types().idOf<appController>()));
+}
+
+std::string rating_page() {
+  return "market://details?id=" + std::string(package_name());
+}
+
+void rate_app(App& app) {
+  dialog_ok(app);
+  if (appController* caller = app_controller(app))
+    OutsideLink::behindGate(app, *caller, rating_page(), kRatedHandler);
+}
+
+void rate_app_from_parent_corner(App& app) {
+  dialog_ok(app);
+  OutsideLink::fromParentCorner(app, rating_page());
+  remember_rated(app);
 }
 
 void yes_exit(App& app) {

@@ -20,6 +20,9 @@ inline constexpr int kRatingRunPeriod = 3;
 // is not offered again once closed this often (until "Last_ver").
 inline constexpr double kFlexibleWaitDays = 2;
 inline constexpr double kFlexibleCloseLimit = 2;
+// Custom handler of appController: the rating page has opened behind the
+// gate; remember it.
+inline constexpr int kRatedHandler = 14;
 
 class appController : public Obj {
  public:
@@ -28,6 +31,7 @@ class appController : public Obj {
   void onScreenStart() override;
   void onScreenEnd() override;
   void onTimer(int n) override;
+  void onUser(int n) override;
 
   bool first_start = false;  // the rating check of this run has not been made yet
   LocTable loc;              // loc_key and loc_val
@@ -37,9 +41,21 @@ class appController : public Obj {
   void updateCheck();
 };
 
-// Closes every dialog, opens the store's rating page of this app and
-// remembers ("rate" = 1 in setting.json) that the user was sent there.
+// The rating dialog's rate button: closes every dialog and opens the
+// parental gate; on the right answer the store's rating page of this app
+// opens and "rate" = 1 is saved in setting.json (the user was sent there).
+// The gate's caller is the app controller, which outlives the dialog.
 void rate_app(App& app);
+
+// The parent corner's rate button: the same, at once (a gate was solved to
+// reach the corner).
+void rate_app_from_parent_corner(App& app);
+
+// The store's rating page of this app.
+std::string rating_page();
+
+// The app controller, or nullptr before start-up has made it.
+appController* app_controller(App& app);
 
 // Ends the app: the run stops after this frame (exit code 0; the window
 // closes on the desktop).

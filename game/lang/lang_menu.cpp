@@ -31,7 +31,7 @@ void lang_menu::onCreate() {
 // Reported on every press that reaches the button, also during its squeeze.
 void lang_menu::onPress() {
   btn::onPress();
-  report_menu_action(app(), "btn_lang_menu");
+  report_menu_action(app(), "btn_lang_menu", FlagSave::kAfterReport);
 }
 
 void lang_menu::onUser(int n) {

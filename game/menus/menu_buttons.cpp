@@ -42,7 +42,7 @@ void btnParental::onCreate() {
 // Reported on every press that reaches the button, also during its squeeze.
 void btnParental::onPress() {
   btn::onPress();
-  report_menu_action(app(), "btn_parental");
+  report_menu_action(app(), "btn_parental", FlagSave::kBeforeReport);
 }
 
 void btnParental::onUser(int n) {

@@ -6,6 +6,7 @@
 #include "game/app/settings.h"
 #include "game/app/sound.h"
 #include "game/app/view.h"
+#include "game/menus/outside_link.h"
 #include "game/services/analytics.h"
 #include "game/ui/dlg.h"
 #include "game/ui/text_image.h"
@@ -118,7 +119,7 @@ void rate_it::onCreate() {
 
 void rate_it::onUser(int n) {
   if (n != kActivate || !online_or_tell(app())) return;
-  rate_app(app());
+  rate_app_from_parent_corner(app());
   report_action(app(), "btn_rate_us");
 }
 
@@ -135,7 +136,7 @@ void btnOther::onCreate() {
 
 void btnOther::onUser(int n) {
   if (n != kActivate || !online_or_tell(app())) return;
-  app().platform().openUrl(developer_page(app().system()));
+  OutsideLink::fromParentCorner(app(), developer_page(app().system()));
   report_action(app(), "btn_other_game");
 }
 

@@ -1,6 +1,7 @@
 #include "game/menus/parental_gate.h"
 
 #include "game/app/image_cache.h"
+#include "game/menus/outside_link.h"
 #include "game/services/analytics.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/dlg.h"
@@ -130,8 +131,12 @@ void captcha::onUser(int n) {
       runUser(otvet == num3 ? kGateSolve : kGateFail);
       break;
     case kGateSolve:
-      callback.run(world());
-      close(true);
+      if (address.empty()) {
+        callback.run(world());
+        close(true);
+      } else {
+        solvedForAddress();
+      }
       break;
     case kGateFail:
       close(false);
@@ -139,6 +144,20 @@ void captcha::onUser(int n) {
     default:
       break;
   }
+}
+
+// The grown-up has answered: the report first, so that what a trace shows
+// of an address always follows its solved gate; nothing opens for a caller
+// that has gone.
+void captcha::solvedForAddress() {
+  World& w = world();
+  const bool caller_lives = w.get(callback.target) != nullptr;
+  const std::string url = std::move(address);
+  const Callback then = callback;
+  close(true);
+  if (!caller_lives) return;
+  OutsideLink::open(app(), url);
+  then.run(w);
 }
 
 void captcha::close(bool solved) {
@@ -212,12 +231,13 @@ void gate_answer_btn::onDraw() {
 
 // ------------------------------------------------------------------ opening
 
-void open_parental_gate(App& app, Entity& caller, int handler) {
+captcha* open_parental_gate(App& app, Entity& caller, int handler) {
   World& w = app.world;
-  if (w.count(w.types().idOf<captcha>()) > 0) return;
+  if (w.count(w.types().idOf<captcha>()) > 0) return nullptr;
   auto* gate = w.create<captcha>(kGateX, kGateY, kGateDepth);
-  if (!gate) return;
+  if (!gate) return nullptr;
   gate->callback = {caller.id(), handler};
+  return gate;
 }
 
 }  // namespace tt::game

@@ -69,6 +69,9 @@ class captcha : public mtObj {
   void onBackKey() override;
 
   Callback callback;  // the caller and its success handler; none until the opener sets it
+  // An address to open once solved (OutsideLink::behindGate); "" for none.
+  // It opens after the solved report, then `callback` runs.
+  std::string address;
   int num1 = 0, num2 = 0, num3 = 0;
   std::string task_string;
   int otvet = -1;             // the answer chosen; -1 until a button sets it
@@ -80,6 +83,7 @@ class captcha : public mtObj {
   // Removes every gate and its parts, then reports `solved` as from the
   // caller (when it still lives).
   void close(bool solved);
+  void solvedForAddress();
 
   ImageId question_ = kNoImage;  // task_string as a text image, owned
   float question_scale_ = 1;     // fit_text_scale of the question in the window
@@ -107,7 +111,7 @@ class gate_answer_btn : public btn {
 
 // Opens a gate over the current screen for `caller`; a correct answer runs
 // custom handler `handler` of the caller. While a gate is open, another
-// opening does nothing.
-void open_parental_gate(App& app, Entity& caller, int handler);
+// opening does nothing. The gate opened, or nullptr.
+captcha* open_parental_gate(App& app, Entity& caller, int handler);
 
 }  // namespace tt::game

@@ -2,12 +2,18 @@
 
 #include "engine/skeleton.h"
 #include "game/app/helpers.h"
+#include "game/menus/outside_link.h"
+#include "game/menus/parental_gate.h"
+#include "game/promo/badge_spot.h"
+#include "game/ui/dlg.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace tt::game {
 
@@ -18,6 +24,19 @@ constexpr int kFramesPerSecond = 30;
 constexpr float kIconSide = 120;
 constexpr std::string_view kIconBone = "icon";
 constexpr float kDiscRadius = 95;  // the animation's disc at rest, pixels
+// The menu's buttons: three tiles, the parent-corner and language buttons;
+// room for a few more.
+constexpr size_t kMaxMenuButtons = 12;
+
+// A button's box at rest: a squeeze in progress does not shrink it.
+Entity::Box restingBox(const Entity& e) {
+  const Entity::Box b = e.bbox();
+  const float sx = std::max(1.0f, 1.0f / std::max(std::abs(e.xscale), 0.01f));
+  const float sy = std::max(1.0f, 1.0f / std::max(std::abs(e.yscale), 0.01f));
+  const float cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+  const float hw = (b.right - b.left) / 2 * sx, hh = (b.bottom - b.top) / 2 * sy;
+  return {cx - hw, cy - hh, cx + hw, cy + hh};
+}
 
 nlohmann::json promo(App& app, std::string_view call,
                      nlohmann::json args = nlohmann::json::array()) {
@@ -107,6 +126,9 @@ void ipromo::onCreate() {
       if (s->bones[i].name == kIconBone) icon_bone_ = static_cast<int>(i);
   }
   startTrack(kPromoArrive);
+  place();
+  dlg_type_ = a.world.types().idOf<dlg>();
+  gate_type_ = a.world.types().idOf<captcha>();
   url = promo_placeholder_url();
   if (a.system() != SystemKind::kWindows) {
     const nlohmann::json current = promo(a, "promo_get");
@@ -160,14 +182,54 @@ void ipromo::onAnimationEnd() {
     destroy();
 }
 
-// No message to the child while an advert plays: a debug line, and nothing opens.
+// No message to the child while an advert plays: a debug line, and nothing
+// opens. Otherwise the page opens only for a grown-up who solves the gate.
 void ipromo::onPress() {
   App& a = app();
   if (truth(promo(a, "promo_is_playing_ad"))) {
     dlog(a, kTapIgnoredLine);
     return;
   }
-  a.platform().openUrl(url);
+  OutsideLink::behindGate(a, *this, url);
+}
+
+void ipromo::place() {
+  App& a = app();
+  const ImageDesc* canvas = a.world.images().get(image);
+  if (!canvas) return;
+  std::array<Entity::Box, kMaxMenuButtons> taken{};
+  size_t n = 0;
+  // What lies below the badge: a dialog or gate open meanwhile hides it.
+  a.world.forEachOf<mtObj>([&](const mtObj& e) {
+    if (&e != this && e.depth > depth && n < taken.size()) taken[n++] = restingBox(e);
+  });
+  const Point spot =
+      badge_spot(a.world.view, std::span(taken.data(), n),
+                 static_cast<float>(canvas->width) / 2 * std::abs(xscale),
+                 static_cast<float>(canvas->height) / 2 * std::abs(yscale), screen_centre(a));
+  x = spot.x;
+  y = spot.y;
+}
+
+// Dialogs and the gate are nearer in depth as well; hiding the badge keeps
+// it out of their way entirely, and out of a child's reach behind them.
+void ipromo::onLateFrame() {
+  const World& w = world();
+  cover((dlg_type_ != kNone && w.count(dlg_type_) > 0) ||
+        (gate_type_ != kNone && w.count(gate_type_) > 0));
+}
+
+void ipromo::cover(bool covered) {
+  if (covered == covered_) return;
+  covered_ = covered;
+  visible = mt_enable = !covered;
+  if (covered) {
+    held_life_ = std::exchange(timer[kPromoLifeTimer], -1);
+    held_speed_ = std::exchange(anim_speed, 0.0f);
+  } else {
+    timer[kPromoLifeTimer] = held_life_;
+    anim_speed = held_speed_;
+  }
 }
 
 bool ipromo::mtHit(float px, float py) const {

@@ -1,6 +1,7 @@
 // Cross-promotion on the main menu: the scheduler ipromo_control decides
-// when a badge may appear, the badge ipromo plays its animation, opens the
-// promoted app's page when tapped and leaves.
+// when a badge may appear, the badge ipromo plays its animation in free
+// space between the menu's buttons, opens the promoted app's page when
+// tapped (behind the parental gate) and leaves.
 //
 // The cross-promotion service (service "promo") is asked only off Windows;
 // Windows builds show the badge with its built-in defaults. Every
@@ -29,7 +30,9 @@ inline constexpr int kPromoScreenWaitFrames = 30;  // after a badge screen start
 // Badge defaults, frames.
 inline constexpr int kPromoDefaultLife = 150;
 inline constexpr int kPromoDefaultPause = 300;
-inline constexpr int kPromoDepth = -11111;  // above everything on the menu
+// Above the menu's buttons, below dialogs (-97 and nearer) and the
+// parental gate (-99 and nearer).
+inline constexpr int kPromoDepth = -50;
 
 // The badge's animation and its three tracks.
 inline constexpr std::string_view kPromoAnimation = "UI/promo/ipromo.json";
@@ -74,6 +77,7 @@ class ipromo : public mtObj {
   void onAnimationEnd() override;
   void onPress() override;
   void onScreenEnd() override;
+  void onLateFrame() override;
   void onDraw() override;
   // Only the disc takes a tap, not the whole canvas around the burst.
   bool mtHit(float px, float py) const override;
@@ -85,6 +89,15 @@ class ipromo : public mtObj {
 
  private:
   void takeServiceAnswers();
+  // Moves to free space between the menu's buttons.
+  void place();
+  // While a dialog or the parental gate is open the badge is hidden, takes
+  // no tap, and its life and animation wait; `covered` says which.
+  void cover(bool covered);
+  bool covered_ = false;
+  int held_life_ = -1;  // the life timer while covered
+  float held_speed_ = 1;
+  TypeId dlg_type_ = kNone, gate_type_ = kNone;
   std::vector<BonePose> pose_;  // sized once, for placing the icon
   int icon_bone_ = -1;
   bool owns_image_ = false;  // no scheduler keeps the animation (tests' badges alone)

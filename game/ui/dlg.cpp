@@ -1,9 +1,11 @@
 #include "game/ui/dlg.h"
 
+#include "game/app/app_controller.h"
 #include "game/app/helpers.h"
 #include "game/app/image_cache.h"
 #include "game/app/text_table.h"
 #include "game/dev/layout_mode.h"
+#include "game/menus/outside_link.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/screen_locker.h"
 
@@ -289,8 +291,12 @@ std::string_view support_mail() {
   return TINYTUNES_SUPPORT_MAIL;
 }
 
+// The gate cannot open over a dialog, so the dialog closes first; the app
+// controller, which outlives it, is the gate's caller.
 void send_feedback(App& app) {
-  app.platform().openUrl("mailto:" + std::string(support_mail()));
+  dialog_ok(app);
+  if (appController* caller = app_controller(app))
+    OutsideLink::behindGate(app, *caller, "mailto:" + std::string(support_mail()));
 }
 
 }  // namespace tt::game

@@ -130,7 +130,8 @@ dlg* open_dialog(App& app, std::string_view kind);
 // Runs custom handler kDialogClose of every open dialog.
 void dialog_ok(App& app);
 
-// Opens a mail to the maker's support.
+// The rating dialog's feedback button: closes the dialog and opens the
+// parental gate; on the right answer a mail to the maker's support opens.
 void send_feedback(App& app);
 // The maker's support address (a build setting).
 std::string_view support_mail();

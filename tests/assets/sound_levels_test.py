@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Every built game sound at one loudness: the piano notes, the cats' meows,
-the animal calls and the background tune (and the other sounds the build
-levels with them) within 2 LU of each other and 1 LU of the target, none
-clipping and none above the true-peak ceiling; all at the mixer's 48 kHz, so
-the game never resamples its own sounds. Prints the table.
+"""Every built game sound at its loudness: the piano notes, the cats' meows,
+the animal calls and the tunes (and the other sounds the build levels with
+them) within 0.05 LU of the target, the interface sounds within 0.05 LU of
+theirs, a few LU lower; none clipping and none above the true-peak ceiling;
+all at the mixer's 48 kHz, so the game never resamples its own sounds.
+Prints the table.
 
-Usage: sound_levels_test.py TOOLS_DIR SOX ASSETS_DIR TARGET_LUFS CEILING_DBTP
+Usage: sound_levels_test.py TOOLS_DIR SOX ASSETS_DIR TARGET_LUFS INTERFACE_LUFS CEILING_DBTP
 """
 
 import concurrent.futures
@@ -14,14 +15,14 @@ import os
 import sys
 
 TOOLS, SOX, ASSETS = sys.argv[1], sys.argv[2], sys.argv[3]
-TARGET, CEILING = float(sys.argv[4]), float(sys.argv[5])
+TARGET, INTERFACE, CEILING = (float(a) for a in sys.argv[4:7])
 sys.dont_write_bytecode = True  # the tools folder is the source tree
 sys.path.insert(0, TOOLS)
 import loudness  # noqa: E402
 
-MAX_SPREAD = 2.0   # LU between the loudest and the quietest
-MAX_OFF_TARGET = 1.0  # LU
+MAX_OFF_TARGET = 0.05  # LU, what the leveller promises
 RATE = 48000  # Hz
+INTERFACE_SOUNDS = {"fx_button"}
 
 # The music screens' sounds; each must be there.
 MUSIC = ([f"snd_first_room_piano_{k}" for k in "abcdefgh"]
@@ -49,8 +50,10 @@ def main():
               f"{loudness.fmt(r['true_peak_db']):>10}")
         if r["lufs"] == loudness.SILENT:
             failures.append(f"{name} is silent")
-        elif abs(r["lufs"] - TARGET) > MAX_OFF_TARGET:
-            failures.append(f"{name} reads {r['lufs']:.2f} LUFS, target {TARGET:g}")
+        else:
+            target = INTERFACE if name in INTERFACE_SOUNDS else TARGET
+            if abs(r["lufs"] - target) > MAX_OFF_TARGET:
+                failures.append(f"{name} reads {r['lufs']:.2f} LUFS, target {target:g}")
         if r["rate"] != RATE:
             failures.append(f"{name} is at {r['rate']} Hz, not {RATE}")
         if r["peak_db"] >= 0:
@@ -58,14 +61,6 @@ def main():
         if r["true_peak_db"] > CEILING:
             failures.append(f"{name} has a true peak of {r['true_peak_db']:.2f} dBTP, "
                             f"above {CEILING:g}")
-    heard = {n: r["lufs"] for n, r in results.items() if r["lufs"] != loudness.SILENT}
-    if heard:
-        loudest, quietest = max(heard, key=heard.get), min(heard, key=heard.get)
-        spread = heard[loudest] - heard[quietest]
-        print(f"spread {spread:.2f} LU: {quietest} {heard[quietest]:.2f} to "
-              f"{loudest} {heard[loudest]:.2f} LUFS (at most {MAX_SPREAD:g})")
-        if spread > MAX_SPREAD:
-            failures.append(f"{quietest} and {loudest} differ by {spread:.2f} LU")
     for failure in failures:
         print("FAIL:", failure)
     sys.exit(1 if failures else 0)

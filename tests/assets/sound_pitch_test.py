@@ -6,8 +6,10 @@ A piano string is stiff, so its partials sit sharp of whole multiples and
 autocorrelation lands between them; the pitch here is the first partial's
 own spectral peak: a Hann-windowed stretch, zero-padded for fine bins, the
 peak placed between bins by a parabola through the log magnitudes. The meows
-glide onto their note and hold it with a vibrato; their peak is taken over
-the held part (0.26 to 0.44 s), where the vibrato averages out.
+rise onto their note and hold it with a vibrato before they fall into
+"-ow"; their peak is taken over the held part (0.18 to 0.42 s), where the
+vibrato averages out, and every 60 ms stretch of that hold must be on the
+note too, so the pitch the ear follows never strays.
 
 Before measuring, the method proves itself on a fixture where autocorrelation
 fails: a stretched tone 4 cents sharp whose second partial is the loudest.
@@ -24,10 +26,12 @@ import numpy as np
 SOX, ASSETS = sys.argv[1], sys.argv[2]
 PAD = 1 << 20  # FFT length: 0.05 Hz bins at 48 kHz
 NOTES = [60, 62, 64, 65, 67, 69, 71, 72]  # do re mi fa sol la si do, C4 to C5
-# sound name prefix, keys, held stretch (seconds), tolerance (cents)
+# sound name prefix, keys, held stretch (seconds), tolerance (cents), and
+# the length of the stretches within the hold that must each be in tune
+# (None: only the whole)
 GROUPS = [
-    ("snd_first_room_piano_", "abcdefgh", (0.05, 1.0), 5.0),
-    ("snd_second_room_", "12345678", (0.26, 0.44), 5.0),
+    ("snd_first_room_piano_", "abcdefgh", (0.05, 1.0), 5.0, None),
+    ("snd_second_room_", "12345678", (0.18, 0.42), 5.0, 0.06),
 ]
 
 
@@ -74,7 +78,7 @@ def main():
     self_check()
     failures = []
     print(f"{'sound':<24} {'target Hz':>9} {'measured Hz':>11} {'cents':>7}")
-    for prefix, keys, (start, end), tolerance in GROUPS:
+    for prefix, keys, (start, end), tolerance, stretch in GROUPS:
         for key, note in zip(keys, NOTES):
             name = prefix + key
             path = os.path.join(ASSETS, "sound", name + ".ogg")
@@ -89,6 +93,14 @@ def main():
             if abs(off) > tolerance:
                 failures.append(f"{name} is {off:+.2f} cents off {target:.2f} Hz "
                                 f"(at most {tolerance:g})")
+            if stretch:
+                steps = np.arange(start, end - stretch + 1e-9, stretch / 3)
+                worst = max((cents(first_partial(samples[int(s * rate):int((s + stretch) * rate)],
+                                                 rate, target), target) for s in steps), key=abs)
+                print(f"{'':<24} {'':>9} {'worst':>11} {worst:>+7.2f} "
+                      f"(each {stretch * 1000:.0f} ms of the hold)")
+                if abs(worst) > tolerance:
+                    failures.append(f"{name} strays {worst:+.2f} cents within its hold")
     for failure in failures:
         print("FAIL:", failure)
     sys.exit(1 if failures else 0)

@@ -55,14 +55,19 @@ game::captcha* GrownUps::openGate() {
   return gate;
 }
 
-game::gate_answer_btn* GrownUps::answer(bool right) {
-  const game::captcha* gate = one<game::captcha>();
+game::gate_answer_btn* gateAnswer(World& world, bool right) {
+  const auto* gate =
+      static_cast<const game::captcha*>(world.first(world.types().idOf<game::captcha>()));
   if (!gate) return nullptr;
   game::gate_answer_btn* found = nullptr;
-  world().forEachOf<game::gate_answer_btn>([&](game::gate_answer_btn& b) {
+  world.forEachOf<game::gate_answer_btn>([&](game::gate_answer_btn& b) {
     if (!found && (b.num == gate->num3) == right) found = &b;
   });
   return found;
+}
+
+game::gate_answer_btn* GrownUps::answer(bool right) {
+  return gateAnswer(world(), right);
 }
 
 std::vector<json> GrownUps::trace(std::string_view key) {

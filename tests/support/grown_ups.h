@@ -19,6 +19,10 @@ namespace tt::testing {
 // Frames from a tap on a btn to its activation handler, the tap's included.
 inline constexpr int kPressFrames = 9;
 
+// The open gate's answer button showing `right` ? the sum : some other
+// number; nullptr when no gate is open.
+game::gate_answer_btn* gateAnswer(World& world, bool right);
+
 class GrownUps {
  public:
   // A session of `system` at `window_w` x `window_h`, device events off, seed
