@@ -131,7 +131,7 @@ constexpr const char* kDoors[] = {"\"x\":224,\"y\":384", "\"x\":512,\"y\":160",
                                   "\"x\":800,\"y\":416"};
 constexpr int kPianoKeyX[] = {72, 292, 402, 622, 842};
 constexpr int kShort = 150, kLong = 300;  // frames: menu reached and settled by the first
-constexpr int kLongCounted = 180;         // the long run under callgrind (30 frames to count)
+constexpr int kLongCounted = 240;         // the long run under callgrind (90 frames to count)
 constexpr int kMinute = 150 + 60 * 30;    // the menu settled, then a minute
 
 std::string tap(int frame, int pointer, const std::string& at) {
