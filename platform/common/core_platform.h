@@ -93,6 +93,7 @@ class CorePlatform : public Platform, private services::Outbox {
   Files& files() override { return files_; }
   std::optional<std::string> readAsset(std::string_view path) override;
   std::optional<ImageDesc> loadImage(std::string_view path) override;
+  int pictureScale() const override { return assets_.pictureScale(); }
   void debugLine(std::string_view text) override;
   void crashLog(std::string_view text) override;
   void messageBox(std::string_view text) override;
