@@ -334,7 +334,9 @@ std::string check(const Raw& raw, const CLI::App& cli, platform::RunOptions& o) 
 
   if (cli.count("--frames")) {
     const auto frames = parseNumber<uint64_t>(raw.frames);
-    if (!frames) return "--frames must be a non-negative integer, not \"" + raw.frames + "\"";
+    if (!frames || *frames > platform::kMaxScriptFrame)
+      return "--frames must be a whole number 0-" + std::to_string(platform::kMaxScriptFrame) +
+             ", not \"" + raw.frames + "\"";
     o.frames = *frames;
   }
   if (cli.count("--trace") && raw.trace.empty()) return "--trace needs a file name or -";

@@ -3,7 +3,7 @@
 // step it by hand.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "platform/common/frame_driver.h"
 #include "platform/common/run_options.h"
 #include "platform/sdl/input_mapper.h"

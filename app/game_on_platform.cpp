@@ -1,6 +1,6 @@
 #include "app/game_on_platform.h"
 
-#include "game/app/state_dump.h"
+#include "game/base/state_dump.h"
 #include "platform/services/pack_service.h"
 #include "platform/services/stand_ins.h"
 
@@ -13,7 +13,7 @@ namespace {
 std::unique_ptr<services::Service> packClient(platform::CorePlatform& platform) {
   const platform::RunConfig& c = platform.config();
   packs::ClientSettings settings = packs::defaultSettings(c.data_dir);
-  if (!c.pack_source.empty()) settings.source = c.pack_source;
+  settings.source = packSource(c);
   settings.log = [&platform](std::string_view line) { platform.debugLine(line); };
   settings.installed = [&platform](std::string_view path) { platform.dataChanged(path); };
   return std::make_unique<services::PackService>(std::move(settings));
@@ -35,6 +35,10 @@ std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform, Packs pac
   auto app = std::make_unique<game::App>(platform);
   platform.renderer().attachImages(&app->world.images());
   return app;
+}
+
+std::string packSource(const platform::RunConfig& config) {
+  return config.pack_source.empty() ? packs::defaultSettings({}).source : config.pack_source;
 }
 
 platform::FrameDriver::StateDump stateDumpOf(const game::App& app) {

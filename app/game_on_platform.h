@@ -3,12 +3,13 @@
 // then the App, its images attached to the platform's renderer.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "platform/common/core_platform.h"
 #include "platform/common/frame_driver.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace tt::app {
 
@@ -19,6 +20,10 @@ enum class Packs : uint8_t {
 };
 
 std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform, Packs packs);
+
+// The folder the real client downloads from: the run's --pack-source, else
+// the build's own.
+std::string packSource(const platform::RunConfig& config);
 
 // The state-dump hook: a script's dump writes the game's state (README,
 // "Scenario runs") through this.

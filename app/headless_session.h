@@ -2,7 +2,7 @@
 // frame. Tests and the scenario runner drive the game through this.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "platform/common/frame_driver.h"
 #include "platform/headless/headless_platform.h"
 

@@ -1,6 +1,7 @@
 #include "app/replay_command.h"
 
 #include "app/command_line.h"
+#include "app/game_on_platform.h"
 
 #include <chrono>
 #include <cmath>
@@ -34,7 +35,10 @@ std::string replayCommand(const platform::RunOptions& o) {
        << " --device-lang " << c.device_lang << (c.online ? "" : " --offline") << " --date "
        << isoDate(c.start_time) << " --assets-delay " << c.assets_copied_frame
        << " --connection-delay " << c.connection_ready_frame << " --remote-config-delay "
-       << c.remote_config_frame << " --remote-config-result " << c.remote_config_result;
+       << c.remote_config_frame << " --remote-config-result "
+       << c.remote_config_result
+       // The window always downloads with the real client: the replay does too.
+       << " --pack-source " << packSource(c);
   // The stand-ins' settings only where they differ from their defaults.
   const services::AdsSdkSettings defaults;
   const services::AdsSdkSettings& ads = c.ads;

@@ -5,7 +5,9 @@
 // steps for f are applied in their order (input, notifications, device
 // changes, state dumps); then the frame runs. The run ends after the last
 // frame of `frames`, after a frame with a quit step, or after a frame in
-// which the game quits, whichever comes first.
+// which the game quits, whichever comes first. Frames run as fast as they
+// can, but at 30 a second while a real pack transfer is in flight
+// (frame_pacer.h).
 #pragma once
 
 #include "platform/common/run_options.h"

@@ -2,7 +2,7 @@
 // Target: at most 2 microseconds per send_event, with the document, the debug
 // line and the call arguments built, and the service doing nothing (no trace,
 // no outbox). The document alone is measured beside it.
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/services/analytics.h"
 #include "platform/headless/headless_platform.h"
 

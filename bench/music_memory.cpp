@@ -5,7 +5,7 @@
 // build/release/bench/tinytunes_music_memory
 // Exit code 0 within the target, 1 over it, 2 when the run went astray.
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"

@@ -3,7 +3,7 @@
 // tests, and the held fingers re-trigger their notes every 10 frames.
 // Target: at most 30 microseconds per frame of game logic.
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/piano_note.h"
 
 #include <benchmark/benchmark.h>

@@ -85,6 +85,9 @@ class Files {
   virtual std::unique_ptr<Mac> mac(std::string_view /*secret*/) { return nullptr; }
 
   static constexpr std::string_view kDamagedSuffix = ".damaged";
+  // Free bytes kept for the saved maps: a log or a download that would leave
+  // less does not write.
+  static constexpr uint64_t kSaveReserveBytes = 64 * 1024;
 };
 
 // A path that stays inside the data folder on every platform: not empty, not

@@ -55,6 +55,11 @@ class Platform {
   // are relative to it and never leave it, as for files().
   virtual Files* projectFiles() { return nullptr; }
   virtual void windowSize(int& w, int& h) const = 0;  // pixels
+  // True: the system turns the game's window to landscape (a phone's app
+  // held upright), so a portrait size is a report from before the turn.
+  // False: the window keeps the shape it is given (a desktop window, a
+  // browser page), and a portrait one is shown as it is.
+  virtual bool windowTurnsToLandscape() const { return true; }
 
   // --- input of the current frame (mutable: the dispatcher consumes keys) ---
   virtual InputState& input() = 0;

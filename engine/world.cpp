@@ -189,6 +189,7 @@ void World::changeScreen() {
 //     screen's entities, its creation step and every screen-start handler
 // 11. destroyed entities are reclaimed
 void World::step() {
+  if (on_frame_start) on_frame_start();
   dispatchNotifications();
   runPhase(Handler::kEarlyFrame, &Entity::onEarlyFrame);
   runTimers();

@@ -18,6 +18,7 @@
 #include "engine/type_registry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,11 @@ class World {
     for (const Entity* e : order_)
       if (!e->dead_) fn(*e);
   }
+  template <class F>
+  void forEachLive(F&& fn) {
+    for (Entity* e : order_)
+      if (!e->dead_) fn(*e);
+  }
   template <class T, class F>
   void forEachOf(F&& fn) {
     forEach(types_.idOf<T>(), [&](Entity& e) { fn(static_cast<T&>(e)); });
@@ -113,6 +119,9 @@ class World {
 
   // --- view and pointers ---
   ViewPort view;
+  // Run first in every frame, before any handler (the game refits its view
+  // there when the window changed size); empty: nothing.
+  std::function<void()> on_frame_start;
   // Whether the frame canvas is presented to the window automatically.
   bool auto_present = true;
   // Pointer k (0..4) in layout units, through the view.

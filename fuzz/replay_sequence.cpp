@@ -3,7 +3,7 @@
 // frames and stopped.
 #include "app/headless_session.h"
 #include "fuzz/fuzz_support.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/sequencer.h"
 
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "engine/files.h"
 #include "engine/map_storage.h"
 #include "fuzz/fuzz_support.h"
-#include "game/app/app.h"
-#include "game/app/settings.h"
+#include "game/base/app.h"
+#include "game/base/settings.h"
 #include "platform/common/sodium_mac.h"
 #include "platform/headless/headless_platform.h"
 

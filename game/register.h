@@ -14,7 +14,7 @@ namespace tt::game {
 
 class App;
 
-void registerAppTypes(App& app);      // app/: start-up, app controller, background
+void registerAppTypes(App& app);      // top/: start-up, app controller, background
 void registerUiTypes(App& app);       // ui/: touch dispatcher
 void registerMenuTypes(App& app);     // menus/, lang/: the main menu's buttons
 void registerMusicTypes(App& app);    // music/: note sequencer and replay routines

@@ -2,7 +2,7 @@
 // platform above the game, where and while the SDK says, and the
 // interstitial taking the input meant for the game under it.
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/services/ads_sdk.h"
 #include "tests/support/boot.h"

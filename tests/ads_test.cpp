@@ -3,7 +3,7 @@
 #include "game/services/mediation.h"
 
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/services/banner_frame.h"
 #include "platform/services/ads_sdk.h"
 #include "tests/support/boot.h"

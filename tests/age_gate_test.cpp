@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,18 +185,24 @@ TEST(AgeGate, PrivacyLinkOpensThePolicyBehindTheGate) {
   EXPECT_EQ(g.adsEvents().back(), R"({"age_gate":"policy_link"})");
 }
 
+// Also when a folder stood where consent_info goes: it is replaced, not
+// left to make every run report the consent again.
 TEST(AgeGate, ConsentIsReportedOncePerInstallation) {
-  testing::TempDir dir("tt-age");
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run);
-    Gate g(dir.path());
-    g.notify(kConsentReady);
-    g.notify(kConsentReady);
-    int reports = 0;
-    for (const std::string& doc : g.adsEvents())
-      if (doc.find("\"consent\"") != std::string::npos) ++reports;
-    EXPECT_EQ(reports, run == 0 ? 1 : 0);
-    EXPECT_EQ(read_consent_init(g.s->platform().files()), 1);
+  for (const bool folder_first : {false, true}) {
+    testing::TempDir dir("tt-age");
+    if (folder_first)
+      std::filesystem::create_directories(dir.path() / std::string(kConsentInfoFile) / "inside");
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(std::to_string(run) + (folder_first ? ", a folder in its place" : ""));
+      Gate g(dir.path());
+      g.notify(kConsentReady);
+      g.notify(kConsentReady);
+      int reports = 0;
+      for (const std::string& doc : g.adsEvents())
+        if (doc.find("\"consent\"") != std::string::npos) ++reports;
+      EXPECT_EQ(reports, run == 0 ? 1 : 0);
+      EXPECT_EQ(read_consent_init(g.s->platform().files()), 1);
+    }
   }
 }
 

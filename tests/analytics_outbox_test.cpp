@@ -152,16 +152,15 @@ TEST(AnalyticsOutboxFile, ADamagedFileKeepsItsGoodLinesAndTakesNewReports) {
   }
 }
 
-TEST(AnalyticsOutboxFile, AFolderInItsPlaceLeavesTheReportsInMemory) {
+TEST(AnalyticsOutboxFile, AFolderInItsPlaceIsReplacedByTheFile) {
   testing::TempDir dir("tt-outbox");
-  fs::create_directory(dir.path() / std::string(AnalyticsOutbox::kFile));
+  fs::create_directories(dir.path() / std::string(AnalyticsOutbox::kFile) / "inside");
   platform::DiskFiles files(dir.path());
   AnalyticsOutbox outbox(&files);
   NoOutbox out;
   outbox.call("event", {"a"}, out);
   outbox.call("event", {"b"}, out);
-  ASSERT_EQ(outbox.lines().size(), 2u);
-  EXPECT_EQ(outbox.lines().back(), "{\"event\":\"b\"}\n");
+  EXPECT_EQ(fileEvents(dir), (std::vector<std::string>{"a", "b"}));
 }
 
 // Whatever stands where the outbox goes, no report lands outside the data
@@ -169,14 +168,17 @@ TEST(AnalyticsOutboxFile, AFolderInItsPlaceLeavesTheReportsInMemory) {
 TEST(AnalyticsOutboxFile, ALinkOrPipeInItsPlaceIsReplacedNotFollowed) {
   const struct {
     const char* what;
-    bool link;              // else a pipe
+    bool link;              // else a pipe, or a hard link when `hard`
     bool to_existing_file;  // the link's target is there
     bool made_during_run;   // else left by an earlier run
+    bool hard = false;      // the link another name of the file outside
   } cases[] = {
       {"link to a file outside", true, true, false},
       {"link to nothing outside", true, false, false},
       {"pipe", false, false, false},
       {"link made during the run", true, true, true},
+      {"hard link to a file outside", true, true, false, true},
+      {"hard link made during the run", true, true, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,7 +189,9 @@ TEST(AnalyticsOutboxFile, ALinkOrPipeInItsPlaceIsReplacedNotFollowed) {
     if (c.to_existing_file) std::ofstream(target) << "outside\n";
     const auto make = [&] {
       fs::remove(file);
-      if (c.link) {
+      if (c.hard) {
+        fs::create_hard_link(target, file);
+      } else if (c.link) {
         fs::create_symlink(target, file);
       } else {
         ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);

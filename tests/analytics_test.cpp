@@ -1,8 +1,8 @@
 #include "game/services/analytics.h"
 
 #include "app/headless_session.h"
-#include "game/app/app.h"
-#include "game/app/settings.h"
+#include "game/base/app.h"
+#include "game/base/settings.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

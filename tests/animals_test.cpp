@@ -1,5 +1,5 @@
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/animal_note.h"
 #include "game/music/sequencer.h"
 #include "game/music/third_room_animal.h"

@@ -1,5 +1,5 @@
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/cat_note.h"
 #include "game/music/second_room_board.h"
 #include "game/music/second_room_cat.h"

@@ -2,7 +2,7 @@
 // reports anywhere in it changes the hash. When a change is meant, run the
 // test, check the new trace is right, and take the new value.
 #include "app/headless_session.h"
-#include "game/app/state_dump.h"
+#include "game/base/state_dump.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

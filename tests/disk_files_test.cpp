@@ -126,8 +126,11 @@ TEST_F(DiskFilesTest, FailedWritesWarnOnceAndLeaveNoTemporary) {
   // A root that is a regular file: no folder can be made in it.
   const fs::path fileRoot = base_ / "not-a-folder";
   std::ofstream(fileRoot) << "occupied";
-  // A target that is a folder: the rename over it fails.
-  fs::create_directories(root_ / "slot.map");
+  // A target that is a folder nested deeper than a save empties one: the
+  // rename over it fails.
+  fs::path deep = root_ / "slot.map";
+  for (int level = 0; level < 40; ++level) deep /= "d";
+  fs::create_directories(deep);
 
   testing::internal::CaptureStderr();
   DiskFiles blocked(fileRoot);
@@ -143,7 +146,7 @@ TEST_F(DiskFilesTest, FailedWritesWarnOnceAndLeaveNoTemporary) {
 
   EXPECT_EQ(observed, 0);
   EXPECT_EQ(namesIn(root_), std::vector<std::string>{"slot.map"});
-  EXPECT_TRUE(namesIn(root_ / "slot.map").empty());
+  EXPECT_EQ(namesIn(root_ / "slot.map"), std::vector<std::string>{"d"});
   const std::string warning = "tinytunes: cannot write to the data folder ";
   EXPECT_EQ(err.find(warning + fileRoot.string()), 0u) << err;
   const size_t second = err.find(warning + root_.string());
@@ -171,7 +174,17 @@ TEST_F(DiskFilesTest, SpecialFilesInPlaceOfADataFileAreNeitherFollowedNorWaitedF
        [&](const fs::path& at) { fs::create_symlink(base_ / "nothing", at); }, ReadStatus::kDamaged,
        true},
       {"folder", "a.map", [](const fs::path& at) { fs::create_directory(at); },
-       ReadStatus::kDamaged, false},
+       ReadStatus::kDamaged, true},
+      {"folder holding files and a link out", "a.map",
+       [&](const fs::path& at) {
+         fs::create_directories(at / "deeper");
+         std::ofstream(at / "deeper" / "f") << "x";
+         fs::create_directory_symlink(elsewhere, at / "out");
+       },
+       ReadStatus::kDamaged, true},
+      // Another name of a file outside: an append would grow that file.
+      {"hard link to a file outside", "a.map",
+       [&](const fs::path& at) { fs::create_hard_link(outside, at); }, ReadStatus::kDamaged, true},
       {"linked folder", "misc/a.map",
        [&](const fs::path& at) { fs::create_directory_symlink(elsewhere, at); },
        ReadStatus::kMissing, false},
@@ -290,6 +303,39 @@ TEST_F(DiskFilesTest, DamagedFilesAreKeptAsideTheLastOneOnly) {
   EXPECT_EQ(namesIn(root_ / "misc"), std::vector<std::string>{"a.map.damaged"});
   EXPECT_EQ(files.read("misc/a.map.damaged"), "second damage");
   EXPECT_FALSE(files.keepAside("misc/a.map"));  // nothing left to move
+}
+
+// A folder where the map or its kept copy goes: a rename cannot replace it,
+// so it is removed first, and the damaged map is kept aside all the same.
+TEST_F(DiskFilesTest, AFolderInPlaceOfAMapOrItsDamagedCopyIsReplaced) {
+  const struct {
+    const char* what;
+    bool map_is_folder;
+    bool damaged_is_folder;
+  } cases[] = {
+      {"the map a folder", true, false},
+      {"its .damaged a folder", false, true},
+      {"both folders", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_);
+    DiskFiles files(root_);
+    ASSERT_TRUE(files.write("misc/a.map.damaged", "kept before"));
+    ASSERT_TRUE(files.write("misc/a.map", "damage"));
+    for (const auto& [is_folder, name] :
+         {std::pair{c.map_is_folder, "a.map"}, std::pair{c.damaged_is_folder, "a.map.damaged"}}) {
+      if (!is_folder) continue;
+      fs::remove(root_ / "misc" / name);
+      fs::create_directories(root_ / "misc" / name / "inside");
+      std::ofstream(root_ / "misc" / name / "inside" / "f") << "x";
+    }
+    EXPECT_TRUE(files.keepAside("misc/a.map"));
+    EXPECT_EQ(files.read("misc/a.map.damaged"),
+              c.map_is_folder ? std::nullopt : std::optional<std::string>("damage"));
+    EXPECT_TRUE(files.write("misc/a.map", "saved"));
+    EXPECT_EQ(files.read("misc/a.map"), "saved");
+  }
 }
 
 // A full disk: an append goes in whole or not at all, and a log is shortened

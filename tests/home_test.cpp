@@ -2,9 +2,9 @@
 // with its advert hand-off, and the interstitial-only end the transport
 // buttons start, stepped frame by frame against the ads SDK stand-in.
 #include "app/headless_session.h"
-#include "game/app/app.h"
-#include "game/app/swap_room.h"
-#include "game/app/view.h"
+#include "game/base/app.h"
+#include "game/base/swap_room.h"
+#include "game/base/view.h"
 #include "game/music/background_music.h"
 #include "game/music/btn_home.h"
 #include "game/music/inter_check.h"

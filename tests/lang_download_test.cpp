@@ -94,8 +94,11 @@ class LangDownloadTest : public ::testing::Test {
 #ifdef TINYTUNES_PACKS_PUBLISHED
 TEST_F(LangDownloadTest, AWholeDownloadMakesTheLanguageCurrentAndItsVoicePlays) {
   start(HttpServer::Mode::whole);
+  EXPECT_FALSE(s_->platform().servicesInFlight()) << "the index is in";
   tapGerman();
   ASSERT_TRUE(control().load);
+  // A scenario run paces its frames while the transfer runs.
+  EXPECT_TRUE(s_->platform().servicesInFlight());
   double seen = 0;
   ASSERT_TRUE(stepUntil([&] {
     if (s_->app().g.current_mod == "de") return true;
@@ -103,6 +106,7 @@ TEST_F(LangDownloadTest, AWholeDownloadMakesTheLanguageCurrentAndItsVoicePlays) 
     return false;
   }));
   EXPECT_GT(seen, 0);  // the bar showed progress
+  EXPECT_FALSE(s_->platform().servicesInFlight()) << "the end was delivered";
   EXPECT_TRUE(fs::exists(dir_.path() / "sound/de/hello.ogg"));
   ASSERT_TRUE(testing::stepUntilSettledOn(*s_, s_->app().ids.rm_menu));
 

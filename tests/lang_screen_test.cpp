@@ -2,8 +2,8 @@
 // what the pack service lists and holds, offline greying, a download with
 // its bar through the packs stand-in, an error, and leaving during one.
 #include "app/headless_session.h"
-#include "game/app/image_cache.h"
-#include "game/app/settings.h"
+#include "game/base/image_cache.h"
+#include "game/base/settings.h"
 #include "game/lang/fsnd.h"
 #include "game/lang/lang_control.h"
 #include "game/ui/dlg.h"

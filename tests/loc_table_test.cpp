@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/lang/loc_table.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/temp_dir.h"

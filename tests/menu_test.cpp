@@ -1,11 +1,11 @@
 // The main menu, its buttons and the background entity, over the headless
 // platform with the built included files.
 #include "app/headless_session.h"
-#include "game/app/bg.h"
-#include "game/app/image_cache.h"
+#include "game/base/image_cache.h"
 #include "game/lang/lang_menu.h"
 #include "game/menus/menu_buttons.h"
 #include "game/menus/parental_gate.h"
+#include "game/top/bg.h"
 #include "game/ui/dlg.h"
 #include "game/ui/screen_locker.h"
 #include "tests/support/temp_dir.h"

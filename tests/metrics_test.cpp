@@ -1,7 +1,7 @@
 #include "game/services/metrica_controller.h"
 
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "platform/common/disk_files.h"
 #include "platform/services/analytics_outbox.h"
 #include "tests/support/boot.h"
@@ -203,14 +203,15 @@ TEST(Metrics, DamagedRecordStartsEmptyAndIsRewritten) {
   const std::string deep = R"({"rooms":{"rm_x":)" + std::string(1'000'000, '[') +
                            std::string(1'000'000, ']') +
                            R"(},"file_name":"misc/discovered_rooms.map"})";
+  // Each kept for support to look at: text that is not JSON as much as JSON
+  // of another shape.
   const struct {
     std::string text;
-    bool kept_aside;  // not JSON: kept for support to look at
   } cases[] = {
-      {"not json {", true},
-      {R"(["rm_menu"])", false},
-      {R"({"rooms":7})", false},
-      {deep, true},
+      {"not json {"},
+      {R"(["rm_menu"])"},
+      {R"({"rooms":7})"},
+      {deep},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
@@ -227,7 +228,7 @@ TEST(Metrics, DamagedRecordStartsEmptyAndIsRewritten) {
               (json{{"rooms", {{"rm_menu", 1}}}, {"file_name", kDiscoveredRoomsFile}}));
     const std::optional<std::string> aside =
         platform::DiskFiles(dir.path()).read(std::string(kDiscoveredRoomsFile) + ".damaged");
-    EXPECT_EQ(aside, c.kept_aside ? std::optional(c.text) : std::nullopt);
+    EXPECT_EQ(aside, c.text);
   }
 }
 

@@ -3,7 +3,7 @@
 // run is judged by its trace alone.
 #include "app/headless_session.h"
 #include "app/runner.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"

@@ -1,12 +1,12 @@
 // Navigation through the freeing screen, the transitions and the image
 // cache, on headless sessions stepped frame by frame.
-#include "game/app/navigation.h"
+#include "game/base/navigation.h"
 #include "app/headless_session.h"
 #include "engine/map_storage.h"
-#include "game/app/app.h"
-#include "game/app/ease.h"
-#include "game/app/image_cache.h"
-#include "game/app/swap_room.h"
+#include "game/base/app.h"
+#include "game/base/ease.h"
+#include "game/base/image_cache.h"
+#include "game/base/swap_room.h"
 #include "platform/common/disk_files.h"
 #include "tests/support/bmp.h"
 #include "tests/support/temp_dir.h"

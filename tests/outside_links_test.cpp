@@ -6,9 +6,9 @@
 // tapped: clear of every menu button at each window shape, hidden and
 // untouchable while a dialog or the gate is open, below both in depth.
 #include "game/age/age_input.h"
-#include "game/app/app_controller.h"
-#include "game/app/settings.h"
+#include "game/base/settings.h"
 #include "game/promo/ipromo.h"
+#include "game/top/app_controller.h"
 #include "game/ui/dlg.h"
 #include "platform/common/run_options.h"
 #include "tests/support/boot.h"

@@ -1,8 +1,8 @@
 // The parental gate over the menu: its task, how it closes, and how a
 // correct answer leads on.
 #include "game/menus/parental_gate.h"
-#include "game/app/free_res.h"
-#include "game/app/navigation.h"
+#include "game/base/free_res.h"
+#include "game/base/navigation.h"
 #include "game/menus/menu_buttons.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/dlg.h"

@@ -1,5 +1,5 @@
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/first_room_button.h"
 #include "game/music/first_room_title.h"
 #include "game/music/piano_note.h"

@@ -3,7 +3,7 @@
 // arrival) and the flexible update prompt over simulated dates, its
 // outcomes sent by hand (the stand-in's own reports are off here).
 #include "app/headless_session.h"
-#include "game/app/app_controller.h"
+#include "game/top/app_controller.h"
 #include "game/ui/dlg.h"
 #include "game/ui/screen_locker.h"
 #include "tests/support/boot.h"

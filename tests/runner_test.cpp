@@ -211,6 +211,8 @@ TEST_F(RunnerTest, RefusesScriptsAndTracesThatCannotServe) {
       {{"--script", nul}, "script " + nul + ":2: a NUL byte in the line"},
       {{"--script", deep}, "script " + deep + ":1: nested deeper than 64 levels"},
       {{"--trace", "/dev/full"}, "cannot write the trace file /dev/full"},
+      // A pipe with no reader would block the run before its first frame.
+      {{"--trace", pipe}, "cannot open the trace file " + pipe + ": a pipe with no reader"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--headless", "--frames", "30"};

@@ -4,8 +4,8 @@
 // behind something solid drawn nearer, and the background, as built, fills
 // the view without being stretched out of its proportions.
 #include "app/headless_session.h"
-#include "game/app/app.h"
-#include "game/app/bg.h"
+#include "game/base/app.h"
+#include "game/top/bg.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "game/app/app.h"
-#include "game/app/settings.h"
+#include "game/base/app.h"
+#include "game/base/settings.h"
 #include "platform/common/disk_files.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/temp_dir.h"

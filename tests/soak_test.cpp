@@ -10,8 +10,8 @@
 // TINYTUNES_SOAK_FRAMES sets the length (scripts/soak runs 108,000 frames,
 // an hour of play); the default is a short stretch for every test run.
 #include "app/headless_session.h"
-#include "game/app/app.h"
-#include "game/app/navigation.h"
+#include "game/base/app.h"
+#include "game/base/navigation.h"
 #include "game/music/sequencer.h"
 #include "game/ui/mt_obj.h"
 #include "game/ui/mt_pool.h"

@@ -1,6 +1,6 @@
-#include "game/app/sound.h"
+#include "game/base/sound.h"
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 

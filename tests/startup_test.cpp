@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/map_storage.h"
-#include "game/app/app.h"
-#include "game/app/helpers.h"
-#include "game/app/navigation.h"
-#include "game/app/start.h"
+#include "game/base/app.h"
+#include "game/base/helpers.h"
+#include "game/base/navigation.h"
+#include "game/top/start.h"
 #include "platform/common/disk_files.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/temp_dir.h"

@@ -1,5 +1,5 @@
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/btn_home.h"
 #include "game/music/note_button.h"
 #include "game/music/play_button.h"

@@ -1,7 +1,7 @@
-#include "game/app/view.h"
+#include "game/base/view.h"
 #include "app/headless_session.h"
-#include "game/app/app.h"
-#include "game/app/start.h"
+#include "game/base/app.h"
+#include "game/top/start.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 
@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tt::game {
 namespace {
@@ -162,6 +163,62 @@ TEST(ViewTest, AlignUiLeavesEntitiesOfAPersistentScreenAlone) {
   align_ui(p, 0);
   EXPECT_EQ(p.x, 900);
   EXPECT_EQ(p.y, 500);
+}
+
+struct ResizeCase {
+  int from_w, from_h, to_w, to_h;
+  const char* screen;
+};
+
+// A window resized during a screen (a turned phone, a resized page): one
+// frame later the view and every entity are as on the same screen started
+// at the new size, so touches land on what is drawn.
+TEST(ViewTest, AWindowResizedDuringAScreenIsFittedAgainWithinAFrame) {
+  const ResizeCase cases[] = {
+      {2400, 1080, 1024, 768, "firstRoom"},  // the view's corner moves on both axes
+      {1024, 768, 2400, 1080, "firstRoom"},
+      {1024, 575, 3000, 1000, "rm_menu"},  // clamped: bars at the new size
+      {2400, 1080, 1024, 768, "rm_parental"},
+      {1024, 768, 2400, 1080, "rm_langSel"},
+      {2400, 1080, 1024, 768, "thirdRoom"},
+      {2400, 1080, 1080, 2400, "firstRoom"},  // turned here: the same view
+  };
+  constexpr int kFramesOnScreen = 5;
+  for (const ResizeCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from_w) + "x" + std::to_string(c.from_h) + " -> " +
+                 std::to_string(c.to_w) + "x" + std::to_string(c.to_h) + " on " + c.screen);
+    Fixture resized(c.from_w, c.from_h);
+    Fixture fresh(c.to_w, c.to_h);
+    for (Fixture* f : {&resized, &fresh}) {
+      ASSERT_TRUE(testing::bootToMenu(*f->session));
+      ASSERT_TRUE(testing::moveTo(*f->session, f->app().world.screens().find(c.screen)));
+      for (int i = 0; i < kFramesOnScreen; ++i) f->session->step();
+    }
+    resized.session->platform().resizeWindow(c.to_w, c.to_h);
+    resized.session->step();
+    fresh.session->step();
+
+    const Globals &a = resized.app().g, &b = fresh.app().g;
+    EXPECT_NEAR(a.game_width, b.game_width, kTol);
+    EXPECT_NEAR(a.game_height, b.game_height, kTol);
+    EXPECT_NEAR(a.view_x, b.view_x, kTol);
+    EXPECT_NEAR(a.view_y, b.view_y, kTol);
+    EXPECT_NEAR(a.display_w, b.display_w, kTol);
+    EXPECT_NEAR(a.display_h, b.display_h, kTol);
+    EXPECT_NEAR(resized.app().world.view.port_x, fresh.app().world.view.port_x, kTol);
+    EXPECT_NEAR(resized.app().world.view.port_y, fresh.app().world.view.port_y, kTol);
+    std::vector<const Entity*> want;
+    fresh.app().world.forEachLive([&](const Entity& e) { want.push_back(&e); });
+    size_t i = 0;
+    resized.app().world.forEachLive([&](const Entity& e) {
+      ASSERT_LT(i, want.size());
+      const Entity& w = *want[i++];
+      SCOPED_TRACE(std::string(resized.app().world.types().info(e.type()).name));
+      EXPECT_NEAR(e.x, w.x, kTol);
+      EXPECT_NEAR(e.y, w.y, kTol);
+    });
+    EXPECT_EQ(i, want.size());
+  }
 }
 
 struct EdgeCase {

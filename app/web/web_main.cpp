@@ -5,6 +5,8 @@
 // loads it before main() runs, so saved settings apply from the first
 // frame. main() opens the canvas window and hands the frame to the
 // browser's main loop at 30 frames per second: no loop of ours ever blocks.
+// While the page is hidden no frame runs (tinytunes_page_shown); the first
+// frame takes the page's loading screen away.
 #include "app/command_line.h"
 #include "app/desktop_session.h"
 #include "platform/sdl/window.h"
@@ -52,14 +54,36 @@ void frame() {
     std::fflush(stdout);
     return;
   }
+  if (session.inBackground()) return;  // a hidden page: no frame, no sound
   session.step();
   if (run->trace.stream) run->trace.stream->flush();  // each line reaches the console now
   if (!run->presented) {
     run->presented = true;
     session.platform().window().finish();
+    EM_ASM(Module.tinytunesShown());  // the page's loading screen goes
     std::printf("tinytunes: first frame %.1f\n", emscripten_get_now());
     std::fflush(stdout);
   }
+}
+
+// The page's options (each one argument, --name or --name=value) that the
+// program's parser takes; one refused for its range (a date that does not
+// exist, seconds past the limit) is left out with one console line, so a
+// bad link still starts the game. The page itself refuses any value not of
+// its option's kind before this.
+std::vector<std::string> acceptedOptions(const std::vector<std::string>& args) {
+  std::vector<std::string> kept;
+  for (const std::string& arg : args) {
+    kept.push_back(arg);
+    std::ostringstream why;
+    if (parseCommandLine(kept, why, why).options) continue;
+    kept.pop_back();
+    std::string reason = why.str();
+    reason = reason.substr(0, reason.find('\n'));
+    std::printf("tinytunes: page option refused: %s (%s)\n", arg.c_str(), reason.c_str());
+  }
+  std::fflush(stdout);
+  return kept;
 }
 
 }  // namespace
@@ -77,12 +101,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tinytunes_back_key() {
   }
 }
 
+// The page hidden (0) or shown again (1): the system's background and
+// foreground events, handled at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void tinytunes_page_shown(int shown) {
+  if (!run || !run->session) return;
+  SDL_Event event{};
+  event.type = shown ? SDL_APP_DIDENTERFOREGROUND : SDL_APP_WILLENTERBACKGROUND;
+  run->session->handle(event);
+}
+
 int webMain(const std::vector<std::string>& args) {
   // Emscripten's process starts with the umask 0777: files made with the
   // modes their makers ask for (the pack installer's 0644) would be unreadable.
   ::umask(022);
   std::ostringstream usage;
   CommandLine line = parseCommandLine(args, usage, usage);
+  if (!line.options) line = parseCommandLine(acceptedOptions(args), usage, usage);
   if (!line.options) {
     fatal("bad page options: " + usage.str());
     return 2;

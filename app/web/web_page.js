@@ -2,27 +2,68 @@
 //
 // - The query string becomes the program's options, as on the desktop's
 //   command line: ?trace (the trace, one console line per event), ?seed=N,
-//   ?platform=, and the stand-in services' knobs, ?name=value as
-//   --name value (a bare ?name as --name); any other name is ignored.
-//   Packs come from packs/ beside the page, or ?pack-source on its origin.
+//   ?platform=, and the stand-in services' knobs, ?name=value as the one
+//   argument --name=value (a bare ?name as --name). A name not listed, or
+//   a value not of its option's kind, is refused with one console line and
+//   the game starts without it. Packs come from packs/ beside the page, or
+//   ?pack-source on its origin.
 //   Without ?platform a phone's or tablet's browser plays as that system.
 // - The data folder /data lives in IndexedDB: it is loaded before main()
 //   runs and written back after every atomic save (tinytunesSyncData) and
 //   when the page is hidden.
 // - Sound starts with the first touch or key.
-// - The browser's back navigation is the back key: one history entry of
-//   our own is pushed at the first touch or key, and each time it is popped
-//   the key is pressed and the entry pushed again.
+// - The browser's back navigation is the back key: a history entry of our
+//   own is pushed at the start and at the first touch or key, and each
+//   time it is popped the key is pressed and the entry pushed again.
+// - A hidden page is silent and paused; the loading bar counts the bytes
+//   received; the service worker keeps the build for offline play.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
   var kDataDir = '/data';
   var kAssetsDir = '/assets';
 
-  // The options a link may set: the trace, the seed, the system and the
-  // stand-in services' knobs. Folders, scripts and recordings are the page's
-  // own, so a link cannot point the game's files elsewhere.
-  var kPageOptions = /^(trace|trace-debug|seed|platform|device-lang|offline|date|assets-delay|connection-delay|remote-config-(delay|result)|ads-.*|update-(result|delay)|promo-.*|pack-source)$/;
+  // The options a link may set, each with the values it takes: the trace,
+  // the seed, the system and the stand-in services' knobs. Folders, scripts
+  // and recordings are the page's own, so a link cannot point the game's
+  // files elsewhere. A value must be wholly of its option's kind, so none
+  // can carry another option: a switch takes no value, a number only
+  // digits (at most 9, so it never overflows; -1 where it means never).
+  var kSwitch = /^$/;
+  var kCount = /^[0-9]{1,9}$/;
+  var kFrame = /^(-1|[0-9]{1,9})$/;
+  var kFill = /^(always|never|[0-9]{1,9})$/;
+  var kWord = /^[A-Za-z0-9_]{1,64}$/;
+  var kPageOptions = new Map([
+    ['trace', kSwitch],
+    ['trace-debug', kSwitch],
+    ['offline', kSwitch],
+    ['seed', /^[0-9]{1,19}$/],
+    ['platform', /^(android|ios|windows)$/],
+    ['device-lang', /^[a-z]{2}$/],
+    ['date', /^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$/],
+    ['assets-delay', kFrame],
+    ['connection-delay', kFrame],
+    ['remote-config-delay', kFrame],
+    ['remote-config-result', /^-?[0-9]{1,9}$/],
+    ['update-result', /^(Flexible_close|Immediate_close|Last_ver|none)$/],
+    ['update-delay', kCount],
+    ['ads-banner-fill', kFill],
+    ['ads-interstitial-fill', kFill],
+    ['ads-banner-delay', kFrame],
+    ['ads-interstitial-delay', kFrame],
+    ['ads-shown-delay', kFrame],
+    ['ads-closed-delay', kFrame],
+    ['ads-dismiss-delay', kCount],
+    ['ads-consent', /^(none|consent|age_gate)$/],
+    ['ads-consent-value', kWord],
+    ['promo-validate', /^(true|false)$/],
+    ['promo-get', kWord],
+    ['promo-life', kCount],
+    ['promo-pause', kCount],
+    ['promo-link', /^https?:\/\/[!#-~]{1,500}$/],
+    ['pack-source', /^[!#-~]{1,500}$/],
+  ]);
 
   // The system the page plays as when the address does not say: a phone's
   // or tablet's from the browser's own report, else the desktop's.
@@ -34,30 +75,35 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return '';
   }
 
+  // Each option is one argument, --name or --name=value: the program's
+  // parser then never reads a value as an option of its own.
   function pageArguments(search) {
     var query = new URLSearchParams(search);
-    var args = ['--data-dir', kDataDir, '--assets-dir', kAssetsDir];
-    // The packs the build published beside the page, on its own origin.
-    if (!query.has('pack-source')) args.push('--pack-source', new URL('packs', location.href).href);
-    if (!query.has('platform') && pageSystem()) args.push('--platform', pageSystem());
+    var args = ['--data-dir=' + kDataDir, '--assets-dir=' + kAssetsDir];
+    var seen = new Set();
+    function refuse(name, value, why) {
+      console.warn('tinytunes: page option refused: ' + JSON.stringify(name) +
+                   (value === '' ? '' : '=' + JSON.stringify(value.slice(0, 80))) + ' (' + why + ')');
+    }
+    var packs = new URL('packs', location.href).href;
     query.forEach(function (value, name) {
-      if (!kPageOptions.test(name)) {
-        console.warn('tinytunes: page option ignored: ' + name);
-        return;
+      var kind = kPageOptions.get(name);
+      if (!kind) return refuse(name, value, 'not an option a link may set');
+      if (seen.has(name)) return refuse(name, value, 'given twice');
+      if (!kind.test(value)) return refuse(name, value, 'not a value it takes');
+      seen.add(name);
+      if (name === 'pack-source') {
+        var source = new URL(value, location.href);
+        if (source.origin !== location.origin) return refuse(name, value, 'not this page\'s origin');
+        value = source.href;
       }
       // The trace goes to the console only.
       if (name === 'trace') value = '-';
-      if (name === 'pack-source') {
-        var source = new URL(value, location.href);
-        if (source.origin !== location.origin) {
-          console.warn('tinytunes: pack-source ignored: not this page\'s origin');
-          source = new URL('packs', location.href);
-        }
-        value = source.href;
-      }
-      args.push('--' + name);
-      if (value !== '') args.push(value);
+      args.push('--' + name + (value === '' ? '' : '=' + value));
     });
+    // The packs the build published beside the page, on its own origin.
+    if (!seen.has('pack-source')) args.push('--pack-source=' + packs);
+    if (!seen.has('platform') && pageSystem()) args.push('--platform=' + pageSystem());
     return args;
   }
   Module.arguments = pageArguments(window.location.search);
@@ -116,12 +162,36 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     document.addEventListener(type, startSound, true);
   });
 
+  // A hidden page (another tab, the phone locked) is silent and still: the
+  // audio context stops pulling sound and the game stops stepping, as on
+  // the system's background event; both come back with the page. The data
+  // folder is written back on the way out.
+  var suspendedByHiding = false;
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && Module.calledRun) syncData();
+    var hidden = document.visibilityState === 'hidden';
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (hidden) {
+      if (Module.calledRun) syncData();
+      if (audio && audio.state === 'running') {
+        suspendedByHiding = true;
+        audio.suspend();
+      }
+    } else if (audio && suspendedByHiding) {
+      suspendedByHiding = false;
+      audio.resume();
+    }
+    if (Module.calledRun) Module._tinytunes_page_shown(hidden ? 0 : 1);
+  });
+  // A page opened in the background starts paused.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    if (document.visibilityState === 'hidden') Module._tinytunes_page_shown(0);
   });
 
-  // Pushed at the first touch or key: browsers skip entries a page pushes
-  // before anyone used it when their own back button is pressed.
+  // The browser's back button stays in the game from the start: an entry
+  // of our own is pushed at once, and once more at the first touch or key,
+  // as browsers skip entries a page pushed before anyone used it.
+  history.pushState({tinytunes: true}, '');
   function pushEntry() {
     ['touchstart', 'pointerdown', 'keydown'].forEach(function (type) {
       window.removeEventListener(type, pushEntry, true);
@@ -131,6 +201,94 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   ['touchstart', 'pointerdown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, pushEntry, true);
   });
+
+  // Full screen, or installed on the home screen: held landscape where the
+  // browser lets a page lock it (elsewhere the lock is refused, harmlessly).
+  function lockLandscape() {
+    if (screen.orientation && screen.orientation.lock)
+      screen.orientation.lock('landscape').catch(function () {});
+  }
+  document.addEventListener('fullscreenchange', function () {
+    if (document.fullscreenElement) lockLandscape();
+  });
+  if (window.matchMedia && window.matchMedia('(display-mode: standalone)').matches) lockLandscape();
+
+  // The loading bar: the bytes of the build's files received so far, over
+  // their sizes the build wrote into the page. The script itself is in
+  // when this runs; the .wasm is counted as it streams in, the .data as
+  // its download reports. Taken away at the first frame.
+  var sizes = typeof tinytunesFileSizes === 'object' ? tinytunesFileSizes : {};
+  var received = {'tinytunes.js': sizes['tinytunes.js'] || 0};
+  function showProgress() {
+    var whole = 0;
+    var got = 0;
+    Object.keys(sizes).forEach(function (name) {
+      whole += sizes[name];
+      got += Math.min(received[name] || 0, sizes[name]);
+    });
+    var percent = whole > 0 ? Math.round((100 * got) / whole) : 0;
+    var fill = document.getElementById('fill');
+    if (fill) fill.style.width = percent + '%';
+    var loading = document.getElementById('loading');
+    if (loading) loading.setAttribute('aria-valuenow', String(percent));
+  }
+  showProgress();
+  Module.setStatus = function () {
+    var downloads = Module.dataFileDownloads || {};
+    Object.keys(downloads).forEach(function (url) {
+      var d = downloads[url];
+      // A fraction: the download may count its bytes compressed or not.
+      if (d.total > 0) received['tinytunes.data'] = (sizes['tinytunes.data'] || 0) * (d.loaded / d.total);
+    });
+    showProgress();
+  };
+  Module.instantiateWasm = function (imports, done) {
+    var name = 'tinytunes.wasm';
+    var counted = fetch(name, {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status);
+      if (!response.body || !window.ReadableStream) return response;
+      var reader = response.body.getReader();
+      var stream = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (part) {
+            if (part.done) return controller.close();
+            received[name] = (received[name] || 0) + part.value.byteLength;
+            showProgress();
+            controller.enqueue(part.value);
+          });
+        },
+      });
+      return new Response(stream, {headers: {'Content-Type': 'application/wasm'}});
+    });
+    var instantiated = WebAssembly.instantiateStreaming
+      ? WebAssembly.instantiateStreaming(counted, imports)
+      : counted.then(function (r) { return r.arrayBuffer(); }).then(function (bytes) {
+          return WebAssembly.instantiate(bytes, imports);
+        });
+    instantiated.then(function (result) {
+      done(result.instance, result.module);
+    }, function (error) {
+      var loading = document.getElementById('loading');
+      if (loading) loading.classList.add('failed');
+      console.error('tinytunes: error ' + error);
+    });
+    return {};
+  };
+  // The page works offline and installs on the home screen: the service
+  // worker keeps the build (tinytunes-sw.js). Registered once the game
+  // shows, so its copy of the build never shares the network with the
+  // game's own first download.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('tinytunes-sw.js').catch(function (error) {
+      console.warn('tinytunes: no offline copy: ' + error);
+    });
+  }
+  Module.tinytunesShown = function () {
+    var loading = document.getElementById('loading');
+    if (loading) loading.remove();
+    keepOffline();
+  };
   window.addEventListener('popstate', function () {
     history.pushState({tinytunes: true}, '');
     if (Module.calledRun) Module._tinytunes_back_key();

@@ -4,7 +4,7 @@
 // renderer packs images that arrive late; "atlas_pages" is how many shared
 // pages hold the live images then.
 #include "bench/render/gl_over_headless.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "platform/gl/hidden_context.h"
 #include "platform/services/stand_ins.h"
 

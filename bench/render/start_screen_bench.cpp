@@ -2,7 +2,7 @@
 // draws the splash, so it should need at most 4 draw calls a frame,
 // presenting included.
 #include "bench/render/gl_over_headless.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "platform/gl/hidden_context.h"
 #include "platform/services/stand_ins.h"
 

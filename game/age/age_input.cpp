@@ -2,9 +2,9 @@
 
 #include "game/age/age_input_controller.h"
 #include "game/age/age_texts.h"
-#include "game/app/helpers.h"
-#include "game/app/image_cache.h"
-#include "game/app/view.h"
+#include "game/base/helpers.h"
+#include "game/base/image_cache.h"
+#include "game/base/view.h"
 #include "game/menus/outside_link.h"
 #include "game/services/analytics.h"
 #include "game/ui/btn.h"
@@ -159,6 +159,7 @@ void age_input_window::onCreate() {
   if (const ImageDesc* img = a.world.images().get(l->image)) {
     l->x = a.world.view.x + kLinkInset + img->origin_x;
     l->y = a.world.view.y + kLinkInset;
+    l->aligned_x = l->aligned_y = 1;  // kept in the view's top-left corner
   }
   link = l->id();
 }

@@ -9,7 +9,7 @@
 
 #include "engine/color.h"
 #include "game/age/age_list_physics.h"
-#include "game/app/callback.h"
+#include "game/base/callback.h"
 #include "game/ui/mt_obj.h"
 
 #include <array>

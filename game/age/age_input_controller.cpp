@@ -1,7 +1,7 @@
 #include "game/age/age_input_controller.h"
 
 #include "game/age/consent_info.h"
-#include "game/app/helpers.h"
+#include "game/base/helpers.h"
 #include "game/services/analytics.h"
 
 #include <nlohmann/json.hpp>

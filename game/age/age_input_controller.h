@@ -7,7 +7,7 @@
 //     installation, remembered in consent_info.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 #include <nlohmann/json_fwd.hpp>
 

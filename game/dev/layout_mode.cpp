@@ -1,7 +1,7 @@
 #include "game/dev/layout_mode.h"
 
 #include "engine/files.h"
-#include "game/app/helpers.h"
+#include "game/base/helpers.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "game/lang/fsnd.h"
 
-#include "game/app/helpers.h"
+#include "game/base/helpers.h"
 
 #include <string_view>
 

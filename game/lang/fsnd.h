@@ -8,8 +8,8 @@
 // then run its custom handler kVoiceStart.
 #pragma once
 
-#include "game/app/app.h"
-#include "game/app/callback.h"
+#include "game/base/app.h"
+#include "game/base/callback.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "game/lang/lang_menu.h"
 
-#include "game/app/image_cache.h"
-#include "game/app/navigation.h"
+#include "game/base/image_cache.h"
+#include "game/base/navigation.h"
 #include "game/menus/menu_events.h"
 #include "game/menus/parental_gate.h"
 

@@ -1,7 +1,7 @@
 #include "game/lang/loc_table.h"
 
-#include "game/app/app.h"
-#include "game/app/helpers.h"
+#include "game/base/app.h"
+#include "game/base/helpers.h"
 
 #include <algorithm>
 #include <string>

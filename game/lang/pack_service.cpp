@@ -1,8 +1,8 @@
 #include "game/lang/pack_service.h"
 
 #include "engine/json_depth.h"
-#include "game/app/app.h"
-#include "game/app/helpers.h"
+#include "game/base/app.h"
+#include "game/base/helpers.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "game/menus/outside_link.h"
 
-#include "game/app/app.h"
-#include "game/app/helpers.h"
+#include "game/base/app.h"
+#include "game/base/helpers.h"
 #include "game/menus/parental_gate.h"
 
 #include <utility>

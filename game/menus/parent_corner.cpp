@@ -1,11 +1,10 @@
 #include "game/menus/parent_corner.h"
 
-#include "game/app/app_controller.h"
-#include "game/app/image_cache.h"
-#include "game/app/navigation.h"
-#include "game/app/settings.h"
-#include "game/app/sound.h"
-#include "game/app/view.h"
+#include "game/base/image_cache.h"
+#include "game/base/navigation.h"
+#include "game/base/settings.h"
+#include "game/base/sound.h"
+#include "game/base/view.h"
 #include "game/menus/outside_link.h"
 #include "game/services/analytics.h"
 #include "game/ui/dlg.h"
@@ -119,7 +118,9 @@ void rate_it::onCreate() {
 
 void rate_it::onUser(int n) {
   if (n != kActivate || !online_or_tell(app())) return;
-  rate_app_from_parent_corner(app());
+  // The app controller's, registered by name as the rating dialog's button
+  // finds its own: the controller is built above the rooms.
+  world().routines().run(world().routines().find("rate_app_from_parent_corner"));
   report_action(app(), "btn_rate_us");
 }
 

@@ -1,6 +1,6 @@
 #include "game/menus/parental_gate.h"
 
-#include "game/app/image_cache.h"
+#include "game/base/image_cache.h"
 #include "game/menus/outside_link.h"
 #include "game/services/analytics.h"
 #include "game/ui/btn_close.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/random.h"
-#include "game/app/callback.h"
+#include "game/base/callback.h"
 #include "game/ui/btn.h"
 
 #include <array>

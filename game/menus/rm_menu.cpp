@@ -1,7 +1,7 @@
 #include "game/menus/rm_menu.h"
 
-#include "game/app/app.h"
-#include "game/app/view.h"
+#include "game/base/app.h"
+#include "game/base/view.h"
 #include "game/lang/lang_menu.h"
 #include "game/menus/menu_buttons.h"
 #include "game/menus/menu_events.h"

@@ -1,6 +1,6 @@
 #include "game/music/animal_note.h"
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/sequencer.h"
 #include "game/music/third_room_animal.h"
 #include "game/music/third_room_button.h"

@@ -1,6 +1,6 @@
 #include "game/music/background_music.h"
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
 #include "game/music/btn_home.h"
 
-#include "game/app/helpers.h"
-#include "game/app/image_cache.h"
-#include "game/app/view.h"
+#include "game/base/helpers.h"
+#include "game/base/image_cache.h"
+#include "game/base/view.h"
 #include "game/music/win_end.h"
 
 namespace tt::game {

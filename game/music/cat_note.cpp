@@ -1,6 +1,6 @@
 #include "game/music/cat_note.h"
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/sequencer.h"
 
 namespace tt::game {

@@ -1,6 +1,6 @@
 #include "game/music/first_room_button.h"
 
-#include "game/app/image_cache.h"
+#include "game/base/image_cache.h"
 #include "game/music/multi_touch.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // per row of kPianoKeys, adds the row's note, image and title.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/multi_touch.h"
 #include "game/music/piano_note.h"
 

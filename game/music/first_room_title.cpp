@@ -1,6 +1,6 @@
 #include "game/music/first_room_title.h"
 
-#include "game/app/image_cache.h"
+#include "game/base/image_cache.h"
 
 #include <string>
 

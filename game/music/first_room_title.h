@@ -4,7 +4,7 @@
 // registered once per row of kPianoKeys, only picks the row's image.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/piano_note.h"
 
 namespace tt::game {

@@ -1,6 +1,6 @@
 #include "game/music/inter_check.h"
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/win_end.h"
 #include "game/services/mediation.h"
 

@@ -1,7 +1,7 @@
 #include "game/music/multi_touch.h"
 
 #include "engine/input.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/sequencer.h"
 
 namespace tt::game {

@@ -1,7 +1,7 @@
 #include "game/music/note_button.h"
 
-#include "game/app/image_cache.h"
-#include "game/app/sound.h"
+#include "game/base/image_cache.h"
+#include "game/base/sound.h"
 #include "game/music/background_music.h"
 #include "game/music/inter_check.h"
 #include "game/ui/btn.h"

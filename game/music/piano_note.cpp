@@ -1,6 +1,6 @@
 #include "game/music/piano_note.h"
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/first_room_title.h"
 #include "game/music/sequencer.h"
 

@@ -1,7 +1,7 @@
 #include "game/music/record_button.h"
 
-#include "game/app/image_cache.h"
-#include "game/app/sound.h"
+#include "game/base/image_cache.h"
+#include "game/base/sound.h"
 #include "game/music/inter_check.h"
 #include "game/music/sequencer.h"
 

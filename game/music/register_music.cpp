@@ -1,4 +1,4 @@
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/animal_note.h"
 #include "game/music/btn_home.h"
 #include "game/music/cat_note.h"

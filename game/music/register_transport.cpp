@@ -1,6 +1,6 @@
 #include "game/music/register_transport.h"
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/btn_home.h"
 #include "game/music/note_button.h"
 #include "game/music/play_button.h"

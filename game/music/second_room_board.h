@@ -5,7 +5,7 @@
 // key number, cat type and image.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/cat_note.h"
 #include "game/music/multi_touch.h"
 

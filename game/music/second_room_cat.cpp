@@ -1,6 +1,6 @@
 #include "game/music/second_room_cat.h"
 
-#include "game/app/image_cache.h"
+#include "game/base/image_cache.h"
 #include "game/music/multi_touch.h"
 #include "game/music/sequencer.h"
 

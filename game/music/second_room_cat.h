@@ -6,7 +6,7 @@
 // row's image.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/cat_note.h"
 
 namespace tt::game {

@@ -1,7 +1,7 @@
 #include "game/music/sequencer.h"
 
-#include "game/app/app.h"
-#include "game/app/helpers.h"
+#include "game/base/app.h"
+#include "game/base/helpers.h"
 #include "game/music/sound_controller.h"
 #include "game/music/transport_button.h"
 

@@ -1,6 +1,6 @@
 #include "game/music/sound_controller.h"
 
-#include "game/app/helpers.h"
+#include "game/base/helpers.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // replays, and the sequencer globals. One lives for the whole run.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/replay_routines.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "game/music/third_room_animal.h"
 
-#include "game/app/image_cache.h"
+#include "game/base/image_cache.h"
 #include "game/music/multi_touch.h"
 #include "game/music/sequencer.h"
 #include "game/music/third_room_button.h"

@@ -7,7 +7,7 @@
 // row's call and image.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/animal_note.h"
 
 namespace tt::game {

@@ -5,7 +5,7 @@
 // row's animal type and image.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/animal_note.h"
 #include "game/music/multi_touch.h"
 

@@ -3,7 +3,7 @@
 // kInterAllowanceTimer when they have asked for one.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 namespace tt::game {
 

@@ -1,6 +1,6 @@
 #include "game/music/transport_button.h"
 
-#include "game/app/view.h"
+#include "game/base/view.h"
 #include "game/music/register_transport.h"
 #include "game/music/third_room_controller.h"
 

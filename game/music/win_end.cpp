@@ -1,8 +1,8 @@
 #include "game/music/win_end.h"
 
 #include "engine/skeleton.h"
-#include "game/app/helpers.h"
-#include "game/app/navigation.h"
+#include "game/base/helpers.h"
+#include "game/base/navigation.h"
 #include "game/services/mediation.h"
 #include "game/ui/mt_obj.h"
 

@@ -6,7 +6,7 @@
 // screen.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 #include <string_view>
 

@@ -4,7 +4,7 @@
 
 #include "engine/entity.h"
 #include "engine/render.h"
-#include "game/app/helpers.h"
+#include "game/base/helpers.h"
 
 #include <span>
 

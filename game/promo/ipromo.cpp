@@ -1,7 +1,7 @@
 #include "game/promo/ipromo.h"
 
 #include "engine/skeleton.h"
-#include "game/app/helpers.h"
+#include "game/base/helpers.h"
 #include "game/menus/outside_link.h"
 #include "game/menus/parental_gate.h"
 #include "game/promo/badge_spot.h"

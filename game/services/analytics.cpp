@@ -1,7 +1,7 @@
 #include "game/services/analytics.h"
 
-#include "game/app/app.h"
-#include "game/app/settings.h"
+#include "game/base/app.h"
+#include "game/base/settings.h"
 
 #include "engine/number_text.h"
 

@@ -1,6 +1,6 @@
 #include "game/services/mediation.h"
 
-#include "game/app/helpers.h"
+#include "game/base/helpers.h"
 #include "game/services/metrica_controller.h"
 
 #include <nlohmann/json.hpp>

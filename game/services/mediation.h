@@ -15,8 +15,8 @@
 #pragma once
 
 #include "engine/render.h"
-#include "game/app/app.h"
-#include "game/app/callback.h"
+#include "game/base/app.h"
+#include "game/base/callback.h"
 #include "game/services/banner_frame.h"
 
 #include <nlohmann/json_fwd.hpp>

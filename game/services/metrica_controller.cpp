@@ -1,6 +1,6 @@
 #include "game/services/metrica_controller.h"
 
-#include "game/app/settings.h"
+#include "game/base/settings.h"
 #include "game/services/analytics.h"
 
 #include <nlohmann/json.hpp>
@@ -48,7 +48,12 @@ DiscoveredRooms::~DiscoveredRooms() = default;
 void DiscoveredRooms::load(App& app) {
   *data_ = emptyRecord();
   std::optional<nlohmann::json> saved = load_struct(app, kDiscoveredRoomsFile);
-  if (!saved || !isRecord(*saved)) return;
+  if (!saved) return;
+  if (!isRecord(*saved)) {
+    // JSON of another shape is as damaged as text that is not JSON.
+    damaged_struct(app, kDiscoveredRoomsFile, "not a record of rooms");
+    return;
+  }
   *data_ = std::move(*saved);
   // Saves always go to our own file, whatever the stored record names.
   (*data_)["file_name"] = kDiscoveredRoomsFile;

@@ -7,7 +7,7 @@
 // name and its running number, then the same name with "tick".
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,7 +1,7 @@
 #include "game/ui/btn.h"
 
-#include "game/app/sound.h"
-#include "game/app/view.h"
+#include "game/base/sound.h"
+#include "game/base/view.h"
 
 #include <algorithm>
 #include <cmath>

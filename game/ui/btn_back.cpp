@@ -1,7 +1,7 @@
 #include "game/ui/btn_back.h"
 
-#include "game/app/image_cache.h"
-#include "game/app/navigation.h"
+#include "game/base/image_cache.h"
+#include "game/base/navigation.h"
 
 namespace tt::game {
 

@@ -2,7 +2,7 @@
 // activating it runs the callback `owner`.
 #pragma once
 
-#include "game/app/callback.h"
+#include "game/base/callback.h"
 #include "game/ui/btn.h"
 
 namespace tt::game {

@@ -1,6 +1,6 @@
 #include "game/ui/btn_text.h"
 
-#include "game/app/view.h"
+#include "game/base/view.h"
 #include "game/ui/btn.h"
 
 namespace tt::game {

@@ -1,9 +1,8 @@
 #include "game/ui/dlg.h"
 
-#include "game/app/app_controller.h"
-#include "game/app/helpers.h"
-#include "game/app/image_cache.h"
-#include "game/app/text_table.h"
+#include "game/base/helpers.h"
+#include "game/base/image_cache.h"
+#include "game/base/text_table.h"
 #include "game/dev/layout_mode.h"
 #include "game/menus/outside_link.h"
 #include "game/ui/btn_close.h"
@@ -295,7 +294,9 @@ std::string_view support_mail() {
 // controller, which outlives it, is the gate's caller.
 void send_feedback(App& app) {
   dialog_ok(app);
-  if (appController* caller = app_controller(app))
+  // The gate's caller is the app controller, which outlives the dialog; it
+  // is built above the rooms, so it is found by its registered name.
+  if (Entity* caller = app.world.first(app.world.types().find("appController")))
     OutsideLink::behindGate(app, *caller, "mailto:" + std::string(support_mail()));
 }
 

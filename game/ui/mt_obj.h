@@ -3,7 +3,7 @@
 // pointer fields below up to date.
 #pragma once
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 namespace tt::game {
 

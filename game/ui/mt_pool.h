@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/input.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 
 #include <array>
 

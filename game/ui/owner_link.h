@@ -3,7 +3,7 @@
 // removes itself on its next tap.
 #pragma once
 
-#include "game/app/callback.h"
+#include "game/base/callback.h"
 
 namespace tt::game {
 

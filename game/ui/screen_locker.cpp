@@ -8,6 +8,10 @@ namespace tt::game {
 
 void screen_locker::onCreate() {
   mtObj::onCreate();
+  onViewRefit(0, 0);
+}
+
+void screen_locker::onViewRefit(double /*dx*/, double /*dy*/) {
   const Globals& gl = g();
   x = static_cast<float>(gl.view_x);
   y = static_cast<float>(gl.view_y);

@@ -3,7 +3,7 @@
 // forwards it to its callback `owner`.
 #pragma once
 
-#include "game/app/callback.h"
+#include "game/base/callback.h"
 #include "game/ui/mt_obj.h"
 
 namespace tt::game {
@@ -15,6 +15,7 @@ class screen_locker : public mtObj {
   // Covers the visible view: placed at its top-left corner, scaled to its
   // size in layout units.
   void onCreate() override;
+  void onViewRefit(double dx, double dy) override;  // covers the new view
   void onPress() override;
   void onDraw() override;
   // From the position to position + scale: the view it covers.

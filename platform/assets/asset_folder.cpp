@@ -101,22 +101,48 @@ const ImageManifest& AssetFolder::manifest() {
   return *manifest_;
 }
 
-std::filesystem::path assetsDirNextTo(const std::filesystem::path& exe) {
+namespace {
+
+// The first of ../NAME (build tree), ../share/tinytunes/NAME (installed) and
+// ../../NAME (programs one folder deeper in the build tree) beside `exe`
+// that holds `marker`.
+std::filesystem::path shippedDirNextTo(const std::filesystem::path& exe, std::string_view name,
+                                       std::string_view marker) {
   const std::filesystem::path dir = exe.parent_path();
-  for (const char* relative : {"../assets", "../share/tinytunes/assets", "../../assets"}) {
+  for (const char* relative : {"..", "../share/tinytunes", "../.."}) {
     // Lexically: `exe` is a real path already, and on disk "a/.." fails
     // when a is missing.
-    const std::filesystem::path candidate = (dir / relative).lexically_normal();
+    const std::filesystem::path candidate = (dir / relative / name).lexically_normal();
     std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate / kManifest, ec)) return candidate;
+    if (std::filesystem::is_regular_file(candidate / marker, ec)) return candidate;
   }
   return {};
 }
 
-std::filesystem::path defaultAssetsDir() {
+std::filesystem::path thisProgram() {
   std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : assetsDirNextTo(exe);
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : exe;
+}
+
+}  // namespace
+
+std::filesystem::path assetsDirNextTo(const std::filesystem::path& exe) {
+  return shippedDirNextTo(exe, "assets", kManifest);
+}
+
+std::filesystem::path defaultAssetsDir() {
+  const std::filesystem::path exe = thisProgram();
+  return exe.empty() ? exe : assetsDirNextTo(exe);
+}
+
+std::filesystem::path packsDirNextTo(const std::filesystem::path& exe) {
+  return shippedDirNextTo(exe, "packs", "index.json");
+}
+
+std::filesystem::path defaultPacksDir() {
+  const std::filesystem::path exe = thisProgram();
+  return exe.empty() ? exe : packsDirNextTo(exe);
 }
 
 }  // namespace tt::platform

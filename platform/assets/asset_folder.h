@@ -63,4 +63,10 @@ std::filesystem::path defaultAssetsDir();
 // The same search next to a given program file.
 std::filesystem::path assetsDirNextTo(const std::filesystem::path& exe);
 
+// The build's own sound packs, found as the included files are, in a folder
+// "packs" (build tree) or "share/tinytunes/packs" (installed) that holds
+// "index.json"; empty when none does.
+std::filesystem::path defaultPacksDir();
+std::filesystem::path packsDirNextTo(const std::filesystem::path& exe);
+
 }  // namespace tt::platform

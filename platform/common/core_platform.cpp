@@ -37,6 +37,12 @@ void CorePlatform::addService(std::unique_ptr<services::Service> service) {
   views_.add(*services_.back());
 }
 
+bool CorePlatform::servicesInFlight() const {
+  for (const auto& s : services_)
+    if (s->inFlight()) return true;
+  return false;
+}
+
 void CorePlatform::beginFrame(uint64_t frame) {
   input_.beginFrame();
   frame_ = frame;

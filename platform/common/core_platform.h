@@ -76,6 +76,8 @@ class CorePlatform : public Platform, private services::Outbox {
   std::vector<std::string> crashLogLines() const { return crash_log_.lines(); }
   // Calls go to the latest service of a name; so does its view's drawing.
   void addService(std::unique_ptr<services::Service> service);
+  // Some service's work runs on the wall clock (Service::inFlight).
+  bool servicesInFlight() const;
 
   // --- Platform ---
   SystemKind system() const override { return config_.system; }

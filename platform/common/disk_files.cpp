@@ -2,6 +2,7 @@
 
 #include "platform/common/sodium_mac.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace tt::platform {
 namespace fs = std::filesystem;
@@ -28,6 +30,8 @@ constexpr size_t kTempRandomHex = 32;
 constexpr off_t kMaxReadBytes = 64 << 20;
 // Folders below the data folder searched for left-over temporary files.
 constexpr int kMaxTempSearchDepth = 4;
+// How deep a folder in a file's place is emptied before it is replaced.
+constexpr int kMaxRemoveDepth = 16;
 
 std::string errnoText(int error = errno) {
   return std::strerror(error);
@@ -123,6 +127,52 @@ uint64_t sizeAt(int dir, const char* name) {
   struct stat info {};
   if (::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) return 0;
   return static_cast<uint64_t>(info.st_size);
+}
+
+// A file with more than one name may be someone else's file under ours:
+// written through, it would change theirs.
+bool foreign(const struct stat& info) {
+  return info.st_nlink > 1;
+}
+
+// Removes the folder `name` in `dir` and all it holds; a link inside is
+// removed itself, never followed. False when something was left.
+bool removeFolderAt(int dir, const char* name, int depth = 0) {
+  if (depth > kMaxRemoveDepth) return false;
+  Fd folder(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder.valid()) return false;
+  std::vector<std::string> names;
+  {
+    const int listed = ::dup(folder.get());
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!listing) {
+      if (listed >= 0) ::close(listed);
+      return false;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string_view n = entry->d_name;
+      if (n != "." && n != "..") names.emplace_back(n);
+    }
+    ::closedir(listing);
+  }
+  bool emptied = true;
+  for (const std::string& n : names) {
+    struct stat info {};
+    const bool is_folder = ::fstatat(folder.get(), n.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                           S_ISDIR(info.st_mode);
+    emptied = (is_folder ? removeFolderAt(folder.get(), n.c_str(), depth + 1)
+                         : ::unlinkat(folder.get(), n.c_str(), 0) == 0) &&
+              emptied;
+  }
+  return emptied && ::unlinkat(dir, name, AT_REMOVEDIR) == 0;
+}
+
+// Clears the way for a rename onto `name` in `dir`: a folder there (which a
+// rename cannot replace) is removed. Anything else is replaced by the rename.
+void clearFolderAt(int dir, const char* name) {
+  struct stat info {};
+  if (::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode))
+    removeFolderAt(dir, name);
 }
 
 // Makes a rename in the folder durable. Some file systems cannot sync a
@@ -246,6 +296,7 @@ FileRead DiskFiles::readFile(std::string_view path) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return unreadable(errno);
   if (!S_ISREG(info.st_mode)) return damaged("not a regular file");
+  if (foreign(info)) return damaged("more than one link to it: not the game's own file");
   if (info.st_size > kMaxReadBytes) return damaged("too large");
   if (!blockingAgain(fd.get())) return unreadable(errno);
   if (const auto fault = readErrors_.find(path); fault != readErrors_.end())
@@ -304,6 +355,7 @@ bool DiskFiles::write(std::string_view path, std::string_view bytes) {
   if (failAfterTempWrite_) return false;
 
   const uint64_t replaced = sizeAt(dir.get(), leaf.c_str());
+  clearFolderAt(dir.get(), leaf.c_str());
   if (::renameat(dir.get(), temp.c_str(), dir.get(), leaf.c_str()) != 0) {
     reason = "cannot replace " + target.string() + ": " + errnoText();
     giveBack(bytes.size());
@@ -328,6 +380,7 @@ bool DiskFiles::append(std::string_view path, std::string_view bytes) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
     return fail(target.string() + " is not a regular file");
+  if (foreign(info)) return fail(target.string() + " has more than one link");
   if (!blockingAgain(fd.get())) return fail("cannot open " + target.string() + ": " + errnoText());
   if (!writeNew(fd.get(), bytes)) {
     const std::string reason = errnoText();
@@ -381,6 +434,12 @@ bool DiskFiles::keepAside(std::string_view path) {
   const std::string leaf(leafOf(path));
   const std::string aside = leaf + std::string(kDamagedSuffix);
   const uint64_t replaced = sizeAt(dir.get(), aside.c_str());
+  // The one kept before goes first: a rename replaces neither a folder nor,
+  // with a folder, a file.
+  clearFolderAt(dir.get(), aside.c_str());
+  struct stat info {};
+  if (::fstatat(dir.get(), leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode))
+    ::unlinkat(dir.get(), aside.c_str(), 0);
   if (::renameat(dir.get(), leaf.c_str(), dir.get(), aside.c_str()) != 0) return false;
   giveBack(replaced);
   syncFolder(dir.get());
@@ -400,7 +459,7 @@ bool DiskFiles::exists(std::string_view path) {
   struct stat info {};
   return dir.valid() &&
          ::fstatat(dir.get(), std::string(leafOf(path)).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-         S_ISREG(info.st_mode);
+         S_ISREG(info.st_mode) && !foreign(info);
 }
 
 bool DiskFiles::remove(std::string_view path) {

@@ -3,9 +3,10 @@
 // Inside the folder nothing follows a link: every folder of a path is opened
 // segment by segment without following one, and files are opened without
 // following one and without blocking (a pipe in place of a file must not
-// hang the start), then checked to be regular files. So no read or write
-// leaves the data folder, whatever links are in it. The folder itself may be
-// a link: that is the user's choice.
+// hang the start), then checked to be regular files with one name (a hard
+// link is another file's name: damaged content, never read or appended
+// to). So no read or write leaves the data folder, whatever links are in it. The folder itself may
+// be a link: that is the user's choice.
 #pragma once
 
 #include <filesystem>
@@ -43,12 +44,14 @@ class DiskFiles final : public Files {
   FileRead readFile(std::string_view path) override;
   // Writes a temporary file with a name no other run uses next to the
   // target, syncs it, renames it over the target (a link or pipe there is
-  // replaced, not followed) and syncs the folder. The first failure prints
+  // replaced, not followed; a folder there is removed first, links in it
+  // removed themselves) and syncs the folder. The first failure prints
   // one warning.
   bool write(std::string_view path, std::string_view bytes) override;
   // Appends in place, unsynced: a log's line costs one write, not a copy of
   // the log. A failed append is cut back off, so the file never ends in part
-  // of it. Fails on a link or anything but a regular file. Not reported to
+  // of it. Fails on a link, a file with more than one name, or anything but
+  // a regular file. Not reported to
   // the write observer: a log's writer traces its own entries.
   bool append(std::string_view path, std::string_view bytes) override;
   // Shifts the kept tail to the front, truncates and syncs; needs no free

@@ -88,8 +88,8 @@ std::string parseTouch(const Json& line, ScriptAction& out) {
     if (v == line.end()) continue;
     // Past a float's range it would be infinite, and a recording could not
     // write it back.
-    if (!v->is_number() || !std::isfinite(v->get<float>()))
-      return inQuotes(axis) + " must be a number";
+    if (!v->is_number()) return inQuotes(axis) + " must be a number";
+    if (!std::isfinite(v->get<float>())) return inQuotes(axis) + " is out of range";
     (axis[0] == 'x' ? touch.x : touch.y) = v->get<float>();
   }
   if (touch.down && (!touch.x || !touch.y)) return "a touch going down needs \"x\" and \"y\"";
@@ -151,6 +151,11 @@ std::string parseScreenshot(const Json& line, ScriptAction& out) {
   const Json& f = line["screenshot"];
   if (!f.is_string() || f.get<std::string>().empty())
     return "\"screenshot\" must be a file name, e.g. \"shot.png\"";
+  // An escaped NUL would cut the name the file gets short of the one traced.
+  const std::string& name = f.get_ref<const std::string&>();
+  if (std::any_of(name.begin(), name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    return "\"screenshot\" must be a file name without control characters";
   out = ScreenshotAction{f.get<std::string>()};
   return {};
 }
@@ -216,6 +221,9 @@ std::string parseStep(std::string_view text, ScriptStep& step) {
   if (frame == line->end()) return "missing \"frame\"";
   if (!frame->is_number_unsigned()) return "\"frame\" must be a non-negative integer";
   step.frame = frame->get<uint64_t>();
+  if (step.frame > kMaxScriptFrame)
+    return "\"frame\" must be at most " + std::to_string(kMaxScriptFrame) +
+           " (a day at 30 frames a second)";
 
   std::string_view action, stranger;
   int actions = 0;

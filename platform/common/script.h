@@ -16,6 +16,11 @@
 
 namespace tt::platform {
 
+// The last frame a script may name: a day of play at 30 frames a second. A
+// run that long is no test; a frame past it is a typo or an attack that
+// would keep the run going for ever.
+inline constexpr uint64_t kMaxScriptFrame = 30ull * 60 * 60 * 24;
+
 // Pointer `pointer` (0-4) goes down at / moves to window pixel (x, y), or
 // lifts; a lift without a position lifts where the pointer is.
 struct TouchAction {

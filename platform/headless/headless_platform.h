@@ -26,6 +26,8 @@ class HeadlessPlatform final : public platform::CorePlatform {
   platform::RecordingMixer& mixer() { return mixer_; }
   RecordingRenderer& recordingRenderer() { return renderer_; }
   const std::vector<std::string>& debugLines() const { return debug_lines_; }
+  // The window takes another size from the next frame on (a phone turned).
+  void resizeWindow(int w, int h) { setWindowSize(w, h); }
 
   // --- Platform ---
   Renderer& renderer() override { return renderer_; }

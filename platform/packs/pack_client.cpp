@@ -7,6 +7,7 @@ namespace tt::packs {
 PackClient::PackClient(ClientSettings settings)
     : settings_(std::move(settings)), store_(settings_.root) {
   store_.recover();
+  newest_index_ = store_.newestIndex();
 #ifdef __EMSCRIPTEN__
   progress_ = [this](uint64_t bytes) { received(bytes); };
 #else
@@ -75,6 +76,11 @@ bool PackClient::busy() const {
   return pending_ || running_;
 }
 
+bool PackClient::inFlight() const {
+  std::lock_guard lock(mutex_);
+  return pending_ || running_ || done_ || refresh_ || indexing_;
+}
+
 std::optional<PackEvent> PackClient::poll() {
 #ifdef __EMSCRIPTEN__
   // Without a worker (the browser has no threads) the job goes one step on
@@ -139,6 +145,7 @@ bool PackClient::takeNext(std::optional<Job>& job) {
     progress_path_ = job->path;
   } else {
     refresh_ = false;
+    indexing_ = true;
     cancel_.store(false);  // a cancel meant the download before
   }
   return true;
@@ -149,6 +156,8 @@ void PackClient::runNext() {
   if (!takeNext(job)) return;
   if (!job) {
     fetchIndex();
+    std::lock_guard lock(mutex_);
+    indexing_ = false;
     return;
   }
   runDownload(*job);
@@ -176,9 +185,21 @@ std::shared_ptr<const PackIndex> PackClient::acceptIndex(const std::string& byte
     note("packs: " + address(kIndexFile) + " refused: " + error);
     return nullptr;
   }
+  if (index->version < newest_index_) {
+    note("packs: " + address(kIndexFile) + " refused: version " + std::to_string(index->version) +
+         " is older than version " + std::to_string(newest_index_) + ", accepted before");
+    return nullptr;
+  }
+  if (index->version > newest_index_) {
+    // Kept before the index is used: a later run refuses what this one would.
+    if (!store_.keepNewestIndex(index->version))
+      note("packs: cannot keep the index version " + std::to_string(index->version));
+    newest_index_ = index->version;
+  }
   auto shared = std::make_shared<const PackIndex>(std::move(*index));
   std::lock_guard lock(mutex_);
   index_ = shared;
+  indexing_ = false;  // a listing() that sees the index sees the refresh over
   return shared;
 }
 
@@ -300,6 +321,7 @@ void PackClient::endStep() {
   for (std::string* bytes : {&index_bytes_, &signature_, &archive_}) std::string().swap(*bytes);
   std::lock_guard lock(mutex_);
   running_.reset();
+  indexing_ = false;
 }
 #endif
 

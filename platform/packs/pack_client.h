@@ -95,6 +95,9 @@ class PackClient {
   bool isReady(std::string_view path) const { return store_.isReady(path); }
   // A download is queued, runs, or winds down after a cancel.
   bool busy() const;
+  // Something travels on the wall clock: a download or an index refresh is
+  // asked for or runs, or a download's end waits for poll().
+  bool inFlight() const;
 
  private:
   struct Job {
@@ -137,6 +140,7 @@ class PackClient {
   std::condition_variable wake_;
   bool stop_ = false;
   bool refresh_ = false;
+  bool indexing_ = false;  // a refresh taken by the worker runs
   uint64_t jobs_ = 0;
   std::optional<Job> pending_;
   std::optional<Job> running_;
@@ -150,6 +154,9 @@ class PackClient {
   std::optional<PackEvent> done_;
   std::vector<std::string> logs_;
   std::shared_ptr<const PackIndex> index_;
+  // The newest index version accepted, in this run or an earlier one: the
+  // worker's (the only thread that verifies indexes).
+  uint64_t newest_index_ = 0;
 
 #ifdef __EMSCRIPTEN__
   // The job running without a worker: its transfer and what came so far.

@@ -79,6 +79,13 @@ std::optional<PackIndex> verifyIndex(std::string_view bytes, std::string_view si
     return std::nullopt;
   }
   PackIndex index;
+  if (doc.contains("version")) {
+    if (!doc["version"].is_number_unsigned()) {
+      error = "index version is not a whole number";
+      return std::nullopt;
+    }
+    index.version = doc["version"].get<uint64_t>();
+  }
   for (const nlohmann::json& p : doc["packs"]) {
     IndexEntry e;
     std::optional<PackPath> path;

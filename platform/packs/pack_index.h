@@ -1,11 +1,16 @@
 // The pack index: which packs the source holds, each with its archive's
 // size and SHA-256, signed with Ed25519 by the publisher (tools/packs/).
 //
-//   {"format": 1, "packs": [{"path": "sound/de", "file": "sound/de.tar.gz",
-//                            "size": 123456, "sha256": "<64 hex digits>"}]}
+//   {"format": 1, "version": 3,
+//    "packs": [{"path": "sound/de", "file": "sound/de.tar.gz",
+//               "size": 123456, "sha256": "<64 hex digits>"}]}
 //
 // The detached signature (64 bytes, index.json.sig) covers the index's exact
-// bytes and is checked before any of them is parsed.
+// bytes and is checked before any of them is parsed. "version" (a whole
+// number, 0 when absent: indexes published before it) rises with each
+// publication, inside the signed bytes: the client refuses an index older
+// than the newest it has accepted, so an old signed index cannot be played
+// back to it.
 #pragma once
 
 #include <array>
@@ -36,6 +41,7 @@ struct IndexEntry {
 };
 
 struct PackIndex {
+  uint64_t version = 0;
   std::vector<IndexEntry> packs;  // in the index's order
 
   const IndexEntry* find(std::string_view path) const;

@@ -1,15 +1,21 @@
 #include "platform/packs/pack_store.h"
 
+#include "engine/json_depth.h"
 #include "platform/packs/lazy_libraries.h"
 
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace tt::packs {
@@ -18,6 +24,16 @@ namespace {
 
 constexpr std::string_view kStagePrefix = ".stage-";
 constexpr std::string_view kOldPrefix = ".old-";
+// The name the index version is written under before the rename that puts
+// it in place.
+constexpr std::string_view kIndexVersionNext = ".next";
+
+// The manifest every pack carries: name -> {"path", "length"}, as the
+// included sounds' own.
+constexpr std::string_view kManifest = "sounds.json";
+constexpr uint64_t kMaxManifestBytes = 1 << 20;
+// What a file or folder takes on the disk besides its bytes: one block.
+constexpr uint64_t kEntryOverhead = 4096;
 
 // Entry names: relative, plain components of safe characters; none may
 // start with '.', so no "..", no hidden file and no forged marker. A
@@ -61,9 +77,46 @@ bool writeSynced(const fs::path& path, std::string_view bytes) {
   return ::close(fd) == 0 && ok;
 }
 
+// Removes what is at `path`: a link itself (its target is never touched),
+// a file, or a folder with all it holds (links inside it likewise).
 void removeAll(const fs::path& path) {
   std::error_code ec;
   fs::remove_all(path, ec);
+}
+
+// What is at `path`, a link not followed.
+fs::file_status entryStatus(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec);
+}
+
+std::optional<uint64_t> diskFree(const fs::path& folder) {
+  struct statvfs info {};
+  if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+// The staged pack holds its manifest, and every sound the manifest names;
+// else why not.
+std::string missingFromPack(const fs::path& stage) {
+  const fs::path manifest = stage / kManifest;
+  std::error_code ec;
+  if (!fs::is_regular_file(entryStatus(manifest)) ||
+      fs::file_size(manifest, ec) > kMaxManifestBytes || ec)
+    return "no " + std::string(kManifest);
+  std::ifstream in(manifest, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const nlohmann::json doc = parseBoundedJson(text);
+  if (!doc.is_object() || doc.empty()) return std::string(kManifest) + " lists no sounds";
+  for (const auto& [name, sound] : doc.items()) {
+    const auto path = sound.is_object() ? sound.find("path") : sound.end();
+    const std::optional<std::string> file = path != sound.end() && path->is_string()
+                                                ? safeEntryName(path->get_ref<const std::string&>())
+                                                : std::nullopt;
+    if (!file || !fs::is_regular_file(entryStatus(stage / *file)))
+      return std::string(kManifest) + " names a sound the pack lacks: " + name.substr(0, 60);
+  }
+  return {};
 }
 
 struct ReadCloser {
@@ -98,6 +151,10 @@ std::string_view describe(InstallResult r) {
       return "archive holds too many entries";
     case InstallResult::too_large:
       return "archive unpacks too large";
+    case InstallResult::incomplete:
+      return "archive lacks what a pack holds";
+    case InstallResult::no_room:
+      return "too little free space: the saved files keep their room";
     case InstallResult::io_error:
       return "cannot write the pack";
     case InstallResult::cancelled:
@@ -106,28 +163,76 @@ std::string_view describe(InstallResult r) {
   return "?";
 }
 
-PackStore::PackStore(fs::path root) : folder_(std::move(root) / kPackFolder) {}
+// Without the folder name's trailing slash, which would make every look at
+// the folder itself follow a link there.
+PackStore::PackStore(fs::path root)
+    : folder_(std::move(root) / kPackFolder.substr(0, kPackFolder.size() - 1)) {}
 
 bool PackStore::isReady(std::string_view path) const {
   const std::optional<std::string_view> code = packCode(path);
   if (!code) return false;
+  // Each step of the path a real folder, the marker a real file: a link is
+  // nothing of ours.
+  return fs::is_directory(entryStatus(folder_)) && fs::is_directory(entryStatus(folder_ / *code)) &&
+         fs::is_regular_file(entryStatus(folder_ / *code / kMarker));
+}
+
+bool PackStore::ownFolder() {
+  const fs::file_status status = entryStatus(folder_);
+  if (fs::is_directory(status)) return true;
+  if (fs::exists(status)) removeAll(folder_);  // a link or a file: not ours
   std::error_code ec;
-  return fs::is_regular_file(folder_ / *code / kMarker, ec);
+  fs::create_directories(folder_, ec);
+  return fs::is_directory(entryStatus(folder_));
+}
+
+bool PackStore::roomFor(const fs::path& folder, uint64_t bytes, uint64_t reserve) const {
+  const std::optional<uint64_t> free = free_space_ ? free_space_(folder) : diskFree(folder);
+  return !free || *free >= reserve + bytes;
+}
+
+uint64_t PackStore::newestIndex() const {
+  const fs::path file = folder_.parent_path() / kIndexVersionFile;
+  std::error_code ec;
+  if (!fs::is_regular_file(entryStatus(file)) || fs::file_size(file, ec) > 20 || ec) return 0;
+  std::ifstream in(file);
+  uint64_t version = 0;
+  return in >> version ? version : 0;
+}
+
+bool PackStore::keepNewestIndex(uint64_t version) {
+  const fs::path file = folder_.parent_path() / kIndexVersionFile;
+  fs::path next = file;
+  next += kIndexVersionNext;
+  removeAll(next);  // a killed run's, or a link: never written through
+  std::error_code ec;
+  if (!writeSynced(next, std::to_string(version) + "\n")) return false;
+  fs::rename(next, file, ec);  // a link in the file's place is replaced
+  return !ec && syncPath(folder_.parent_path(), true);
 }
 
 void PackStore::recover() {
+  const fs::file_status own = entryStatus(folder_);
+  if (!fs::exists(own)) return;
+  if (!fs::is_directory(own)) {
+    // A link (whatever it points at is someone else's) or a file: removed
+    // itself; the next install makes the folder.
+    removeAll(folder_);
+    return;
+  }
   std::error_code ec;
   std::vector<fs::path> entries;
   for (const fs::directory_entry& d : fs::directory_iterator(folder_, ec))
     entries.push_back(d.path());
   for (const fs::path& p : entries) {
     const std::string name = p.filename().string();
+    const bool link = fs::is_symlink(entryStatus(p));
     if (name.starts_with(kStagePrefix)) {
       removeAll(p);
     } else if (name.starts_with(kOldPrefix)) {
       const std::string code = name.substr(kOldPrefix.size());
       const std::string path = std::string(kPackFolder) + code;
-      if (!packCode(path)) {
+      if (!packCode(path) || link) {
         removeAll(p);
       } else if (isReady(path)) {
         removeAll(p);  // the new pack made it; the old one goes
@@ -138,7 +243,7 @@ void PackStore::recover() {
       }
     } else if (packCode(std::string(kPackFolder) + name) &&
                !isReady(std::string(kPackFolder) + name)) {
-      removeAll(p);  // never made by an install; not a pack
+      removeAll(p);  // never made by an install (a link among them); not a pack
     }
   }
   syncPath(folder_, true);
@@ -171,6 +276,10 @@ InstallResult PackStore::install(const IndexEntry& entry, std::string_view archi
   const fs::path target = folder_ / code;
   const fs::path old = folder_ / (std::string(kOldPrefix) + code);
   std::error_code ec;
+  if (!ownFolder()) {
+    detail = "cannot make the folder " + folder_.string();
+    return InstallResult::io_error;
+  }
   removeAll(stage);
   fs::create_directories(stage, ec);
   if (ec) {
@@ -178,6 +287,14 @@ InstallResult PackStore::install(const IndexEntry& entry, std::string_view archi
     return InstallResult::io_error;
   }
   InstallResult r = unpack(archive, stage, limits, cancel, detail);
+  if (r == InstallResult::ok) {
+    detail = missingFromPack(stage);
+    if (!detail.empty()) r = InstallResult::incomplete;
+  }
+  if (r == InstallResult::ok && !roomFor(stage, kEntryOverhead, limits.reserve_bytes)) {
+    detail = "no room for the marker";
+    r = InstallResult::no_room;
+  }
   if (r == InstallResult::ok) {
     const bool marked = writeSynced(stage / kMarker, hex(sum) + "\n") && syncPath(stage, true) &&
                         syncPath(folder_, true);
@@ -191,7 +308,7 @@ InstallResult PackStore::install(const IndexEntry& entry, std::string_view archi
     return r;
   }
   step();
-  if (fs::exists(target, ec)) {
+  if (fs::exists(entryStatus(target))) {
     removeAll(old);
     fs::rename(target, old, ec);
     syncPath(folder_, true);
@@ -264,6 +381,10 @@ InstallResult PackStore::unpack(std::string_view bytes, const fs::path& stage,
     if (size < 0 || total + static_cast<uint64_t>(size) > limits.max_bytes) {
       detail = "more than " + std::to_string(limits.max_bytes) + " bytes unpacked";
       return InstallResult::too_large;
+    }
+    if (!roomFor(stage, static_cast<uint64_t>(size) + kEntryOverhead, limits.reserve_bytes)) {
+      detail = "no room for " + *name + " beside the saved files' reserve";
+      return InstallResult::no_room;
     }
     const fs::path dest = stage / *name;
     lib->entry_set_pathname(e, dest.c_str());

@@ -105,6 +105,18 @@ void SdlPlatform::present() {
   // A frame not drawn again: the window keeps showing the last picture.
   if (renderer_->stats().unchanged) return;
   if (!gl_) return window_.present();
+  // A window of a new size is swapped whole once: a copy out of the back
+  // buffer would read one still of the old size (Mesa's X11 buffers follow
+  // only at a swap). The next frame is drawn anew on the swapped buffer.
+  int w = 0, h = 0;
+  window_.drawableSize(w, h);
+  if (w != presented_w_ || h != presented_h_) {
+    presented_w_ = w;
+    presented_h_ = h;
+    window_.present();
+    gl_->redrawNextFrame();
+    return;
+  }
   static_assert(kPresentBoxes >= gl::Damage::kMaxBoxes + 1);
   std::array<WindowBox, kPresentBoxes> boxes;
   const std::span<const gl::PixelBox> drawn = gl_->presentBoxes();

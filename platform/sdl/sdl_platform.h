@@ -50,6 +50,9 @@ class SdlPlatform final : public platform::CorePlatform {
   void present() override;
 
   // --- Platform ---
+  // Nothing turns a desktop window or a browser page: a portrait one is
+  // shown as it is.
+  bool windowTurnsToLandscape() const override { return false; }
   Renderer& renderer() override { return *renderer_; }
   Audio& audio() override { return *audio_; }
   TextRenderer& text() override { return *text_; }
@@ -70,6 +73,7 @@ class SdlPlatform final : public platform::CorePlatform {
   DesktopAudio* device_audio_ = nullptr;      // audio_, when it is the real sound
   gl::GlRenderer* gl_ = nullptr;              // renderer_, when it is GL's
   static constexpr size_t kPresentBoxes = 8;  // the renderer's damage boxes at most
+  int presented_w_ = 0, presented_h_ = 0;     // the window's size at the last present
   std::unique_ptr<TextRenderer> text_;
 };
 

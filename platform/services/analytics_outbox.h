@@ -44,7 +44,7 @@ class AnalyticsOutbox final : public Service {
  public:
   static constexpr std::string_view kFile = "analytics_outbox.jsonl";
   static constexpr size_t kMaxBytes = 256 * 1024;
-  static constexpr size_t kReserveBytes = 64 * 1024;
+  static constexpr size_t kReserveBytes = Files::kSaveReserveBytes;
 
   // Without files the reports are only kept in memory (same bound).
   explicit AnalyticsOutbox(Files* files = nullptr, size_t max_bytes = kMaxBytes,

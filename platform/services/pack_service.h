@@ -24,6 +24,7 @@ class PackService final : public Service {
   std::string_view name() const override { return "packs"; }
   Json call(std::string_view call, const Json& args, Outbox& out) override;
   void tick(Outbox& out) override;
+  bool inFlight() const override { return client_.inFlight(); }
 
  private:
   Json findFirst(const Json& args);

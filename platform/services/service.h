@@ -49,6 +49,9 @@ class Service {
   // Once a frame, before the frame's notifications are taken: a service
   // whose work runs elsewhere (a worker thread) posts what has come in.
   virtual void tick(Outbox& /*out*/) {}
+  // Work of the service runs on the wall clock right now (a transfer on a
+  // worker thread): a headless run paces its frames while any does.
+  virtual bool inFlight() const { return false; }
 };
 
 }  // namespace tt::services

@@ -273,5 +273,28 @@ TEST(AssetsDirTest, FoundNextToTheProgramWhereItHoldsTheManifest) {
   }
 }
 
+// The build's own packs are found the same way, by their index.
+TEST(PacksDirTest, FoundNextToTheProgramWhereItHoldsTheIndex) {
+  const struct {
+    const char* name;
+    const char* index;  // the folder given an index.json; "": none
+    const char* program;
+    const char* expected;
+  } cases[] = {
+      {"build tree", "packs", "app/tinytunes", "packs"},
+      {"one folder deeper", "packs", "tests/packs/tinytunes_packs_tests", "packs"},
+      {"installed", "share/tinytunes/packs", "bin/tinytunes", "share/tinytunes/packs"},
+      {"none", "", "bin/tinytunes", ""},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir("tt-packs-dir");
+    fs::create_directories(dir.path() / "packs");  // a folder without an index never counts
+    if (*c.index) writeFile(dir.path() / c.index / "index.json", "{}");
+    const fs::path expected =
+        *c.expected ? (dir.path() / c.expected).lexically_normal() : fs::path();
+    EXPECT_EQ(packsDirNextTo(dir.path() / c.program), expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tt::platform

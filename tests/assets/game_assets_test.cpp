@@ -1,7 +1,7 @@
 // The game's built-in images and the jingle's length, with the built
 // included files and with folders that lack or garble them.
-#include "game/app/app.h"
-#include "game/app/start.h"
+#include "game/base/app.h"
+#include "game/top/start.h"
 #include "platform/assets/asset_folder.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/temp_dir.h"

@@ -2,7 +2,7 @@
 // on the shared platform core with the mixer as its sound (everything else
 // as headless), and what is heard after each press is measured in its output.
 #include "app/game_on_platform.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/menus/parent_corner.h"
 #include "platform/assets/asset_folder.h"
 #include "platform/audio/mixer.h"

@@ -2,6 +2,7 @@
 // game, and the interstitial closed by a click on its button. Skipped
 // without a display. Also: the replay command keeps the ads settings.
 #include "app/command_line.h"
+#include "app/game_on_platform.h"
 #include "app/replay_command.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window.h"
@@ -151,29 +152,52 @@ TEST_F(AdsViewTest, AClickOnTheCloseButtonClosesTheInterstitial) {
   EXPECT_TRUE(near(at(2, 2), 0x000000)) << "still drawn after closing";
 }
 
+// The options of the replay command printed for a recording of `o`.
+platform::RunOptions replayedOptions(platform::RunOptions o, const std::filesystem::path& data) {
+  o.record = "session.jsonl";
+  std::istringstream in(app::replayCommand(o));
+  std::vector<std::string> args;
+  for (std::string w; in >> w;) args.push_back(w);
+  if (args.empty() || args.front() != "tinytunes") {
+    ADD_FAILURE() << "not a tinytunes command";
+    return {};
+  }
+  args.erase(args.begin());
+  // The recording need not exist for parsing; the script check reads it.
+  std::ofstream(data / "session.jsonl") << "{\"frame\":0,\"quit\":true}\n";
+  for (std::string& a : args)
+    if (a == "session.jsonl") a = (data / a).string();
+  std::ostringstream out, err;
+  const app::CommandLine line = app::parseCommandLine(args, out, err);
+  EXPECT_TRUE(line.options) << err.str();
+  return line.options.value_or(platform::RunOptions{});
+}
+
 TEST(ReplayCommandTest, CarriesTheStandInSettingsThatDiffer) {
   testing::TempDir data("tt-replay-ads");
   platform::RunOptions o = pinnedOptions(data.path());
-  o.record = "session.jsonl";
   o.config.ads.banner_fill = {services::AdsFill::Mode::kNever};
   o.config.ads.interstitial_fill = {services::AdsFill::Mode::kEveryNth, 3};
   o.config.ads.closed_frames = -1;
   o.config.ads.close_tap_frames = 2;
   o.config.update = {services::UpdateOutcome::kLastVersion, 12};
-  std::istringstream in(app::replayCommand(o));
-  std::vector<std::string> args;
-  for (std::string w; in >> w;) args.push_back(w);
-  ASSERT_EQ(args.front(), "tinytunes");
-  args.erase(args.begin());
-  // The recording need not exist for parsing; the script check reads it.
-  std::ofstream(data.path() / "session.jsonl") << "{\"frame\":0,\"quit\":true}\n";
-  for (std::string& a : args)
-    if (a == "session.jsonl") a = (data.path() / a).string();
-  std::ostringstream out, err;
-  const app::CommandLine line = app::parseCommandLine(args, out, err);
-  ASSERT_TRUE(line.options) << err.str();
-  EXPECT_EQ(line.options->config.ads, o.config.ads);
-  EXPECT_EQ(line.options->config.update, o.config.update);
+  const platform::RunOptions replayed = replayedOptions(o, data.path());
+  EXPECT_EQ(replayed.config.ads, o.config.ads);
+  EXPECT_EQ(replayed.config.update, o.config.update);
+}
+
+// The window downloads with the real client, from --pack-source or the
+// build's own folder; the headless replay must use the same, not the
+// frame-clocked stand-in.
+TEST(ReplayCommandTest, DownloadsFromTheSourceTheWindowUsed) {
+  testing::TempDir data("tt-replay-packs");
+  platform::RunOptions o = pinnedOptions(data.path());
+  for (const std::string& given : {std::string("https://packs.example/tinytunes"), std::string()}) {
+    o.config.pack_source = given;
+    EXPECT_EQ(replayedOptions(o, data.path()).config.pack_source, app::packSource(o.config))
+        << (given.empty() ? "the build's own" : given);
+  }
+  EXPECT_FALSE(app::packSource(o.config).empty());
 }
 
 }  // namespace

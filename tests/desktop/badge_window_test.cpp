@@ -2,7 +2,7 @@
 // shapes we review: what it draws on the menu lies outside every button's
 // box, and with the exit dialog or the parental gate open (through the
 // badge's whole life) the picture is the one without a badge at all.
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/menus/parental_gate.h"
 #include "game/promo/ipromo.h"
 #include "game/ui/dlg.h"

@@ -1,7 +1,7 @@
 // The windowed build end to end: an X pointer press on a piano key, through
 // SDL and the game, into the mixer and out of SDL's disk audio device, where
 // the key's note is found by its pitch.
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/piano_note.h"
 #include "game/music/play_button.h"
 #include "game/music/record_button.h"

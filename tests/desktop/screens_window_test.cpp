@@ -4,11 +4,12 @@
 // of its figure above it (the piano's title, the cat on its board, the
 // animal over its button), so an entity drawn behind the background, or not
 // at all, fails here.
-#include "game/app/app.h"
-#include "game/app/start.h"
+#include "game/base/app.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"
+#include "game/music/win_end.h"
+#include "game/top/start.h"
 #include "tests/desktop/desktop_fixture.h"
 
 #include <algorithm>
@@ -190,6 +191,65 @@ TEST_F(MusicScreensWindowTest, ATouchedKeyAndItsFigureChangeOnScreen) {
       EXPECT_GE(figure_moved, kMovedShare) << "the figure looks the same after the touch";
     }
   }
+}
+
+// The share of `p`'s pixels inside (or, with `inside` false, outside) `r`
+// that are black.
+double blackShare(const PixelBuffer& p, Region r, bool inside) {
+  int black = 0, all = 0;
+  for (int y = 0; y < p.height; y += 2) {
+    for (int x = 0; x < p.width; x += 2) {
+      if ((x >= r.left && x < r.right && y >= r.top && y < r.bottom) != inside) continue;
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(p.width) + x) * 4;
+      black += p.rgba[i] + p.rgba[i + 1] + p.rgba[i + 2] < 24;
+      ++all;
+    }
+  }
+  return all ? static_cast<double>(black) / all : 0;
+}
+
+// The window resized on the piano (dragged, or upright like a phone): by
+// the next frame the whole game fills its shape's rectangle, upright with
+// black bars above and below (a desktop window is never turned, so no
+// part is cut off), and the home button works where it is now drawn.
+TEST_F(MusicScreensWindowTest, AResizedWindowShowsTheWholeGameAndHomeWhereDrawn) {
+  open(1024, 575);
+  if (IsSkipped()) return;
+  ASSERT_TRUE(reach(session_->app().ids.firstRoom));
+  const struct {
+    int w, h;
+    double game_h;  // window pixels of the game's rectangle
+  } shapes[] = {{390, 844, 390 / 1.28}, {1024, 768, 768}, {1200, 540, 540}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    SDL_SetWindowSize(window_->sdl(), shape.w, shape.h);
+    int w = 0, h = 0;
+    window_->drawableSize(w, h);
+    if (w != shape.w || h != shape.h) GTEST_SKIP() << "the window manager kept the size";
+    frame();
+    const PixelBuffer shot = frameWithScreenshot();
+    ASSERT_EQ(shot.width, shape.w);
+    const ViewPort& v = session_->world().view;
+    EXPECT_NEAR(v.port_w, shape.w, 0.01);
+    EXPECT_NEAR(v.port_h, shape.game_h, 0.01);
+    const Region game{static_cast<int>(v.port_x) + 2, static_cast<int>(v.port_y) + 2,
+                      static_cast<int>(v.port_x + v.port_w) - 2,
+                      static_cast<int>(v.port_y + v.port_h) - 2};
+    EXPECT_LT(blackShare(shot, game, true), 0.02) << "a black band in the game";
+    if (game.area() < shape.w * shape.h / 2) {
+      EXPECT_GT(blackShare(shot, game, false), 0.98) << "the bars are not bars";
+    }
+  }
+  const Entity* home = first("btnHome");
+  ASSERT_NE(home, nullptr);
+  const SDL_FPoint at = windowPoint(home->x, home->y);
+  const float fx = at.x / 1200.f, fy = at.y / 540.f;
+  push(fingerEvent(SDL_FINGERDOWN, 1, fx, fy));
+  for (int i = 0; i < 3; ++i) frame();
+  push(fingerEvent(SDL_FINGERUP, 1, fx, fy));
+  for (int i = 0; i < 30; ++i) frame();
+  World& world = session_->world();
+  EXPECT_GT(world.count(world.types().idOf<game::win_end>()), 0) << "home was not pressed";
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(PackClientTest, DownloadReportsProgressThenInstallsThePackFromEitherSourc
     for (const ArchiveEntry& e : voicePack("de")) expected[e.name] = e.content;
     EXPECT_EQ(packFiles(data_.path() / "sound/de"), expected);
     for (const std::string& f : filesUnder(data_.path()))
-      EXPECT_TRUE(f.starts_with("sound/de/")) << f;
+      EXPECT_TRUE(f.starts_with("sound/de/") || f == PackStore::kIndexVersionFile) << f;
     // Once it has ended, the next download starts at once and replaces the pack.
     ASSERT_EQ(client->download("sound/de"), PackClient::Start::started);
     EXPECT_EQ(eventsToEnd(*client).back().kind, Kind::complete) << allLogs();
@@ -175,7 +175,9 @@ TEST_P(PackClientFailureTest, EndsInAnErrorWithNothingInstalled) {
   EXPECT_FALSE(client->isReady("sound/de"));
   EXPECT_TRUE(installed_.empty());
   EXPECT_TRUE(waitUntil(*client, [&] { return !client->busy(); }));
-  EXPECT_EQ(filesUnder(data_.path()), std::vector<std::string>{});
+  std::vector<std::string> left = filesUnder(data_.path());
+  std::erase(left, PackStore::kIndexVersionFile);  // kept once the index verified
+  EXPECT_EQ(left, std::vector<std::string>{});
   EXPECT_NE(allLogs().find(f.logged), std::string::npos) << allLogs();
 }
 
@@ -225,7 +227,8 @@ TEST_F(PackClientTest, CancelStopsTheTransferSilentlyAndLeavesNoFiles) {
   client->cancel();
   ASSERT_TRUE(waitUntil(*client, [&] { return !client->busy(); }));
   EXPECT_FALSE(client->poll().has_value());
-  EXPECT_EQ(filesUnder(data_.path()), std::vector<std::string>{});
+  EXPECT_EQ(filesUnder(data_.path()),
+            std::vector<std::string>{std::string(PackStore::kIndexVersionFile)});
 
   // The next download starts afresh and completes.
   publish(archive, Mode::whole, &entry);
@@ -270,6 +273,45 @@ TEST_F(PackClientTest, RefusesSourcesOtherThanHttpHttpsAndFile) {
   }
 }
 
+// An older index, though signed, is refused: played back it would bring
+// back packs the publisher has replaced. The newest version accepted is kept
+// across runs.
+TEST_F(PackClientTest, AnIndexOlderThanTheNewestAcceptedIsRefused) {
+  const std::string archive = makeArchive(voicePack("de"));
+  const auto serveIndex = [&](uint64_t version) {
+    index_ = indexJson({entryFor("sound/de", archive)}, version);
+    server_.serve("/index.json", index_);
+    server_.serve("/index.json.sig", signer_.sign(index_));
+  };
+  server_.serve("/sound/de.tar.gz", archive);
+  const struct {
+    uint64_t version;
+    bool new_run;  // a new client on the same data folder
+    Kind end;
+  } steps[] = {
+      {3, false, Kind::complete}, {2, false, Kind::error},    {2, true, Kind::error},
+      {3, true, Kind::complete},  {4, false, Kind::complete}, {3, false, Kind::error},
+  };
+  std::unique_ptr<PackClient> client;
+  for (const auto& step : steps) {
+    SCOPED_TRACE("version " + std::to_string(step.version));
+    if (!client || step.new_run) {
+      client.reset();
+      client = makeClient(server_.address());
+    }
+    serveIndex(step.version);
+    ASSERT_EQ(client->download("sound/de"), PackClient::Start::started);
+    const std::vector<PackEvent> events = eventsToEnd(*client);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, step.end) << allLogs();
+    if (step.end == Kind::error) {
+      EXPECT_NE(allLogs().find("version " + std::to_string(step.version) + " is older"),
+                std::string::npos)
+          << allLogs();
+    }
+  }
+}
+
 // Signed by the publisher yet not usable: too deep to print or copy (refused
 // before any entry is read, as a bad entry's message prints it), or of a
 // format number no int holds.
@@ -284,6 +326,8 @@ TEST(PackIndexTest, RefusesSignedIndexesTooDeepOrOfNoFormat) {
       {entry, nullptr},
       // Read as an int it would be undefined (the fuzzer's find).
       {R"({"format": 8.88e21, "packs": []})", "not a format 1 pack index"},
+      {R"({"format": 1, "version": -1, "packs": []})", "version is not a whole number"},
+      {R"({"format": 1, "version": "2", "packs": []})", "version is not a whole number"},
       {R"({"format": 1, "packs": [)" + nested + "]}", "entry malformed"},  // 64 levels
       {R"({"format": 1, "packs": [[)" + nested + "]]}", "nested deeper than 64 levels"},
       {R"({"format": 1, "packs": [{"path": )" + std::string(100'000, '[') +

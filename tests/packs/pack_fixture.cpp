@@ -61,9 +61,13 @@ std::string makeArchive(const std::vector<ArchiveEntry>& entries) {
 
 std::vector<ArchiveEntry> voicePack(const std::string& flavour) {
   std::vector<ArchiveEntry> files;
-  for (const char* name : {"hello", "cat", "dog", "horse"})
+  std::string manifest;
+  for (const char* name : {"hello", "cat", "dog", "horse"}) {
     files.push_back({std::string(name) + ".ogg", flavour + " voice of " + name});
-  files.push_back({"sounds.json", "{\"flavour\":\"" + flavour + "\"}"});
+    manifest += std::string(manifest.empty() ? "{" : ",") + "\"" + name + "\":{\"path\":\"" + name +
+                ".ogg\",\"length\":1}";
+  }
+  files.push_back({"sounds.json", manifest + "}"});
   return files;
 }
 
@@ -97,14 +101,15 @@ IndexEntry entryFor(const std::string& path, const std::string& archive) {
   return e;
 }
 
-std::string indexJson(const std::vector<IndexEntry>& entries) {
+std::string indexJson(const std::vector<IndexEntry>& entries, uint64_t version) {
   nlohmann::json packs = nlohmann::json::array();
   for (const IndexEntry& e : entries) {
     char hex[65];
     sodium_bin2hex(hex, sizeof hex, e.sha256.data(), e.sha256.size());
     packs.push_back({{"path", e.path.text()}, {"file", e.file}, {"size", e.size}, {"sha256", hex}});
   }
-  return nlohmann::json{{"format", 1}, {"packs", packs}}.dump(1) + "\n";
+  return nlohmann::ordered_json{{"format", 1}, {"version", version}, {"packs", packs}}.dump(1) +
+         "\n";
 }
 
 std::vector<std::string> filesUnder(const fs::path& root) {

@@ -36,7 +36,7 @@ struct Signer {
 
 IndexEntry entryFor(const std::string& path, const std::string& archive);
 // The index text listing `entries`, as tools/packs/publish.py writes it.
-std::string indexJson(const std::vector<IndexEntry>& entries);
+std::string indexJson(const std::vector<IndexEntry>& entries, uint64_t version = 1);
 
 // Every regular file under `root`, as paths relative to it, sorted.
 std::vector<std::string> filesUnder(const std::filesystem::path& root);

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <random>
 
@@ -78,8 +81,106 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"forged_marker", goodThen({".complete", ""}), InstallResult::refused_entry},
         Hostile{"hundred_thousand_files", tinyFiles(100'000), InstallResult::too_many_entries},
         Hostile{"too_many_bytes", goodThen({"big.ogg", std::string((1 << 20) + 1, 'x')}),
-                InstallResult::too_large}),
+                InstallResult::too_large},
+        // Signed, and nothing the game could read from it.
+        Hostile{"no_entries", {}, InstallResult::incomplete},
+        Hostile{"no_manifest", {{"hello.ogg", "a voice"}}, InstallResult::incomplete},
+        Hostile{"manifest_names_a_missing_sound",
+                {{"hello.ogg", "a voice"},
+                 {"sounds.json", R"({"hello":{"path":"hello.ogg"},"cat":{"path":"cat.ogg"}})"}},
+                InstallResult::incomplete},
+        Hostile{"manifest_not_a_map",
+                {{"hello.ogg", "a voice"}, {"sounds.json", "[]"}},
+                InstallResult::incomplete}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// --- links in the pack folders ---
+
+TEST(PackStoreLinkTest, RecoveryAndInstallsNeverFollowALink) {
+  tt::testing::TempDir dir("packs-links");
+  const fs::path root = dir.path() / "data";
+  const fs::path outside = dir.path() / "users-own";
+  // What recovery removes inside its own folder: a language folder with no
+  // marker, a staging leftover, an old pack.
+  for (const char* f : {"de/letter.txt", "fr/song.ogg", ".stage-it/x", ".old-es/y"}) {
+    fs::create_directories((outside / f).parent_path());
+    std::ofstream(outside / f) << "the user's own " << f;
+  }
+  const std::map<std::string, std::string> before = packFiles(outside);
+  ASSERT_EQ(before.size(), 4u);
+  fs::create_directories(root);
+
+  struct Case {
+    const char* name;
+    fs::path link;  // made a link to `outside`
+  };
+  for (const Case& c :
+       {Case{"the pack folder", root / "sound"}, Case{"a language's folder", root / "sound/de"},
+        Case{"a staging folder", root / "sound/.stage-de"},
+        Case{"an old pack", root / "sound/.old-de"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root / "sound");
+    fs::create_directories(c.link.parent_path());
+    fs::create_directory_symlink(outside, c.link);
+    // A marker where the link points: not a ready pack of ours either.
+    std::ofstream(outside / PackStore::kMarker) << "";
+    PackStore store(root);
+    EXPECT_FALSE(store.isReady("sound/de"));
+    store.recover();
+    fs::remove(outside / PackStore::kMarker);
+    EXPECT_EQ(packFiles(outside), before);
+
+    const std::string archive = makeArchive(voicePack("de"));
+    std::string detail;
+    fs::remove_all(root / "sound");
+    fs::create_directories(c.link.parent_path());
+    fs::create_directory_symlink(outside, c.link);
+    ASSERT_EQ(store.install(entryFor("sound/de", archive), archive, {}, nullptr, detail),
+              InstallResult::ok)
+        << detail;
+    EXPECT_TRUE(store.isReady("sound/de"));
+    EXPECT_FALSE(fs::is_symlink(root / "sound"));
+    EXPECT_FALSE(fs::is_symlink(root / "sound/de"));
+    EXPECT_EQ(packFiles(outside), before);
+  }
+}
+
+// --- the room the saved files need ---
+
+// A disk with g_free_bytes free before the install: what the install has
+// written under its folder is taken from it.
+uint64_t g_free_bytes = 0;
+std::optional<uint64_t> freeBytes(const fs::path& folder) {
+  uint64_t used = 0;
+  for (const auto& [name, bytes] : packFiles(folder)) used += bytes.size();
+  return g_free_bytes - std::min(used, g_free_bytes);
+}
+
+TEST(PackStoreRoomTest, AnInstallLeavesTheSavedFilesTheirReserve) {
+  tt::testing::TempDir dir("packs-room");
+  const std::string archive = makeArchive(withNoise(voicePack("de"), 80'000));
+  const IndexEntry entry = entryFor("sound/de", archive);
+  const struct {
+    uint64_t free;
+    InstallResult expected;
+  } cases[] = {
+      {120'000, InstallResult::no_room},  // it fits, but would eat into the reserve
+      {70'000, InstallResult::no_room},
+      {InstallLimits{}.reserve_bytes + 200'000, InstallResult::ok},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.free);
+    PackStore store(dir.path());
+    store.setFreeSpace(freeBytes);
+    g_free_bytes = c.free;
+    std::string detail;
+    EXPECT_EQ(store.install(entry, archive, {}, nullptr, detail), c.expected) << detail;
+    EXPECT_EQ(store.isReady("sound/de"), c.expected == InstallResult::ok);
+    if (c.expected != InstallResult::ok) {
+      EXPECT_EQ(filesUnder(dir.path()), std::vector<std::string>{});
+    }
+  }
+}
 
 // --- an install killed at any moment ---
 

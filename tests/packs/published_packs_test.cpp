@@ -32,6 +32,8 @@ TEST(PublishedPacksTest, EveryLanguageIsListedAndOneInstallsWithItsVoiceLines) {
   std::istringstream languages(TINYTUNES_PACK_LANGUAGES);
   for (std::string code; languages >> code;) expected.push_back("sound/" + code);
   ASSERT_EQ(client.listing(), expected) << logs;
+  // The version the build signed into its index, kept as the newest seen.
+  EXPECT_EQ(PackStore(data.path()).newestIndex(), TINYTUNES_PACK_INDEX_VERSION);
 
   ASSERT_EQ(client.download("sound/de"), PackClient::Start::started);
   std::optional<PackEvent> end;

@@ -3,7 +3,7 @@
 // shows: identical games, given the same fingers on the piano, must read
 // back the same window pixel for pixel on every frame, and the one drawn
 // in part must have drawn some frames only in part.
-#include "game/app/navigation.h"
+#include "game/base/navigation.h"
 #include "game/music/piano_note.h"
 #include "platform/gl/hidden_context.h"
 #include "tests/render/gl_game.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bench/render/gl_over_headless.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "platform/services/stand_ins.h"
 #include "tests/support/temp_dir.h"
 

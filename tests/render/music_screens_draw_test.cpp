@@ -2,7 +2,7 @@
 // as a player does (through the freeing screen): at rest each screen draws
 // in at most 8 draw calls, and the atlas pages freed on the way are reused
 // rather than piling up. A dialog over the menu adds at most 6.
-#include "game/app/navigation.h"
+#include "game/base/navigation.h"
 #include "game/ui/dlg.h"
 #include "platform/gl/hidden_context.h"
 #include "tests/render/gl_game.h"

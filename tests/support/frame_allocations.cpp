@@ -1,6 +1,6 @@
 #include "tests/support/frame_allocations.h"
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"

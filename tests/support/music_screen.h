@@ -4,7 +4,7 @@
 
 #include "app/headless_session.h"
 #include "engine/entity.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "tests/support/fingers.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 #include "tests/support/random_play.h"
 
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "game/ui/mt_obj.h"
 
 #include <string_view>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/headless_session.h"
-#include "game/app/app.h"
+#include "game/base/app.h"
 #include "platform/common/script.h"
 
 #include <nlohmann/json.hpp>

@@ -34,14 +34,42 @@ const kMimeTypes = {
   '.gz': 'application/gzip',
   '.sig': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 at an ephemeral port, never cached (each
-// visit downloads everything, as a first visit does). `served()` is the
-// body bytes sent since the last `resetServed()`. A slow network: the body
+// A file's .br or .gz copy beside it, sent in its place when the request
+// takes that encoding, as a static web server does (tools/serve_web.py).
+const kEncodings = [
+  ['br', '.br'],
+  ['gzip', '.gz'],
+];
+function encodedCopy(file, request) {
+  const accepted = new Set(
+    String(request.headers['accept-encoding'] ?? '')
+      .split(',')
+      .map((part) => part.split(';')[0].trim()),
+  );
+  for (const [encoding, suffix] of kEncodings) {
+    if (!accepted.has(encoding)) continue;
+    try {
+      const stat = statSync(file + suffix);
+      if (stat.isFile()) return { encoding, file: file + suffix, stat };
+    } catch {
+      // no copy in this encoding
+    }
+  }
+  return null;
+}
+
+// Serves `root` on 127.0.0.1 at an ephemeral port, each file as its
+// compressed copy where the request takes one, kept by the browser only to
+// be confirmed (a fresh browser's visit downloads everything, as a first
+// visit does). `served()` is the body
+// bytes sent (compressed where they were) since the last `resetServed()`. A slow network: the body
 // of a file whose path `slow(path)` gives a time (ms) trickles out in
-// kTrickleParts parts over that time, headers first. A broken server: a
-// path for which `replace(path)` gives `{ status, body }` answers that.
+// kTrickleParts parts over that time, headers first. A broken server (or
+// another build): a path for which `replace(path)` gives `{ status, body }`
+// (and `type`, its Content-Type) answers that.
 const kTrickleParts = 10;
 
 export async function serve(root, { slow = () => 0, replace = () => undefined } = {}) {
@@ -57,7 +85,8 @@ export async function serve(root, { slow = () => 0, replace = () => undefined } 
     }
     const answer = replace(name);
     if (answer) {
-      response.writeHead(answer.status, { 'Cache-Control': 'no-store' }).end(answer.body);
+      const type = answer.type ? { 'Content-Type': answer.type } : {};
+      response.writeHead(answer.status, { 'Cache-Control': 'no-store', ...type }).end(answer.body);
       return;
     }
     const file = path.resolve(rootDir, '.' + path.posix.normalize(name));
@@ -76,22 +105,33 @@ export async function serve(root, { slow = () => 0, replace = () => undefined } 
       response.writeHead(404, { 'Cache-Control': 'no-store' }).end();
       return;
     }
+    const encoded = encodedCopy(file, request);
+    const chosen = encoded ?? { file, stat };
+    // Kept by the browser but asked again each time: a copy it has is
+    // confirmed (304, no body), as a static server does.
+    const tag = `"${chosen.stat.size}-${chosen.stat.mtimeMs}${encoded ? `-${encoded.encoding}` : ''}"`;
+    const caching = { 'Cache-Control': 'no-cache', ETag: tag };
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, caching).end();
+      return;
+    }
     response.writeHead(200, {
       'Content-Type': kMimeTypes[path.extname(file)] ?? 'application/octet-stream',
-      'Content-Length': stat.size,
-      'Cache-Control': 'no-store',
+      'Content-Length': chosen.stat.size,
+      ...caching,
+      ...(encoded ? { 'Content-Encoding': encoded.encoding, Vary: 'Accept-Encoding' } : {}),
     });
     if (request.method === 'HEAD') {
       response.end();
       return;
     }
-    served += stat.size;
+    served += chosen.stat.size;
     const spread = slow(name);
     if (!spread) {
-      createReadStream(file).pipe(response);
+      createReadStream(chosen.file).pipe(response);
       return;
     }
-    const body = readFileSync(file);
+    const body = readFileSync(chosen.file);
     const part = Math.ceil(body.length / kTrickleParts);
     let sent = 0;
     const next = () => {
@@ -128,21 +168,39 @@ function chromiumPath() {
 // Headless Chromium with WebGL on SwiftShader. Each launch has a fresh
 // profile (playwright's temporary user-data-dir). The sandbox is off only
 // for root, where Chromium refuses to start with it.
+const kChromium = () => ({
+  executablePath: chromiumPath(),
+  headless: true,
+  chromiumSandbox: process.getuid?.() !== 0,
+  args: [
+    '--enable-unsafe-swiftshader',
+    '--use-angle=swiftshader',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-quic',
+  ],
+});
+
 export async function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: [
-      '--enable-unsafe-swiftshader',
-      '--use-angle=swiftshader',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-quic',
-    ],
+  return chromium.launch(kChromium());
+}
+
+// A browser with a profile on disk, as a person's is (Chromium judges
+// installability only outside incognito): its one page as openPage()
+// gives it, at `shape`. Closing `context` ends the browser.
+export async function openProfilePage(profileDir, shape) {
+  const context = await chromium.launchPersistentContext(profileDir, {
+    ...kChromium(),
+    viewport: { width: shape.width, height: shape.height },
+    deviceScaleFactor: shape.scale,
+    hasTouch: true,
   });
+  const page = context.pages()[0] ?? (await context.newPage());
+  const lines = new ConsoleLines(page);
+  const cdp = await context.newCDPSession(page);
+  return { context, page, lines, cdp, shape };
 }
 
 // The shapes the pages are looked at in: a long phone and a tablet.
@@ -251,16 +309,17 @@ export async function openPage(browser, shape) {
 // Window pixels of the game's layout point (x, y), as the game fits its
 // 1024x575 reference area into the window (at most 1440x800 visible), in
 // the page's CSS pixels.
-export function layoutToPage(shape, x, y) {
+// A page held upright shows the whole area with bars above and below.
+export function viewOf(shape) {
   const dw = shape.width * shape.scale;
   const dh = shape.height * shape.scale;
   const r = Math.min(Math.max(dw / dh, 1024 / 800), 1440 / 575);
-  let gw, gh, pw, ph, vx, vy;
-  if (r > 1024 / 575) {
-    [gw, gh, pw, ph, vx, vy] = [r * 575, 575, dh * r, dh, (1024 - r * 575) / 2, 0];
-  } else {
-    [gw, gh, pw, ph, vx, vy] = [1024, 1024 / r, dw, dw / r, 0, (575 - 1024 / r) / 2];
-  }
+  if (r > 1024 / 575) return { dw, dh, gw: r * 575, gh: 575, pw: dh * r, ph: dh, vx: (1024 - r * 575) / 2, vy: 0 };
+  return { dw, dh, gw: 1024, gh: 1024 / r, pw: dw, ph: dw / r, vx: 0, vy: (575 - 1024 / r) / 2 };
+}
+
+export function layoutToPage(shape, x, y) {
+  const { dw, dh, gw, gh, pw, ph, vx, vy } = viewOf(shape);
   const px = (dw - pw) / 2 + ((x - vx) * pw) / gw;
   const py = (dh - ph) / 2 + ((y - vy) * ph) / gh;
   return { x: px / shape.scale, y: py / shape.scale };

@@ -3,9 +3,11 @@
 //   node tests/web/measure.mjs [--runs N]
 // - the .wasm size, raw and gzipped (level 9);
 // - every byte the first visit downloads (the server's response bodies,
-//   uncompressed, until the menu is up);
+//   as sent: .br where the browser takes it, until the menu is up; the
+//   service worker's own copy of the build comes after);
 // - the time to the first presented frame ("tinytunes: first frame <ms>"),
 //   the median of N fresh visits (7), and the ratio game / empty page;
+// - the time to the menu on Chromium's 3G profile (300 ms, 1.44 Mbit/s);
 // - the piano's frame with five fingers held, logic only: the benchmark
 //   under Node against the native release build.
 import { readFileSync, existsSync } from 'node:fs';
@@ -53,7 +55,6 @@ async function visit(server, url, ready) {
     await view.page.goto(url);
     const firstFrame = await view.lines.firstFrame();
     await ready(view);
-    await view.page.waitForLoadState('networkidle');
     return { firstFrame, bytes: server.served(), errors: view.lines.errors };
   } finally {
     await browser.close();
@@ -104,7 +105,7 @@ if (empty) row('.wasm size, empty page', `${mb(empty.raw)} raw, ${mb(empty.gzip)
     gameStart = await pageFigures(gameDir, gamePage, '?trace', (view) =>
       view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', { timeout: kStartTimeoutMs }),
     );
-    row('bytes at the first visit, game (to the menu)', mb(gameStart.bytes), '<= 8 MB');
+    row('bytes at the first visit, game (to the menu, compressed)', mb(gameStart.bytes), '<= 8 MB');
   }
   if (empty) {
     emptyStart = await pageFigures(emptyDir, emptyPage, '', async () => {});
@@ -114,6 +115,29 @@ if (empty) row('.wasm size, empty page', `${mb(empty.raw)} raw, ${mb(empty.gzip)
   if (emptyStart) row(`first frame, empty page (median of ${runs}; ms)`, `${emptyStart.firstFrame.toFixed(0)} [${emptyStart.all}]`);
   if (gameStart && emptyStart) {
     row('first frame, game / empty page', (gameStart.firstFrame / emptyStart.firstFrame).toFixed(2), '<= 1.5');
+  }
+}
+
+// The menu on 3G: one visit, from the navigation to the menu's start.
+if (game) {
+  const server = await serve(gameDir);
+  const browser = await launch();
+  try {
+    const view = await openPage(browser, shape);
+    await view.cdp.send('Network.enable');
+    await view.cdp.send('Network.emulateNetworkConditions', {
+      offline: false,
+      latency: 300,
+      downloadThroughput: 1.44e6 / 8,
+      uploadThroughput: 675e3 / 8,
+    });
+    const started = Date.now();
+    await view.page.goto(server.url(`${gamePage}?trace`), { waitUntil: 'commit' });
+    await view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', { timeout: 5 * kStartTimeoutMs });
+    row('menu on 3G, game (s)', ((Date.now() - started) / 1000).toFixed(1), '<= 15');
+  } finally {
+    await browser.close();
+    await server.close();
   }
 }
 

@@ -7,10 +7,14 @@ archive's root, in name order, with fixed owners, modes and times, so a
 rebuild writes the same bytes), index.json and index.json.sig (the 64-byte
 signature of index.json's exact bytes). The index:
 
-  {"format": 1, "packs": [{"path": "sound/de", "file": "sound/de.tar.gz",
-                           "size": 123456, "sha256": "<64 hex digits>"}, ...]}
+  {"format": 1, "version": N,
+   "packs": [{"path": "sound/de", "file": "sound/de.tar.gz",
+              "size": 123456, "sha256": "<64 hex digits>"}, ...]}
 
-Usage: publish.py --key KEYFILE OUT_DIR LANG=DIR...
+The version is inside the signed bytes: the game refuses an index older
+than the newest it has accepted, so each publication must raise it.
+
+Usage: publish.py --key KEYFILE --version N OUT_DIR LANG=DIR...
 """
 
 import argparse
@@ -56,9 +60,13 @@ def write(path, data):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--key", required=True)
+    parser.add_argument("--version", required=True, type=int,
+                        help="the index version, higher than every one published before")
     parser.add_argument("out_dir")
     parser.add_argument("packs", nargs="+", metavar="LANG=DIR")
     args = parser.parse_args()
+    if args.version < 1:
+        sys.exit(f"publish.py: --version must be a whole number from 1, got {args.version}")
 
     key = keys.load(args.key)
     entries = []
@@ -71,7 +79,8 @@ def main():
         write(os.path.join(args.out_dir, file), data)
         entries.append({"path": f"sound/{lang}", "file": file, "size": len(data),
                         "sha256": hashlib.sha256(data).hexdigest()})
-    index = (json.dumps({"format": INDEX_FORMAT, "packs": entries}, indent=1) + "\n").encode()
+    index = (json.dumps({"format": INDEX_FORMAT, "version": args.version, "packs": entries},
+                        indent=1) + "\n").encode()
     write(os.path.join(args.out_dir, "index.json"), index)
     write(os.path.join(args.out_dir, "index.json.sig"), key.sign(index))
 

@@ -1,0 +1,40 @@
+#include "game/base/text_table.h"
+
+#include "game/base/app.h"
+#include "game/base/helpers.h"
+#include "game/lang/loc_table.h"
+#include "game/ui/text_image.h"
+
+#include <string>
+
+namespace tt::game {
+
+void free_text_table(App& app) {
+  for (ImageId& image : app.g.spr_text) {
+    sprite_delete_safe(app, image);
+    image = kNoImage;
+  }
+}
+
+void build_text_table(App& app, const LocTable& loc) {
+  free_text_table(app);
+  app.g.spr_text.assign(kTextSlotCount, kNoImage);
+  const TextImageMaker maker{app.platform().text(), app.world.images(),
+                             app.platform().pictureScale()};
+  std::string joined;
+  for (const TextSlot& s : kTextSlots) {
+    std::string_view text = loc.zet_get_loc_text(app, s.key);
+    if (!s.second_key.empty()) {
+      joined.assign(text).append("\n").append(loc.zet_get_loc_text(app, s.second_key));
+      text = joined;
+    }
+    // _text_to_sprite already puts each origin on the ink's centre, which
+    // is what centring the slot asks for.
+    app.g.spr_text[static_cast<size_t>(s.slot)] =
+        s.fit_height > 0
+            ? zet_resize(maker, s.size, text, kInterfaceTextStyle, s.max_width, s.fit_height)
+            : _text_to_sprite(maker, text, s.size, kInterfaceTextStyle, s.max_width);
+  }
+}
+
+}  // namespace tt::game
