@@ -88,9 +88,8 @@ void AssetFolder::choosePictureScale(double pixels_per_unit) {
 }
 
 double pixelsPerUnit(int window_w, int window_h) {
-  const double w = std::max(window_w, window_h), h = std::min(window_w, window_h);
-  if (w < 1 || h < 1) return 1;
-  return std::min(w / 1024, h / 575);
+  if (window_w < 1 || window_h < 1) return 1;
+  return std::min(window_w / 1024.0, window_h / 575.0);
 }
 
 const ImageManifest& AssetFolder::manifest() {

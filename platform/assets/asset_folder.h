@@ -51,8 +51,8 @@ class AssetFolder {
 };
 
 // Window pixels a layout unit takes once the view is fitted to a window of
-// w x h pixels (either way up): the 1024 x 575 reference area fills the
-// window's shorter way, within the view's limits.
+// w x h pixels shown as it is (not turned): the 1024 x 575 reference area
+// fills the window's width or its height, whichever it reaches first.
 double pixelsPerUnit(int window_w, int window_h);
 
 // The included files of this program: the first of <exe dir>/../assets

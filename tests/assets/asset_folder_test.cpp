@@ -209,7 +209,7 @@ TEST(PictureScaleTest, TheScaleIsTheWindowsPixelsAUnitRoundedUpToABuiltOne) {
     int w, h;
     double per_unit;
   } windows[] = {
-      {1024, 575, 1},  {2400, 1080, 1080.0 / 575}, {1080, 2400, 1080.0 / 575},  {1024, 768, 1},
+      {1024, 575, 1},  {2400, 1080, 1080.0 / 575}, {1080, 2400, 1080.0 / 1024}, {1024, 768, 1},
       {2048, 1536, 2}, {3000, 1000, 1000.0 / 575}, {1000, 1000, 1000.0 / 1024}, {0, 0, 1}};
   for (const auto& c : windows)
     EXPECT_DOUBLE_EQ(pixelsPerUnit(c.w, c.h), c.per_unit) << c.w << "x" << c.h;
