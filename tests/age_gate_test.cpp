@@ -229,15 +229,33 @@ TEST(AgeGate, ConsentInfoReadsInitAndKeepsOtherLines) {
   EXPECT_EQ(consent_init(with_consent_init("[other]\nx=2\n", 1)), 1);
 }
 
-TEST(AgeGate, SixLanguagesHaveTheirTextsAndTheRestReadEnglish) {
+TEST(AgeGate, EveryLanguageHasItsTextsAndAnyOtherCodeReadsEnglish) {
   const struct {
     const char* code;
     const char* confirm;
-  } cases[] = {{"de", "Bestätigen"}, {"es", "Confirmar"}, {"fr", "Confirmer"},
-               {"it", "Conferma"},   {"pl", "Potwierdź"}, {"pt", "Confirmar"},
-               {"en", "Confirm"},    {"ru", "Confirm"},   {"XX", "Confirm"}};
+  } cases[] = {{"de", "Bestätigen"}, {"es", "Confirmar"},   {"fr", "Confirmer"},
+               {"it", "Conferma"},   {"pl", "Potwierdź"},   {"pt", "Confirmar"},
+               {"en", "Confirm"},    {"ru", "Подтвердить"}, {"zh", "确认"},
+               {"XX", "Confirm"},    {"sv", "Confirm"}};
   for (const auto& c : cases) EXPECT_EQ(age_texts(c.code).confirm, c.confirm) << c.code;
   EXPECT_EQ(age_texts("fr").ok, "D'accord");
+  const LocData& data = shippedLocData();
+  const AgeTexts en = age_texts("en");
+  for (std::string_view code : data.languages) {
+    const AgeTexts t = age_texts(code);
+    for (std::string_view text : {t.year, t.ok, t.cancel, t.confirm, t.privacy, t.message}) {
+      EXPECT_FALSE(text.starts_with("age_")) << code << ": " << text;
+    }
+    if (code != "en") {
+      EXPECT_NE(t.message, en.message) << code << " reads English";
+    }
+  }
+  // The Spanish message speaks to the parent as every Spanish text does
+  // (tú), and neither it nor the Portuguese one configures a configuration.
+  EXPECT_EQ(age_texts("es").message.find("sus hijos"), std::string_view::npos);
+  EXPECT_EQ(age_texts("es").message.find("seleccione"), std::string_view::npos);
+  for (const char* code : {"es", "pt"})
+    EXPECT_EQ(age_texts(code).message.find("configure"), std::string_view::npos) << code;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string soundOf(int key) {
   return std::string(kCatKeys[static_cast<size_t>(key)].sound);
 }
 
-// Finger 0 also reaches the cats' press handler.
+// Any finger reaches the cats.
 class CatsTest : public testing::MusicScreenTest {
  protected:
   CatsTest() : MusicScreenTest("tt-cats", &game::Ids::secondRoom, "snd_second_room_") {}

@@ -50,7 +50,7 @@ uint64_t runScriptedSession() {
 TEST(DeterminismTest, ScriptedSessionHashIsStable) {
   const uint64_t first = runScriptedSession();
   EXPECT_EQ(first, runScriptedSession()) << "two identical sessions differ";
-  constexpr uint64_t kExpected = 0xc4fd61b98850869f;
+  constexpr uint64_t kExpected = 0xacba8512317a1069;
   EXPECT_EQ(first, kExpected) << "session hash changed: 0x" << std::hex << first;
 }
 

@@ -49,6 +49,8 @@ class FakePacks final : public services::Service {
     if (call == "pack_download") return R"({"r":"start"})";
     return nullptr;
   }
+  // What the service lists from now on.
+  void list(std::vector<std::string> listed) { listed_ = std::move(listed); }
 
  private:
   std::vector<std::string> listed_;
@@ -193,19 +195,23 @@ TEST_F(LangScreenTest, TilesFollowTheListingTheDeviceAndTheNetwork) {
       const Expected& e = c.tiles[i];
       SCOPED_TRACE(e.code);
       EXPECT_EQ(t.locale, e.code);
-      EXPECT_EQ(t.x, 145);  // one column from the top
-      EXPECT_EQ(t.y, 170 + 90 * static_cast<float>(i));
+      EXPECT_EQ(t.x, kTileX0);  // one column from the top
+      EXPECT_EQ(t.y, kTileY0 + kTileRowPitch * static_cast<float>(i));
       EXPECT_EQ(t.sel, e.sel);
       EXPECT_EQ(t.download, e.download);
       EXPECT_EQ(t.greyed(), e.greyed);
       EXPECT_EQ(drawnAt(tick, t.x + 80, t.y), e.sel);
-      EXPECT_EQ(drawnAt(badge, t.x + 80, t.y), e.download && !e.sel);
-      EXPECT_EQ(drawnAt(no_net, t.x, t.y), e.greyed);
+      EXPECT_EQ(drawnAt(badge, t.x + 80, t.y), e.download && !e.sel && !e.greyed);
+      EXPECT_EQ(drawnAt(no_net, t.x + 80, t.y), e.greyed);  // beside the flag, not over it
+      EXPECT_EQ(drawnAt(t.nameImage(), t.x, t.y), false);
+      EXPECT_TRUE(std::any_of(draws.begin(), draws.end(), [&](const auto& d) {
+        return d.image == t.nameImage() && d.x0 == t.x && d.y0 > t.y;
+      })) << "its name under its flag";
     }
   }
 }
 
-TEST_F(LangScreenTest, TheStandInsLanguagesFillColumnsOfFive) {
+TEST_F(LangScreenTest, TheStandInsLanguagesFillColumnsOfFour) {
   start();
   enter();
   const std::vector<btn_lang*> tiles = all<btn_lang>();
@@ -213,10 +219,10 @@ TEST_F(LangScreenTest, TheStandInsLanguagesFillColumnsOfFive) {
   EXPECT_EQ(tiles[0]->locale, "en");
   EXPECT_EQ(tiles[1]->locale, "ar");
   EXPECT_EQ(tiles[6]->locale, "hi");
-  EXPECT_EQ(tiles[6]->x, 145 + 245);
-  EXPECT_EQ(tiles[6]->y, 170 + 90);
-  EXPECT_EQ(tiles[18]->x, 145 + 3 * 245);
-  EXPECT_EQ(tiles[18]->y, 170 + 3 * 90);
+  EXPECT_EQ(tiles[6]->x, kTileX0 + kTileColumnPitch);
+  EXPECT_EQ(tiles[6]->y, kTileY0 + 2 * kTileRowPitch);
+  EXPECT_EQ(tiles[18]->x, kTileX0 + 4 * kTileColumnPitch);
+  EXPECT_EQ(tiles[18]->y, kTileY0 + 2 * kTileRowPitch);
 }
 
 TEST_F(LangScreenTest, GoingOfflineGreysWithinFiveSecondsAndATapOpensNoInet) {
@@ -245,6 +251,15 @@ TEST_F(LangScreenTest, ADownloadShowsItsBarThenTheLanguageIsCurrentAndSpeaks) {
   EXPECT_EQ(control().pending_loc, "de");
   EXPECT_TRUE(all<btn_lang>().empty());
   EXPECT_TRUE(analytics("language_tap\":\"de"));
+  // Over the bar, in words: which language comes, and how far.
+  s_->platform().recordingRenderer().setKeepDraws(true);
+  s_->step();
+  const ImageId status = control().statusImage();
+  ASSERT_NE(world().images().get(status), nullptr);
+  const auto& draws = s_->platform().recordingRenderer().draws();
+  EXPECT_TRUE(std::any_of(draws.begin(), draws.end(), [&](const auto& d) {
+    return d.image == status && d.x0 == kBarX && d.y0 == kBarY - kStatusRise;
+  }));
   // Progress at a quarter, a half and three quarters, then the end.
   std::vector<double> fills;
   int frames = 0;
@@ -266,6 +281,23 @@ TEST_F(LangScreenTest, ADownloadShowsItsBarThenTheLanguageIsCurrentAndSpeaks) {
   const auto plays = traced("sound_play");
   ASSERT_FALSE(plays.empty());
   EXPECT_EQ(plays.back()["sound_play"], "sound/de/hello.ogg");
+}
+
+// Opened before the service had its list (a slow network): English alone,
+// then every listed language as soon as the list comes.
+TEST_F(LangScreenTest, TheTilesFollowAListThatArrivesLate) {
+  auto fake =
+      std::make_unique<FakePacks>(std::vector<std::string>{}, std::set<std::string, std::less<>>{});
+  FakePacks& packs = *fake;
+  start(std::move(fake));
+  enter();
+  ASSERT_EQ(all<btn_lang>().size(), 1u);
+  packs.list({"de", "fr", "ru"});
+  s_->platform().notify({{"service", "packs"}, {"status", "list"}});
+  s_->step();
+  std::vector<std::string> shown;
+  for (const btn_lang* t : all<btn_lang>()) shown.push_back(t->locale);
+  EXPECT_EQ(shown, (std::vector<std::string>{"en", "de", "fr", "ru"}));
 }
 
 TEST_F(LangScreenTest, AnErrorBringsTheTilesBackWithNoInet) {

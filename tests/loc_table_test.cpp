@@ -65,6 +65,20 @@ constexpr std::string_view kKeys[] = {
     "stage_by_stage",
     "term_of_use",
     "various_types",
+    // After the 44: the age gate's, the parental gate's line, the parent
+    // corner's switch labels and the language screen's.
+    "age_year",
+    "age_ok",
+    "age_cancel",
+    "age_confirm",
+    "age_privacy",
+    "age_message",
+    "gate_hint",
+    "corner_sound",
+    "corner_music",
+    "language_name",
+    "downloading",
+    // Then the melody keepsake's.
     "keep_melody",
     "melody_kept",
     "melody_none",
@@ -130,8 +144,8 @@ TEST_F(LocTableTest, EnglishHasTheTextsTheGameShowsAndIosTwinsMatch) {
   } shown[] = {
       {"other_games", "Other games"},
       {"rate_us", "Rate us"},
-      {"ok", "Ok"},
-      {"no_internet", "Oops. No internet connection!"},
+      {"ok", "OK"},
+      {"no_internet", "Oops! No internet connection."},
       {"leave_feedback", "Leave feedback"},
       {"like_game", "Like our game?"},
       {"rate_it", "Rate it!"},
@@ -153,8 +167,10 @@ TEST_F(LocTableTest, NoLanguageLeavesEnglishTexts) {
   const struct {
     std::string_view code, key;
   } same_word[] = {
-      {"de", "ok"}, {"fr", "ok"}, {"it", "ok"}, {"nl", "ok"}, {"pl", "ok"},
-      {"pt", "ok"}, {"ro", "ok"}, {"es", "no"}, {"it", "no"}, {"nl", "updates"},
+      {"de", "ok"},     {"fr", "ok"},     {"it", "ok"},     {"nl", "ok"},     {"pl", "ok"},
+      {"pt", "ok"},     {"ro", "ok"},     {"es", "no"},     {"it", "no"},     {"nl", "updates"},
+      {"de", "age_ok"}, {"es", "age_ok"}, {"it", "age_ok"}, {"pl", "age_ok"}, {"pt", "age_ok"},
+      {"id", "age_ok"}, {"nl", "age_ok"}, {"ro", "age_ok"}, {"vi", "age_ok"},
   };
   for (std::string_view code : kLanguages) {
     if (code == "en") continue;
@@ -195,7 +211,7 @@ TEST_F(LocTableTest, ACodeWithoutTextsOfItsOwnSelectsEnglish) {
     const LocTable table = built(code);
     EXPECT_EQ(table.language(), "en");
     EXPECT_EQ(list(table.loc_val()), list(en.loc_val()));
-    EXPECT_EQ(table.zet_get_loc_text(app(), "ok"), "Ok");
+    EXPECT_EQ(table.zet_get_loc_text(app(), "ok"), "OK");
   }
   EXPECT_EQ(game_.debugLines(), 0u);
 }

@@ -280,5 +280,163 @@ TEST(MusicScenariosTest, EachScreenPlaysHoldsRecordsAndReplaysThroughItsKeys) {
   }
 }
 
+// The touchable things of one screen and the note each sounds: a key (or
+// board, or animal button) and, where it has one, its figure.
+struct Touchable {
+  std::string_view type;
+  std::string_view sound;
+};
+
+// Touch points in window pixels: each touchable's, and spots on the
+// background that no entity covers, where resting fingers do nothing.
+struct TouchMap {
+  uint64_t menu_tap = 0, settled = 0;
+  Point menu_button;
+  std::vector<Point> at;
+  std::vector<Point> free;
+};
+
+// Where a finger touches `e` alone: the middle of the part of its box above
+// `below` (its key, for a figure standing on one), else its box's middle.
+Point touchPoint(const World& w, const Entity& e, const Entity* below) {
+  const Entity::Box b = e.bbox();
+  float bottom = b.bottom;
+  if (below && below != &e) bottom = std::min(bottom, below->bbox().top);
+  const ViewPort& v = w.view;
+  const float lx = (b.left + b.right) / 2, ly = (b.top + bottom) / 2;
+  return {v.port_x + (lx - v.x) * v.port_w / v.w, v.port_y + (ly - v.y) * v.port_h / v.h};
+}
+
+std::optional<TouchMap> mapTouches(const Screen& s, const std::vector<Touchable>& things,
+                                   const std::vector<std::string_view>& keys_of) {
+  testing::TempDir dir("tt-figures-probe");
+  Session session(configIn(dir.path()));
+  if (!testing::bootToMenu(session)) return std::nullopt;
+  World& w = session.world();
+  const Entity* button = w.first(w.types().find(s.menu_button));
+  if (!button) return std::nullopt;
+  TouchMap m;
+  m.menu_tap = session.nextFrame();
+  m.menu_button = pixelOf(w, *button);
+  session.step(
+      [&](headless::HeadlessPlatform& p) { p.touch(0, m.menu_button.x, m.menu_button.y, true); });
+  session.step([](headless::HeadlessPlatform& p) { p.release(0); });
+  if (!testing::stepUntilSettledOn(session, session.app().ids.*s.room)) return std::nullopt;
+  m.settled = session.nextFrame();
+  for (size_t i = 0; i < things.size(); ++i) {
+    const Entity* e = w.first(w.types().find(things[i].type));
+    const Entity* key = w.first(w.types().find(keys_of[i]));
+    if (!e || !key) {
+      ADD_FAILURE() << "no " << things[i].type << " on " << s.name;
+      return std::nullopt;
+    }
+    m.at.push_back(touchPoint(w, *e, key));
+  }
+  // Background spots: on a coarse grid, inside no entity's box but the
+  // screen-wide background's.
+  const ViewPort& v = w.view;
+  for (float ly = v.y + 30; ly < v.y + v.h && m.free.size() < kPointerCount; ly += 37) {
+    for (float lx = v.x + 30; lx < v.x + v.w && m.free.size() < kPointerCount; lx += 53) {
+      bool covered = false;
+      w.forEachLive([&](const Entity& e) {
+        const Entity::Box b = e.bbox();
+        const bool whole = b.right - b.left >= v.w && b.bottom - b.top >= v.h;
+        covered = covered || (!whole && e.hit(lx, ly, false));
+      });
+      if (!covered)
+        m.free.push_back(
+            {v.port_x + (lx - v.x) * v.port_w / v.w, v.port_y + (ly - v.y) * v.port_h / v.h});
+    }
+  }
+  if (m.free.size() < kPointerCount) {
+    ADD_FAILURE() << "no free spots on " << s.name;
+    return std::nullopt;
+  }
+  return m;
+}
+
+// Each key and each figure of each screen, tapped by each of the five
+// fingers, alone and while the other four rest on the background: one note,
+// in the frame after the touch, whichever finger it was.
+TEST(MusicScenariosTest, EveryFingerPlaysEveryKeyAndFigureOnceAloneAndWithOthersDown) {
+  constexpr uint64_t kCaseFrames = 40;  // past every hold, rest and cooldown
+  const Screen screens[] = {
+      {"firstRoom", &game::Ids::firstRoom, "btn_game1", {}, {}, 0},
+      {"secondRoom", &game::Ids::secondRoom, "btn_game2", {}, {}, 0},
+      {"thirdRoom", &game::Ids::thirdRoom, "btn_game3", {}, {}, 0},
+  };
+  std::vector<Touchable> piano, cats, animals;
+  std::vector<std::string_view> piano_keys, cat_keys, animal_keys;
+  for (const auto& k : game::kPianoKeys) {
+    piano.push_back({k.button, k.sound});
+    piano_keys.push_back(k.button);
+  }
+  for (const auto& k : game::kCatKeys) {
+    cats.insert(cats.end(), {{k.board, k.sound}, {k.cat, k.sound}});
+    cat_keys.insert(cat_keys.end(), {k.board, k.board});
+  }
+  for (const auto& k : game::kAnimalKeys) {
+    animals.insert(animals.end(), {{k.button, k.sound}, {k.animal, k.sound}});
+    animal_keys.insert(animal_keys.end(), {k.button, k.button});
+  }
+  const std::vector<Touchable>* things[] = {&piano, &cats, &animals};
+  const std::vector<std::string_view>* keys_of[] = {&piano_keys, &cat_keys, &animal_keys};
+  for (size_t si = 0; si < 3; ++si) {
+    const Screen& s = screens[si];
+    SCOPED_TRACE(s.name);
+    const std::vector<Touchable>& list = *things[si];
+    const std::optional<TouchMap> map = mapTouches(s, list, *keys_of[si]);
+    ASSERT_TRUE(map.has_value());
+    Screen heard = s;
+    for (const Touchable& t : list) heard.sounds.push_back(t.sound);
+
+    struct Case {
+      size_t thing;
+      int finger;
+      bool others;
+      uint64_t at;
+    };
+    std::vector<Case> cases;
+    ScriptBuilder b;
+    b.tap(map->menu_tap, 0, map->menu_button);
+    uint64_t at = map->settled + 5;
+    for (size_t i = 0; i < list.size(); ++i) {
+      for (int f = 0; f < kPointerCount; ++f) {
+        for (const bool others : {false, true}) {
+          cases.push_back({i, f, others, at});
+          if (others) {
+            for (int o = 0; o < kPointerCount; ++o) {
+              if (o == f) continue;
+              b.down(at - 3, o, map->free[static_cast<size_t>(o)]);
+              b.up(at + 3, o);
+            }
+          }
+          b.tap(at, f, map->at[i]);
+          at += kCaseFrames;
+        }
+      }
+    }
+
+    testing::TempDir data("tt-figures-run");
+    platform::RunOptions o;
+    o.config = configIn(data.path());
+    o.frames = at;
+    o.script = b.done();
+    o.trace = "-";
+    std::ostringstream out, err;
+    ASSERT_EQ(runScenario(o, out, err), 0) << err.str();
+    Traced r;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) r.trace.push_back(Line::parse(line));
+
+    for (const Case& c : cases) {
+      const Touchable& t = list[c.thing];
+      EXPECT_EQ(r.plays(heard, c.at - 5, c.at + kCaseFrames - 5),
+                (std::vector<Play>{{c.at + 1, std::string(t.sound)}}))
+          << t.type << ", finger " << c.finger << (c.others ? ", others down" : ", alone");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tt::app

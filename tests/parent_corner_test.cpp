@@ -1,7 +1,9 @@
 // The parent corner: its switches, its store buttons, its layout and its
 // ways back; and the general back button on the language screen.
 #include "game/menus/parent_corner.h"
+#include "game/base/text_table.h"
 #include "game/lang/lang_control.h"
+#include "game/menus/parental_gate.h"
 #include "game/ui/btn_back.h"
 #include "game/ui/dlg.h"
 #include "tests/support/boot.h"
@@ -150,6 +152,39 @@ TEST(ParentCornerTest, StoreButtonsNeedTheNetworkThenOpenTheirPage) {
               std::vector<std::string>{action(c.rate ? "btn_rate_us" : "btn_other_game")});
     EXPECT_EQ(rated, c.rate);
     EXPECT_EQ(m.savedSettings().value("rate", -1.0), c.rate ? 1 : 0);
+  }
+}
+
+// The privacy policy and the terms of use, in the corner's own language,
+// open at once: the gate was solved to come here. No event of their own.
+TEST(ParentCornerTest, PrivacyAndTermsLinksOpenTheirPagesAtOnce) {
+  const struct {
+    SystemKind system;
+    std::vector<std::string> urls;  // privacy, then terms
+  } cases[] = {
+      {SystemKind::kAndroid,
+       {"https://tinytunes.example/privacy", "https://tinytunes.example/terms"}},
+      {SystemKind::kIos,
+       {"https://tinytunes.example/privacy-ios", "https://tinytunes.example/terms"}},
+  };
+  for (const auto& c : cases) {
+    GrownUps m(1024, 575, 1, true, c.system);
+    ASSERT_TRUE(enterCorner(m));
+    std::vector<corner_link*> links;
+    m.world().forEachOf<corner_link>([&](corner_link& l) { links.push_back(&l); });
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0]->image, m.g().spr_text[kSlotPrivacyLink]);
+    EXPECT_EQ(links[1]->image, m.g().spr_text[kSlotTermsLink]);
+    m.clearTrace();
+    std::vector<std::string> urls;
+    for (corner_link* l : links) {
+      m.press(*l);
+      for (const json& j : m.trace("url")) urls.push_back(j["url"]);
+      m.clearTrace();
+    }
+    EXPECT_EQ(urls, c.urls);
+    EXPECT_TRUE(m.otherEvents().empty());
+    EXPECT_EQ(m.count<captcha>(), 0);
   }
 }
 

@@ -85,7 +85,13 @@ TEST_F(PianoTest, TouchesAwayFromTheKeysPlayNothing) {
 TEST_F(PianoTest, HeldFingerRetriggersEveryTenFrames) {
   const uint64_t t = frame();
   touchKey(3, 2);
-  steps(32);
+  steps(2);
+  // Each note takes the key back to its first down frame: it never rests.
+  for (int i = 2; i < 32; ++i) {
+    step();
+    EXPECT_GT(key(2).frameIndex(), 0) << "T+" << i;
+    EXPECT_LE(key(2).frameIndex(), game::kRetriggerFrames) << "T+" << i;
+  }
   const std::string s = soundOf(2);
   EXPECT_EQ(takePlays(), (std::vector<Play>{{t + 1, s}, {t + 11, s}, {t + 21, s}, {t + 31, s}}));
   EXPECT_NE(key(2).timer[2], -1);  // still animating

@@ -4,8 +4,7 @@
 # reviewing layout and art: the splash, the main menu, the three music
 # screens at rest and with a key held (and, on the piano, the slide into it
 # and the end-of-play screen), and the grown-up screens (parent
-# corner, with and without a recording kept, language, age gate) through
-# tinytunes_screen_shot; then the age
+# corner, language, age gate) through tinytunes_screen_shot; then the age
 # gate as the consent flow opens it and the menu with its badge. Needs a built tree (scripts/run or scripts/test)
 # and xvfb-run when there is no display.
 #   tools/screenshots.sh [OUT_DIR] [PRESET]
@@ -102,7 +101,7 @@ if [[ -x "$shot" ]]; then
   for size in 1024x575 2400x1080; do
     cat > "$work/langsel.jsonl" <<EOF
 {"frame":0,"screenshot":"$out/langsel_choose_$size.png"}
-{"frame":2,"touch":0,$(pixel "$size" 145 350),"down":true}
+{"frame":2,"touch":0,$(pixel "$size" 132 368),"down":true}
 {"frame":3,"touch":0,"down":false}
 {"frame":24,"notify":{"service":"packs","status":"download","total_size":3500000,"downloaded_size":1400000}}
 {"frame":25,"screenshot":"$out/langsel_download_$size.png"}
@@ -154,74 +153,103 @@ for lang in en ru ar hi th zh; do
   for size in 1024x575 2400x1080; do dialogs "$lang" "$size"; done
 done
 
-# The parental gate over the menu, and the parent corner behind it, reached
-# as a parent does: the right answer's place is found by a headless run of
-# the same seed first. The parent-corner button is anchored to its corner:
-# its layout point moves with the view.
+# The parental gate over the menu, and the parent corner and the language
+# screen behind it, reached as a parent does: the menu's button (the lock
+# for the corner, the flag for the languages), the gate, the right answer
+# (its place found by a headless run of the same seed first), the screen.
+# Both buttons are anchored to their corners: their layout points move with
+# the view. In English, Russian, Arabic, Hindi, Thai and Chinese.
 declare -A parental=([1024x575]="68 67" [2400x1080]="-58.89 67" [1024x768]="68 -29.5")
-grown_ups() {  # size
-  local gate right="" i
-  gate="{\"frame\":30,\"touch\":0,$(pixel "$1" ${parental[$1]}),\"down\":true}
+declare -A flag=([1024x575]="896 64" [2400x1080]="1022.89 64" [1024x768]="896 -32.5")
+behind_gate() {  # size lang button-point screen picture-name
+  local size="$1" lang="$2" point="$3" screen="$4" name="$5" gate right="" i
+  gate="{\"frame\":30,\"touch\":0,$(pixel "$size" $point),\"down\":true}
 {\"frame\":31,\"touch\":0,\"down\":false}"
   answer() {  # place
     printf '{"frame":50,"touch":0,%s,"down":true}\n{"frame":51,"touch":0,"down":false}\n' \
       "$(pixel "$size" $((303 + 150 * $1)) 407.5)"
   }
-  local size="$1"
   for i in 0 1 2 3; do
     printf '%s\n%s\n{"frame":100,"dump":true}\n{"frame":101,"quit":true}\n' "$gate" "$(answer "$i")" \
       > "$work/probe.jsonl"
     rm -rf "$work/data"
-    "$game" --headless --seed 5 --window "$1" --data-dir "$work/data" --device-lang en \
+    "$game" --headless --seed 5 --window "$size" --data-dir "$work/data" --device-lang "$lang" \
       --script "$work/probe.jsonl" --trace "$work/probe.trace" 2>/dev/null
-    if grep -q '"screen":"rm_parental"' "$work/probe.trace"; then right="$i"; break; fi
+    if grep -q "\"screen\":\"$screen\"" "$work/probe.trace"; then right="$i"; break; fi
   done
   {
-    printf '%s\n{"frame":45,"screenshot":"%s/gate_%s.png"}\n' "$gate" "$out" "$1"
-    [[ -n "$right" ]] && printf '%s\n{"frame":100,"screenshot":"%s/corner_%s.png"}\n' \
-      "$(answer "$right")" "$out" "$1"
-    echo '{"frame":101,"quit":true}'
+    [[ -n "$name" ]] && printf '%s\n{"frame":45,"screenshot":"%s/gate_%s_%s.png"}\n' "$gate" "$out" "$lang" "$size"
+    [[ -z "$name" ]] && printf '%s\n' "$gate"
+    [[ -n "$right" ]] && printf '%s\n{"frame":110,"screenshot":"%s/%s_%s_%s.png"}\n' \
+      "$(answer "$right")" "$out" "$screen" "$lang" "$size"
+    echo '{"frame":111,"quit":true}'
   } > "$work/script.jsonl"
   rm -rf "$work/data"
-  run "$game" --seed 5 --window "$1" --data-dir "$work/data" --device-lang en \
+  run "$game" --seed 5 --window "$size" --data-dir "$work/data" --device-lang "$lang" \
     --script "$work/script.jsonl" 2>/dev/null
-  echo "$out/gate_$1.png"
-  if [[ -z "$right" ]]; then echo "no way into the corner at $1" >&2; return; fi
-  echo "$out/corner_$1.png"
-  # The corner again with a recording kept: its pill, the render's progress
-  # on it, and the dialog that says where the file went (a music folder of
-  # the run's own).
-  {
-    printf '%s\n%s\n{"frame":100,"screenshot":"%s/corner_melody_%s.png"}\n' "$gate" \
-      "$(answer "$right")" "$out" "$1"
-    printf '{"frame":110,"touch":0,%s,"down":true}\n{"frame":111,"touch":0,"down":false}\n' \
-      "$(pixel "$1" 440 100)"
-    printf '{"frame":124,"screenshot":"%s/corner_keeping_%s.png"}\n' "$out" "$1"
-    printf '{"frame":290,"screenshot":"%s/corner_kept_%s.png"}\n{"frame":291,"quit":true}\n' \
-      "$out" "$1"
-  } > "$work/script.jsonl"
-  rm -rf "$work/data" "$work/music"
-  cp -r "$work/recorded" "$work/data"
-  XDG_MUSIC_DIR="$work/music" run "$game" --seed 5 --window "$1" --data-dir "$work/data" \
-    --device-lang en --script "$work/script.jsonl" 2>/dev/null
-  echo "$out/corner_{melody,keeping,kept}_$1.png"
+  [[ -n "$name" ]] && echo "$out/gate_${lang}_$size.png"
+  if [[ -n "$right" ]]; then echo "$out/${screen}_${lang}_$size.png"; else echo "no way into $screen at $size" >&2; fi
 }
-# A recording on the piano, left to end by itself, for the corner's keepsake:
-# the door, the record button (recording starts 19 frames later), two keys.
+for size in 1024x575 2400x1080 1024x768; do
+  for lang in en ru ar hi th zh; do
+    behind_gate "$size" "$lang" "${parental[$size]}" rm_parental gate
+    behind_gate "$size" "$lang" "${flag[$size]}" rm_langSel ""
+  done
+done
+
+# The corner again with a piano recording kept (made by a headless run
+# first, left to end by itself): its pill, the render's progress on it a few
+# frames after the tap, and the dialog that says where the file went (a
+# music folder of the run's own), in English at the three shapes.
 printf '%s\n' '{"frame":20,"touch":0,"x":224,"y":384,"down":true}' \
   '{"frame":21,"touch":0,"down":false}' '{"frame":120,"touch":0,"x":950,"y":150,"down":true}' \
   '{"frame":121,"touch":0,"down":false}' '{"frame":160,"touch":0,"x":402,"y":420,"down":true}' \
   '{"frame":161,"touch":0,"down":false}' '{"frame":190,"touch":0,"x":300,"y":420,"down":true}' \
   '{"frame":191,"touch":0,"down":false}' '{"frame":1100,"quit":true}' > "$work/record.jsonl"
+rm -rf "$work/recorded"
 "$game" --headless --window 1024x575 --data-dir "$work/recorded" --device-lang en \
   --script "$work/record.jsonl" 2>/dev/null
 [[ -f "$work/recorded/melody.map" ]] || echo "no recording made for the corner's keepsake" >&2
-for size in 1024x575 2400x1080 1024x768; do grown_ups "$size"; done
+keepsake() {  # size
+  local size="$1" gate right="" i
+  gate="{\"frame\":30,\"touch\":0,$(pixel "$size" ${parental[$size]}),\"down\":true}
+{\"frame\":31,\"touch\":0,\"down\":false}"
+  answer() {  # place
+    printf '{"frame":50,"touch":0,%s,"down":true}\n{"frame":51,"touch":0,"down":false}\n' \
+      "$(pixel "$size" $((303 + 150 * $1)) 407.5)"
+  }
+  for i in 0 1 2 3; do
+    printf '%s\n%s\n{"frame":100,"dump":true}\n{"frame":101,"quit":true}\n' "$gate" "$(answer "$i")" \
+      > "$work/probe.jsonl"
+    rm -rf "$work/data"
+    cp -r "$work/recorded" "$work/data"
+    "$game" --headless --seed 5 --window "$size" --data-dir "$work/data" --device-lang en \
+      --script "$work/probe.jsonl" --trace "$work/probe.trace" 2>/dev/null
+    if grep -q '"screen":"rm_parental"' "$work/probe.trace"; then right="$i"; break; fi
+  done
+  if [[ -z "$right" ]]; then echo "no way into the corner at $size" >&2; return; fi
+  {
+    printf '%s\n%s\n{"frame":110,"screenshot":"%s/corner_melody_%s.png"}\n' "$gate" \
+      "$(answer "$right")" "$out" "$size"
+    printf '{"frame":120,"touch":0,%s,"down":true}\n{"frame":121,"touch":0,"down":false}\n' \
+      "$(pixel "$size" 440 100)"
+    printf '{"frame":134,"screenshot":"%s/corner_keeping_%s.png"}\n' "$out" "$size"
+    printf '{"frame":300,"screenshot":"%s/corner_kept_%s.png"}\n{"frame":301,"quit":true}\n' \
+      "$out" "$size"
+  } > "$work/script.jsonl"
+  rm -rf "$work/data" "$work/music"
+  cp -r "$work/recorded" "$work/data"
+  XDG_MUSIC_DIR="$work/music" run "$game" --seed 5 --window "$size" --data-dir "$work/data" \
+    --device-lang en --script "$work/script.jsonl" 2>/dev/null
+  echo "$out/corner_{melody,keeping,kept}_$size.png"
+}
+for size in 1024x575 2400x1080 1024x768; do keepsake "$size"; done
 
-# --- the age gate and the promotion badge: the gate as the ads stand-in's
+# --- the age gate: as the ads stand-in's
 # consent flow asks for it on Android (it opens at frame 152), first with
 # the year field blinking, then with the picker open on its placeholder
-# row and after a tap one row down; German shows a translated gate.
+# row and after a tap one row down, in English, German, Russian, Arabic,
+# Hindi, Thai and Chinese at the three shapes.
 age_gate() {  # lang size
   local p="$out/age_gate_$1_$2"
   cat > "$work/gate.jsonl" <<EOF
@@ -239,9 +267,8 @@ EOF
     --ads-consent age_gate --script "$work/gate.jsonl" 2>/dev/null
   echo "${p}.png ${p}_picker.png ${p}_picked.png"
 }
-for size in 1024x575 2400x1080; do
-  age_gate en "$size"
-  age_gate de "$size"
+for size in 1024x575 2400x1080 1024x768; do
+  for lang in en de ru ar hi th zh; do age_gate "$lang" "$size"; done
 done
 
 # --- the badge keeps out of the way: on Windows (it arrives 30 frames after

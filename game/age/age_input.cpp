@@ -20,24 +20,33 @@ namespace tt::game {
 
 namespace {
 
-constexpr Color kBlack = Color::rgb(0x000000);
-constexpr Color kRowGrey = Color::rgb(0x808080);
-constexpr Color kPickerButtonBlue = Color::rgb(0x46B3F3);
-constexpr Color kPickerPanelTint = Color::rgb(0x9DB3C8);
+// In the house's colours, as every other dialog: brown texts and lines on
+// white, the picker a warm cream card with its rows away from the centre
+// faded towards it.
+constexpr Color kInk = kLabelBrown;
+constexpr Color kRowFaded = Color::rgb(0xB99A82);
+constexpr Color kPickerButtonInk = kLabelBrown;
+constexpr Color kPickerPanelTint = Color::rgb(0xFFEBC8);
 
 // Text sizes and styles of _text_to_sprite.
 struct TextLook {
   int size, style, width;
 };
 constexpr TextLook kMessageLook = {30, 6, 800};
-// The message shrinks (by 2) until it fits above the year field inside the
-// panel: four lines of German do not at 30.
-constexpr int kMessageMaxHeight = 140;
+// The message shrinks (by 2) until it fits the panel's cream band above the
+// year field: four lines of German do not at 30.
+constexpr int kMessageMaxHeight = 126;
 constexpr TextLook kConfirmLook = {30, 6, 300};
-constexpr TextLook kLinkLook = {20, 22, 300};
+// Wide enough for one line in every language: a second would leave the top
+// edge.
+constexpr TextLook kLinkLook = {20, 22, 600};
 constexpr TextLook kYearLook = {60, 5, 300};
 constexpr TextLook kOkLook = {30, 5, 300};
 constexpr TextLook kCancelLook = {30, 4, 300};
+// OK and Cancel each keep to their half of the picker's button strip: from
+// 45 pixels beyond the button's centre to just short of the strip's middle
+// line ("Abbrechen" and "D'accord" at 30 would cross it), on one line.
+constexpr int kPickerButtonTextWidth = 120, kPickerButtonTextHeight = 44;
 constexpr TextLook kAgeFont = {48, 6, 0};
 
 constexpr std::string_view kPlaceholderYear = "----";
@@ -52,7 +61,7 @@ constexpr ImageFile kConfirmImage = {"UI/age/btn_age_confirm.png", "btn_age_conf
 
 // Window layout, relative to its centre.
 constexpr float kConfirmDrop = 140;
-constexpr float kMessageRise = 180;
+constexpr float kMessageRise = 153;  // the middle of the panel's band
 constexpr float kFieldLineLeft = 80, kFieldLineRight = 78;
 constexpr float kFieldLineTop = 51, kFieldLineBottom = 50, kFieldLineWidth = 5;
 constexpr float kBlinkStep = 0.2f;
@@ -75,14 +84,14 @@ const ShaderParam kCutoutBottom = Renderer::shaderParam(kCutoutShader, "bottom")
 const ShaderParam kCutoutEdge = Renderer::shaderParam(kCutoutShader, "edge");
 
 TextImageMaker maker(App& app) {
-  return {app.platform().text(), app.world.images()};
+  return {app.platform().text(), app.world.images(), app.platform().pictureScale()};
 }
 
 ImageId render(App& app, std::string_view text, TextLook look) {
   return _text_to_sprite(maker(app), text, look.size, look.style, look.width);
 }
 
-const AgeTexts& texts(const App& app) {
+AgeTexts texts(const App& app) {
   return age_texts(app.g.current_mod);
 }
 
@@ -140,7 +149,7 @@ void age_input_window::onCreate() {
   a.platform().audio().pauseAll();
   dlog(a, "AGE WINDOW");
   send_event(a, {"ads_counter", "age_gate", "age_request"});
-  const AgeTexts& t = texts(a);
+  const AgeTexts t = texts(a);
   message_ = zet_resize(maker(a), kMessageLook.size, t.message, kMessageLook.style,
                         kMessageLook.width, kMessageMaxHeight);
   const int year = current_year(a);
@@ -236,13 +245,13 @@ void age_input_window::onDraw() {
   Renderer& r = a.platform().renderer();
   draw(*this, loadSprite(a, kPanel.path, kPanel.name), x, y, kWhite);
   r.drawLine(x - kFieldLineLeft, y - kFieldLineTop, x + kFieldLineRight, y - kFieldLineTop,
-             kFieldLineWidth, kBlack, 1);
+             kFieldLineWidth, kInk, 1);
   r.drawLine(x - kFieldLineLeft, y + kFieldLineBottom, x + kFieldLineRight, y + kFieldLineBottom,
-             kFieldLineWidth, kBlack, 1);
+             kFieldLineWidth, kInk, 1);
   const float select_alpha = start ? static_cast<float>(0.5 + 0.5 * std::sin(blink_c)) : 1.0f;
   draw(*this, loadSprite(a, kSelect.path, kSelect.name), x, y, kWhite, select_alpha);
-  draw(*this, message_, x, y - kMessageRise, kBlack);
-  draw(*this, start ? label(std::nullopt) : label(age), x, y, kBlack);
+  draw(*this, message_, x, y - kMessageRise, kInk);
+  draw(*this, start ? label(std::nullopt) : label(age), x, y, kInk);
 }
 
 // --- the picker ---
@@ -250,10 +259,14 @@ void age_input_window::onDraw() {
 void age_input_list::onCreate() {
   App& a = app();
   age_list_set_start_year();
-  const AgeTexts& t = texts(a);
+  const AgeTexts t = texts(a);
   year_ = render(a, t.year, kYearLook);
-  const ImageId ok = render(a, t.ok, kOkLook);
-  const ImageId cancel = render(a, t.cancel, kCancelLook);
+  const auto fitted = [&](std::string_view text, TextLook look) {
+    return zet_resize(maker(a), look.size, text, look.style, kPickerButtonTextWidth,
+                      kPickerButtonTextHeight);
+  };
+  const ImageId ok = fitted(t.ok, kOkLook);
+  const ImageId cancel = fitted(t.cancel, kCancelLook);
   center_text_image(a.world.images(), ok, InkAlign::kEnd, InkAlign::kCentre);
   center_text_image(a.world.images(), cancel, InkAlign::kStart, InkAlign::kCentre);
   const std::array<std::pair<int, ImageId>, 2> buttons = {
@@ -327,7 +340,7 @@ void age_input_list::onDraw() {
   Renderer& r = a.platform().renderer();
   draw(*this, loadSprite(a, kPanel.path, kPanel.name), x, y, kPickerPanelTint);
   draw(*this, loadSprite(a, kFrame.path, kFrame.name), x, y, kWhite);
-  draw(*this, year_, x, y - kYearRise, kWhite);
+  draw(*this, year_, x, y - kYearRise, kInk);
   const auto* w = world().get<age_input_window>(window);
   if (w) {
     r.setShader(kCutoutShader);
@@ -341,14 +354,14 @@ void age_input_list::onDraw() {
       const bool placeholder = ph.first_choose && row == AgeListPhysics::kPlaceholderRow;
       const ImageId shown = w->label(placeholder ? std::nullopt : std::optional(ph.ageOfRow(row)));
       const auto row_y = static_cast<float>(y + row * AgeListPhysics::kSpace - ph.offset);
-      draw(*this, shown, x, row_y, row == age ? kBlack : kRowGrey);
+      draw(*this, shown, x, row_y, row == age ? kInk : kRowFaded);
     }
     r.setShader(kNone);
   }
   r.drawLine(x - kSlotLineLeft, y - kSlotLineTop, x + kSlotLineRight, y - kSlotLineTop,
-             kSlotLineWidth, kBlack, 1);
+             kSlotLineWidth, kInk, 1);
   r.drawLine(x - kSlotLineLeft, y + kSlotLineBottom, x + kSlotLineRight, y + kSlotLineBottom,
-             kSlotLineWidth, kBlack, 1);
+             kSlotLineWidth, kInk, 1);
 }
 
 // --- the picker's buttons ---
@@ -387,7 +400,7 @@ void age_input_btn::onGlobalRelease() {
 
 void age_input_btn::onDraw() {
   const float tx = x - kButtonTextInset + 2 * kButtonTextInset * static_cast<float>(picker.handler);
-  draw(*this, text, tx, y - kButtonTextRise, kPickerButtonBlue, alpha, xscale);
+  draw(*this, text, tx, y - kButtonTextRise, kPickerButtonInk, alpha, xscale);
 }
 
 // --- Confirm ---
@@ -434,7 +447,7 @@ void age_input_confirm::onUser(int n) {
 
 void age_input_confirm::onDraw() {
   drawSelf();
-  draw(*this, text, x, y, kBlack, alpha, xscale);
+  draw(*this, text, x, y, kInk, alpha, xscale);
 }
 
 // --- the privacy link ---

@@ -10,6 +10,7 @@
 #include "engine/color.h"
 #include "game/age/age_list_physics.h"
 #include "game/base/callback.h"
+#include "game/ui/btn.h"
 #include "game/ui/mt_obj.h"
 
 #include <array>
@@ -59,6 +60,7 @@ class age_input_window : public mtObj {
   void confirm();
   // The image showing `age`'s year (0..120), or "----" for nullopt.
   ImageId label(std::optional<int> age) const;
+  ImageId message() const { return message_; }
 
   bool start = true;  // no year chosen yet
   int age = 0;
@@ -155,7 +157,9 @@ class age_input_link : public mtObj {
   void link_init(std::string_view text);
 
   std::string_view url;
-  Color col = Color::rgb(0x6EC7FF);
+  // Brown like every text: a light blue on the sky behind it can hardly be
+  // read.
+  Color col = kLabelBrown;
   bool held = false;
 };
 

@@ -1,8 +1,9 @@
-// The age gate's own texts: six languages have theirs, every other code
-// (English included) reads English. They are not in the interface string
-// table because the gate shows before any language pack matters and only
-// these six are translated.
+// The age gate's own texts, in the current language: the interface string
+// table's age_* keys (every language has them; any other code reads
+// English, as the table does).
 #pragma once
+
+#include "game/lang/loc_data.h"
 
 #include <string_view>
 
@@ -12,6 +13,8 @@ struct AgeTexts {
   std::string_view year, ok, cancel, confirm, privacy, message;
 };
 
-const AgeTexts& age_texts(std::string_view language_code);
+// Views of static storage. Searches the table by key: for building the
+// gate's text images, not for every frame.
+AgeTexts age_texts(std::string_view language_code, const LocData& data = shippedLocData());
 
 }  // namespace tt::game

@@ -22,7 +22,12 @@ inline constexpr int kSlotNoInternet = 8;
 inline constexpr int kSlotLeaveFeedback = 10;
 inline constexpr int kSlotLikeGame = 11;  // "like_game", a line break, "rate_it"
 inline constexpr int kSlotExit = 14;
-inline constexpr size_t kTextSlotCount = 15;
+inline constexpr int kSlotGateHint = 15;    // the parental gate's line for grown-ups
+inline constexpr int kSlotSoundLabel = 16;  // the parent corner's switch labels
+inline constexpr int kSlotMusicLabel = 17;
+inline constexpr int kSlotPrivacyLink = 18;  // the parent corner's two links
+inline constexpr int kSlotTermsLink = 19;
+inline constexpr size_t kTextSlotCount = 20;
 
 // How one slot is made: the texts of `key` (and `second_key` on a line of
 // its own after it, when given) at `size` in the interface style, wrapped
@@ -37,14 +42,19 @@ struct TextSlot {
   int fit_height;  // 0: not fitted
 };
 
-inline constexpr std::array<TextSlot, 7> kTextSlots = {{
+inline constexpr std::array<TextSlot, 12> kTextSlots = {{
     {kSlotOtherGames, "other_games", {}, 22, 150, 100},
-    {kSlotRateUs, "rate_us", {}, 26, 200, 100},
+    {kSlotRateUs, "rate_us", {}, 26, 170, 100},  // between the rate button's stars
     {kSlotOk, "ok", {}, 36, 250, 0},
     {kSlotNoInternet, "no_internet", {}, 30, 400, 0},
     {kSlotLeaveFeedback, "leave_feedback", {}, 26, 400, 0},
     {kSlotLikeGame, "like_game", "rate_it", 32, 1000, 120},
     {kSlotExit, "exit", {}, 42, 500, 0},
+    {kSlotGateHint, "gate_hint", {}, 26, 500, 36},
+    {kSlotSoundLabel, "corner_sound", {}, 24, 170, 32},
+    {kSlotMusicLabel, "corner_music", {}, 24, 170, 32},
+    {kSlotPrivacyLink, "privacy_pol", {}, 22, 320, 30},
+    {kSlotTermsLink, "terms_of_use", {}, 22, 320, 30},
 }};
 
 // Frees every image the table holds, then makes each listed slot, in slot

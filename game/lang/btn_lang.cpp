@@ -1,11 +1,14 @@
+#include "game/base/helpers.h"
 #include "game/base/image_cache.h"
 #include "game/base/navigation.h"
 #include "game/base/settings.h"
 #include "game/lang/lang_control.h"
 #include "game/lang/lang_events.h"
 #include "game/lang/lang_menu.h"
+#include "game/lang/loc_data.h"
 #include "game/lang/pack_service.h"
 #include "game/ui/dlg.h"
+#include "game/ui/text_image.h"
 
 namespace tt::game {
 
@@ -30,6 +33,25 @@ void btn_lang::setLocale(std::string code) {
   std::string name = "spr_lang_";
   name += locale;
   image = loadSprite(app(), flag_path(locale), name);
+  // Flags alone leave a parent guessing (Indonesia's and Poland's): each
+  // tile says its language's own name, in its own script.
+  sprite_delete_safe(app(), name_);
+  const std::string_view own = shippedLocData().text(locale, "language_name");
+  name_ = own.empty() ? kNoImage
+                      : zet_resize({app().platform().text(), world().images()}, kTileNameSize, own,
+                                   kInterfaceTextStyle, kTileNameWidth, kTileNameHeight);
+}
+
+// Its name is its own: freed when it goes, by destroy or with its screen
+// (which runs no destroy handler).
+void btn_lang::onDestroy() {
+  btn::onDestroy();
+  onScreenEnd();
+}
+
+void btn_lang::onScreenEnd() {
+  sprite_delete_safe(app(), name_);
+  name_ = kNoImage;
 }
 
 void btn_lang::onPress() {
@@ -57,7 +79,9 @@ void btn_lang::onUser(int n) {
     control->load = true;
   }
   report_lang_tap(a, locale);
-  if (control) control->clearTiles();
+  if (!control) return;
+  control->showStatus();
+  control->clearTiles();
 }
 
 bool btn_lang::greyed() const {
@@ -67,8 +91,21 @@ bool btn_lang::greyed() const {
 void btn_lang::onDraw() {
   Renderer& r = app().platform().renderer();
   const bool grey = greyed();
-  if (grey) r.setShader(kDesaturateShader);
-  drawSelf();
+  // Faded, not greyed: grey flags could not be told apart.
+  const float shown = grey ? alpha * kOfflineAlpha : alpha;
+  if (const ImageDesc* flag = world().images().get(image)) {
+    ImageDraw d;
+    d.image = image;
+    d.frame = frameIndex();
+    d.x = x;
+    d.y = y;
+    d.xscale = xscale;
+    d.yscale = yscale;
+    d.alpha = shown;
+    r.drawImage(d);
+    const float below = (static_cast<float>(flag->height) - flag->origin_y) * yscale;
+    draw_text_image(world(), name_, x, y + below + kTileNameGap, col, xscale / kTileScale);
+  }
   const auto badge = [&](ImageId badge_image, float dx, float scale_x, float scale_y) {
     if (!world().images().exists(badge_image)) return;
     ImageDraw d;
@@ -81,9 +118,8 @@ void btn_lang::onDraw() {
     r.drawImage(d);
   };
   if (sel) badge(spr_sel_, kBadgeDx, xscale, yscale);
-  if (download && !sel) badge(spr_download_, kBadgeDx, xscale, yscale);
-  if (grey) badge(wifi_, 0, kNoNetScale, kNoNetScale);
-  if (grey) r.setShader(kNone);
+  if (download && !sel && !grey) badge(spr_download_, kBadgeDx, xscale, yscale);
+  if (grey) badge(wifi_, kBadgeDx, kNoNetScale, kNoNetScale);
 }
 
 void btn_loc_back::onCreate() {

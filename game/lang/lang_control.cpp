@@ -6,8 +6,10 @@
 #include "game/base/settings.h"
 #include "game/base/view.h"
 #include "game/lang/lang_events.h"
+#include "game/lang/loc_data.h"
 #include "game/lang/pack_service.h"
 #include "game/ui/dlg.h"
+#include "game/ui/text_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +116,13 @@ void lang_control::onNotify(const nlohmann::json& note) {
   if (status == "download") {
     dl_size = note.value("total_size", nlohmann::json());
     dl = note.value("downloaded_size", nlohmann::json());
+    showStatus();
+  } else if (status == "list") {
+    // The list came after the screen had asked (a slow network): the tiles
+    // follow it at once, unless a download has taken their place.
+    if (load) return;
+    lang_list = list_packs(app(), kListedFolder);
+    runUser(kBuildTiles);
   } else if (status == "error") {
     onError();
   } else if (status == "complete") {
@@ -124,6 +133,7 @@ void lang_control::onNotify(const nlohmann::json& note) {
 void lang_control::onError() {
   dl = 0;
   load = false;
+  showStatus();
   runUser(kBuildTiles);
   open_dialog(app(), kNoInet);
 }
@@ -147,10 +157,38 @@ double lang_control::fill() const {
   return std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 0.0;
 }
 
+void lang_control::showStatus() {
+  App& a = app();
+  sprite_delete_safe(a, status_);
+  status_ = kNoImage;
+  if (!load) return;
+  const LocData& data = shippedLocData();
+  std::string text(data.text(g().current_mod, "downloading"));
+  text += ": ";
+  text += data.text(pending_loc, "language_name");
+  text += " ";
+  text += std::to_string(static_cast<int>(std::floor(fill() * 100)));
+  text += "%";
+  status_ = zet_resize({a.platform().text(), world().images()}, kStatusSize, text,
+                       kInterfaceTextStyle, kStatusWidth, kStatusHeight);
+}
+
+// The line is its own: freed by destroy or with the screen (which runs no
+// destroy handler).
+void lang_control::onDestroy() {
+  onScreenEnd();
+}
+
+void lang_control::onScreenEnd() {
+  sprite_delete_safe(app(), status_);
+  status_ = kNoImage;
+}
+
 void lang_control::onDraw() {
   if (!load) return;
   App& a = app();
   Renderer& r = a.platform().renderer();
+  draw_text_image(world(), status_, kBarX, kBarY - kStatusRise, kLabelBrown);
   const ImageStore& images = world().images();
   const ImageId back = cached_sprite(a, "spr_back");
   const ImageId bar = cached_sprite(a, "spr_bar");

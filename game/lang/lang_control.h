@@ -24,17 +24,30 @@ inline constexpr int kBuildTiles = 0;
 inline constexpr int kNetPollTimer = 0;
 inline constexpr int kNetPollFrames = 150;
 
-// The tile grid: columns of five from top to bottom, filled left to right,
-// layout units of the reference view.
-inline constexpr float kTileX0 = 145, kTileY0 = 170, kTileColumnPitch = 245, kTileRowPitch = 90;
-inline constexpr int kTilesPerColumn = 5;
-// Flags are drawn at this scale, so rows 90 units apart keep a gap.
-inline constexpr float kTileScale = 0.85f;
+// The tile grid: columns of four from top to bottom, filled left to right,
+// five columns centred on the reference view, layout units. Each tile is its
+// flag with the language's own name under it; the rows keep clear of the
+// back button above and of the bottom edge.
+inline constexpr float kTileX0 = 132, kTileY0 = 158, kTileColumnPitch = 190, kTileRowPitch = 105;
+inline constexpr int kTilesPerColumn = 4;
+// Flags are drawn at this scale, so a flag and its name keep a gap to the
+// next row.
+inline constexpr float kTileScale = 0.8f;
+// The name's centre, this far below the flag's bottom edge; its size, and
+// the room it is fitted into (the column pitch, one line).
+inline constexpr float kTileNameGap = 15;
+inline constexpr int kTileNameSize = 22, kTileNameWidth = 176, kTileNameHeight = 30;
+// Offline, a flag still to download keeps its colour, faded to this.
+inline constexpr float kOfflineAlpha = 0.55f;
 // The tick and the download badge sit this far right of a tile's centre;
 // the no-network badge sits on the centre at kNoNetScale.
 inline constexpr float kBadgeDx = 80, kNoNetScale = 0.7f;
 // The progress bar: the empty bar centred here; the fill kBarFillDrop lower.
 inline constexpr float kBarX = 512, kBarY = 288, kBarFillDrop = 20;
+// Over the bar, which language comes and how far: its centre this far
+// above the bar's, fitted to one line of the width given.
+inline constexpr float kStatusRise = 70;
+inline constexpr int kStatusSize = 30, kStatusWidth = 700, kStatusHeight = 44;
 // Where the screen's layout puts the back button (top-left, anchored to
 // that corner) and the controller.
 inline constexpr float kLocBackX = 64, kLocBackY = 64;
@@ -46,6 +59,8 @@ class lang_control : public Obj {
   void onTimer(int n) override;
   void onNotify(const nlohmann::json& note) override;
   void onDraw() override;
+  void onDestroy() override;
+  void onScreenEnd() override;
 
   std::vector<std::string> lang_list;  // codes listed under "./sound/", then "en"
   std::string pending_loc;             // the language this screen downloads; "" until then
@@ -56,11 +71,19 @@ class lang_control : public Obj {
 
   // Destroys every tile.
   void clearTiles();
+  // Remakes the line over the bar ("Downloading: Deutsch 40%", in the
+  // interface's language with the pack's language's own name); none when
+  // no download of this screen runs. On each start and progress report,
+  // not every frame.
+  void showStatus();
+  ImageId statusImage() const { return status_; }
   // The bar's fill, 0..1: dl / dl_size, 0 for anything that is not a
   // positive finite share.
   double fill() const;
 
  private:
+  ImageId status_ = kNoImage;  // owned
+
   void buildTiles();
   void onError();
   void onComplete();
@@ -72,6 +95,8 @@ class btn_lang : public btn {
   void onPress() override;
   void onUser(int n) override;
   void onDraw() override;
+  void onDestroy() override;
+  void onScreenEnd() override;
 
   std::string locale;  // its language code
   bool online = false;
@@ -79,14 +104,16 @@ class btn_lang : public btn {
   bool sel = false;      // the current language
   EntityId ctrl = kNoEntity;
 
-  // Sets the code and loads the flag.
+  // Sets the code, loads the flag and makes the language's name.
   void setLocale(std::string code);
   // Offline while its pack is still needed, and not the current language:
-  // drawn grey under the no-network badge.
+  // drawn faded, marked with the no-network badge.
   bool greyed() const;
+  ImageId nameImage() const { return name_; }
 
  private:
   ImageId spr_sel_ = kNoImage, spr_download_ = kNoImage, wifi_ = kNoImage;
+  ImageId name_ = kNoImage;  // owned
 };
 
 class btn_loc_back : public btn {

@@ -2,7 +2,9 @@
 // assets/strings/, compiled into the program by tools/strings_table.py.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -22,6 +24,27 @@ struct LocData {
     const size_t n = keys.size();
     if (language >= languages.size() || (language + 1) * n > texts.size()) return {};
     return texts.subspan(language * n, n);
+  }
+
+  // The position of `item` in `list`, none when it is not there.
+  static std::optional<size_t> find(std::span<const std::string_view> list, std::string_view item) {
+    const auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return std::nullopt;
+    return static_cast<size_t>(it - list.begin());
+  }
+  // The row of `code`, or of the fallback language for a code the table
+  // has no row for ("XX" while none is chosen); none when neither is there.
+  std::optional<size_t> rowOf(std::string_view code) const {
+    const std::optional<size_t> own = find(languages, code);
+    return own ? own : find(languages, fallback);
+  }
+  // The text of `key` in `code`'s row (rowOf's); "" when there is none.
+  std::string_view text(std::string_view code, std::string_view key) const {
+    const std::optional<size_t> language = rowOf(code);
+    const std::optional<size_t> k = find(keys, key);
+    if (!language || !k) return {};
+    const std::span<const std::string_view> r = row(*language);
+    return *k < r.size() ? r[*k] : std::string_view();
   }
 };
 

@@ -3,19 +3,12 @@
 #include "game/base/app.h"
 #include "game/base/helpers.h"
 
-#include <algorithm>
 #include <string>
 
 namespace tt::game {
 
 namespace {
-
-std::optional<size_t> find(std::span<const std::string_view> list, std::string_view item) {
-  const auto it = std::find(list.begin(), list.end(), item);
-  if (it == list.end()) return std::nullopt;
-  return static_cast<size_t>(it - list.begin());
-}
-
+constexpr auto find = &LocData::find;
 }  // namespace
 
 void LocTable::zet_loc_text(const App& app) {
@@ -25,8 +18,7 @@ void LocTable::zet_loc_text(const App& app) {
 
 void LocTable::zet_change_loc(const App& app) {
   // Any code the table has no row for ("XX" while none is chosen) is English.
-  std::optional<size_t> row = find(data_->languages, app.g.current_mod);
-  if (!row) row = find(data_->languages, data_->fallback);
+  const std::optional<size_t> row = data_->rowOf(app.g.current_mod);
   language_ = row ? data_->languages[*row] : data_->fallback;
   loc_val_ = row ? data_->row(*row) : std::span<const std::string_view>();
 }

@@ -1,9 +1,11 @@
 #include "game/menus/parent_corner.h"
 
+#include "game/age/age_input.h"
 #include "game/base/image_cache.h"
 #include "game/base/navigation.h"
 #include "game/base/settings.h"
 #include "game/base/sound.h"
+#include "game/base/text_table.h"
 #include "game/base/view.h"
 #include "game/menus/keep_melody.h"
 #include "game/menus/outside_link.h"
@@ -50,6 +52,22 @@ void centre_control(btn& b, std::string_view path, std::string_view name) {
   b.image = loadSprite(b.app(), path, name);
 }
 
+// A switch, then its label under it, in the button colour.
+// The label's image top, not its ink's centre, sits at the same height under
+// both switches, so the two labels share a line ("Âm thanh" and "Nhạc" have
+// their ink centred at different heights).
+void draw_labelled_switch(btn& b, int slot) {
+  b.btn::onDraw();
+  World& w = b.world();
+  const ImageDesc* img = w.images().get(b.image);
+  const float below = img ? (static_cast<float>(img->height) - img->origin_y) * b.yscale : 0;
+  const ImageId label = text_slot(b.g(), static_cast<size_t>(slot));
+  const ImageDesc* text = w.images().get(label);
+  if (!text) return;
+  const float top = b.y + below + kSwitchLabelGap;
+  draw_text_image(w, label, b.x, top + text->origin_y * b.yscale, b.col, b.xscale);
+}
+
 }  // namespace
 
 std::string_view developer_page(SystemKind system) {
@@ -65,6 +83,10 @@ void parental_screen_created(App& app) {
   w.create<btnMusic>(kCornerMusicSpot.x, kCornerMusicSpot.y, 0);
   w.create<rate_it>(kCornerRateSpot.x, kCornerRateSpot.y, 0);
   w.create<btnOther>(kCornerOtherSpot.x, kCornerOtherSpot.y, 0);
+  if (auto* l = w.create<corner_link>(kCornerPrivacySpot.x, kCornerPrivacySpot.y, 0))
+    l->show(kSlotPrivacyLink, std::string(privacy_policy_url(app.system())));
+  if (auto* l = w.create<corner_link>(kCornerTermsSpot.x, kCornerTermsSpot.y, 0))
+    l->show(kSlotTermsLink, std::string(terms_page()));
   create_keep_melody(app);
   send_first_time(app, events::kFirstEnterPc,
                   {events::kOther, "parent_corner", "first_enter", app.g.run_count},
@@ -91,6 +113,14 @@ void btnSound::onUser(int n) {
   save_settings(app());
   report_action(app(), "btn_sound");
   follow_music_switch(app(), gl.sound != 0);
+}
+
+void btnSound::onDraw() {
+  draw_labelled_switch(*this, kSlotSoundLabel);
+}
+
+void btnMusic::onDraw() {
+  draw_labelled_switch(*this, kSlotMusicLabel);
 }
 
 void btnMusic::onCreate() {
@@ -146,6 +176,45 @@ void btnOther::onUser(int n) {
 void btnOther::onDraw() {
   btn::onDraw();
   draw_text_image(world(), spr, x + kOtherTextDx, y + kOtherTextDy, col);
+}
+
+// --------------------------------------------------------------------- links
+
+namespace {
+constexpr Color kLinkBacking = Color::rgb(0xFFF4D6);
+constexpr float kLinkBackingAlpha = 0.9f, kLinkPadX = 12, kLinkStripHeight = 38;
+}  // namespace
+
+std::string_view terms_page() {
+  return TINYTUNES_TERMS_URL;
+}
+
+void corner_link::onCreate() {
+  btn::onCreate();
+  btn_auto_align = false;
+}
+
+void corner_link::show(int slot, std::string page) {
+  page_ = std::move(page);
+  // The text is its image: its box is what a finger hits.
+  image = text_slot(g(), static_cast<size_t>(slot));
+}
+
+void corner_link::onUser(int n) {
+  if (n != kActivate) return;
+  OutsideLink::fromParentCorner(app(), page_);
+}
+
+// On a cream strip of its own: the meadow's flowers behind it would swallow
+// a small text.
+void corner_link::onDraw() {
+  if (const ImageDesc* text = world().images().get(image)) {
+    const float half_w = static_cast<float>(text->width) / 2 * xscale + kLinkPadX;
+    const float half_h = kLinkStripHeight / 2 * yscale;  // both strips alike
+    app().platform().renderer().fillRect(x - half_w, y - half_h, x + half_w, y + half_h,
+                                         kLinkBacking, kLinkBackingAlpha);
+  }
+  draw_text_image(world(), image, x, y, col, xscale);
 }
 
 // ---------------------------------------------------------------------- home

@@ -19,10 +19,16 @@ inline constexpr CornerSpot kCornerSoundSpot{342, 255};
 inline constexpr CornerSpot kCornerMusicSpot{682, 255};
 inline constexpr CornerSpot kCornerRateSpot{342, 462};
 inline constexpr CornerSpot kCornerOtherSpot{682, 462};
+// The privacy-policy and terms-of-use links, small, under the store buttons.
+inline constexpr CornerSpot kCornerPrivacySpot{342, 543};
+inline constexpr CornerSpot kCornerTermsSpot{682, 543};
 
 // Slots of the shared text images drawn on the store buttons.
 inline constexpr size_t kOtherGamesTextSlot = 3;
 inline constexpr size_t kRateUsTextSlot = 6;
+// The switches' labels (text_table.h's slots) start this far below each
+// switch's bottom edge.
+inline constexpr float kSwitchLabelGap = 8;
 // The other-apps label sits this far left of and below the button's centre,
 // clear of the icon at its right end.
 inline constexpr float kOtherTextDx = -30, kOtherTextDy = 5;
@@ -44,6 +50,7 @@ class btnSound : public btn {
  public:
   void onCreate() override;
   void onUser(int n) override;
+  void onDraw() override;  // with its label
 };
 
 // The music switch: its frame shows `music`; it does nothing while the sound
@@ -52,6 +59,7 @@ class btnMusic : public btn {
  public:
   void onCreate() override;
   void onUser(int n) override;
+  void onDraw() override;  // with its label
 };
 
 // Sends the user to the store's rating page; needs the network.
@@ -69,6 +77,25 @@ class btnOther : public btn {
   void onUser(int n) override;
   void onDraw() override;
 };
+
+// A link under the store buttons: its text (a shared text slot), which
+// opens its page at once (the gate was solved to reach the corner). The
+// page needs no network check of the game's: the browser says so itself.
+class corner_link : public btn {
+ public:
+  void onCreate() override;
+  void onUser(int n) override;
+  void onDraw() override;
+
+  // Which link it is: its text slot and its page.
+  void show(int slot, std::string page);
+
+ private:
+  std::string page_;
+};
+
+// The maker's terms-of-use page (a build setting).
+std::string_view terms_page();
 
 // The corner's home button; also takes the back key.
 class btnBackParental : public btn {

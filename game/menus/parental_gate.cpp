@@ -1,6 +1,7 @@
 #include "game/menus/parental_gate.h"
 
 #include "game/base/image_cache.h"
+#include "game/base/text_table.h"
 #include "game/menus/outside_link.h"
 #include "game/services/analytics.h"
 #include "game/ui/btn_close.h"
@@ -21,8 +22,9 @@ constexpr int kAnswerStyle = kInterfaceTextStyle;
 
 // The gate's texts, made once and owned by their entity.
 ImageId text_image(World& world, std::string_view text, int size, int style) {
-  return _text_to_sprite(TextImageMaker{world.platform().text(), world.images()}, text, size,
-                         style);
+  return _text_to_sprite(
+      TextImageMaker{world.platform().text(), world.images(), world.platform().pictureScale()},
+      text, size, style);
 }
 
 // In place, each order equally likely.
@@ -113,10 +115,16 @@ void captcha::onCreate() {
 // Whichever way the gate goes (closed, or ended with its screen), its locker
 // and close button go with it.
 void captcha::onDestroy() {
-  world().images().free(question_);
-  question_ = kNoImage;
+  onScreenEnd();
   for (const EntityId part : {ist, istt})
     if (Entity* e = world().get(part)) e->destroy();
+}
+
+// A gate still open when its screen ends goes without its destroy handler:
+// its question goes here.
+void captcha::onScreenEnd() {
+  world().images().free(question_);
+  question_ = kNoImage;
 }
 
 void captcha::onTimer(int n) {
@@ -188,6 +196,9 @@ void captcha::onDraw() {
     w.platform().renderer().drawImage(base);
   }
   draw_text_image(w, question_, bx, by, kLabelBrown, question_scale_ * xscale);
+  const std::vector<ImageId>& texts = g().spr_text;
+  if (static_cast<size_t>(kSlotGateHint) < texts.size())
+    draw_text_image(w, texts[kSlotGateHint], bx, y + kGateHintDy * yscale, kLabelBrown, xscale);
 }
 
 void captcha::onBackKey() {
@@ -204,6 +215,11 @@ void gate_answer_btn::onCreate() {
 
 void gate_answer_btn::onDestroy() {
   btn::onDestroy();
+  onScreenEnd();
+}
+
+// Its number, also when it ends with its screen (no destroy handler then).
+void gate_answer_btn::onScreenEnd() {
   world().images().free(label_);
   label_ = kNoImage;
 }

@@ -37,6 +37,10 @@ inline constexpr float kGateBaseDx = 15, kGateBaseDy = -385 + 256 + 2.0f / 3 + 5
 inline constexpr float kGateAnswerX = 303, kGateAnswerPitch = 150, kGateAnswerDy = 120;
 // The question fits the window less this margin.
 inline constexpr float kGateTextMargin = 20;
+// The line for grown-ups above the question, centred over the grey base,
+// this far above the gate's centre (between the window's top edge and the
+// base), clear of the window's stars and its close button.
+inline constexpr float kGateHintDy = -178;
 // Text sizes (renderer units): the question in the default style, the
 // answers in the interface style.
 inline constexpr int kGateQuestionSize = 60;
@@ -63,6 +67,7 @@ class captcha : public mtObj {
  public:
   void onCreate() override;
   void onDestroy() override;
+  void onScreenEnd() override;
   void onTimer(int n) override;
   void onUser(int n) override;
   void onDraw() override;
@@ -95,6 +100,7 @@ class gate_answer_btn : public btn {
  public:
   void onCreate() override;
   void onDestroy() override;
+  void onScreenEnd() override;
   void onUser(int n) override;
   void onDraw() override;
 

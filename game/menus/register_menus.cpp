@@ -28,6 +28,7 @@ void registerMenuTypes(App& app) {
   types.add<btnMusic, btn>("btnMusic");
   types.add<rate_it, btn>("rate_it");
   types.add<btnOther, btn>("btnOther");
+  types.add<corner_link, btn>("corner_link");
   types.add<btnKeepMelody, btn>("btnKeepMelody");
   types.add<btnBackParental, btn>("btnBackParental");
 }

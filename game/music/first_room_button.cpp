@@ -13,7 +13,12 @@ void firstRoomButton::onCreate() {
 }
 
 void firstRoomButton::onTimer(int n) {
-  if (n == kTriggerTimer) timer[kAnimateTimer] = 1;
+  if (n == kTriggerTimer) {
+    // Going on from the current frame would let a held key spring back
+    // between its notes.
+    if (frameIndex() > 0) frame = kFirstDownFrame;
+    timer[kAnimateTimer] = 1;
+  }
   if (n != kAnimateTimer) return;
   frame = static_cast<float>(frameIndex() + 1);
   if (frameIndex() < frameCount()) {

@@ -12,9 +12,14 @@ namespace tt::game {
 // Timers: the trigger plays the note, the guard (multi_touch.h) keeps it
 // from re-triggering, kAnimateTimer steps the frame animation, one frame
 // per game frame, from the current frame through the last and back to 0.
+// The image's frames 1 to kRetriggerFrames show the key down, the ones
+// after spring it back; a note on a key still animating takes it back to
+// its first down frame, so a held finger (a note every kRetriggerFrames)
+// keeps the key down and a tap lets it spring back.
 class firstRoomButton : public Obj {
  public:
   static constexpr int kAnimateTimer = 2;
+  static constexpr int kFirstDownFrame = 1;
 
   void onCreate() override;
   void onTimer(int n) override;

@@ -19,4 +19,13 @@ void multiTouchPressed(Obj& self) {
   }
 }
 
+bool pointerWentDownOn(const Obj& self) {
+  const World& world = self.world();
+  for (int k = 0; k < kPointerCount; ++k) {
+    if (!world.pointer(k).pressed) continue;
+    if (self.hit(world.pointerX(k), world.pointerY(k), false)) return true;
+  }
+  return false;
+}
+
 }  // namespace tt::game

@@ -23,4 +23,10 @@ inline constexpr int kRetriggerFrames = 10;
 // the overlay draw and pointer-enter handlers.
 void multiTouchPressed(Obj& self);
 
+// Whether any pointer (0 to 4) went down this frame within `self`'s box:
+// the press of a figure (a cat, an animal), which every finger reaches, not
+// only the engine's primary pointer. Run once a frame from the figure's
+// frame handler.
+bool pointerWentDownOn(const Obj& self);
+
 }  // namespace tt::game

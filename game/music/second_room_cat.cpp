@@ -25,7 +25,11 @@ void secondRoomCat::onCreate() {
 }
 
 // The board's hold guards it; its touch-poll guard does not count here.
-void secondRoomCat::onPress() {
+void secondRoomCat::onFrame() {
+  if (pointerWentDownOn(*this)) press();
+}
+
+void secondRoomCat::press() {
   if (isReplay(app()) && !g().pausedReplay) return;
   world().forEach(target_obj, [](Entity& board) {
     if (board.timer[kTriggerTimer] > 0) return;

@@ -21,7 +21,8 @@ class secondRoomCat : public Obj {
   static constexpr int kRiseTimer = 2, kFallTimer = 3;
 
   void onCreate() override;
-  void onPress() override;
+  // The press: a finger that went down on the figure, any of the five.
+  void onFrame() override;
   void onTimer(int n) override;
 
   // The board type this cat presses: the board named with the cat type's
@@ -29,6 +30,7 @@ class secondRoomCat : public Obj {
   TypeId target_obj = kNone;
 
  private:
+  void press();
   void rise();
   void fall();
 };

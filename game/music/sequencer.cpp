@@ -67,7 +67,7 @@ void recordNote(App& app, int key) {
   const soundController* sc = findSoundController(app);
   const Schedule* s = sc ? scheduleOf(app, *sc) : nullptr;
   const int step = s ? wholeStep(s->position) : 0;
-  dlog(app, "recordNote: time = " + std::to_string(step) + "; key = " + std::to_string(key));
+  dlogJoined(app, "recordNote: time = ", step, "; key = ", key);
   app.g.notesList.push_back(entryFor(step, key));
 }
 

@@ -34,7 +34,11 @@ void thirdRoomAnimal::onCreate() {
 }
 
 // The button's rest guards it; its touch-poll guard does not count here.
-void thirdRoomAnimal::onPress() {
+void thirdRoomAnimal::onFrame() {
+  if (pointerWentDownOn(*this)) press();
+}
+
+void thirdRoomAnimal::press() {
   if (anyCounting(*this, kCallTimer, kCooldownTimer, -1)) return;
   if (isReplay(app()) && !g().pausedReplay) return;
   world().forEach(target_obj, [](Entity& button) {

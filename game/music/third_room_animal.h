@@ -28,7 +28,8 @@ class thirdRoomAnimal : public Obj {
   static constexpr int kCooldownTimer = 5;
 
   void onCreate() override;
-  void onPress() override;
+  // The press: a finger that went down on the figure, any of the five.
+  void onFrame() override;
   void onTimer(int n) override;
 
   // The button type this animal triggers: the button named with the animal
@@ -39,6 +40,7 @@ class thirdRoomAnimal : public Obj {
   AnimalCall call_;  // resolved at creation
 
  private:
+  void press();
   void call();
   float height() const { return ystart - y; }
   float speed() const;

@@ -40,7 +40,8 @@ ImageId own_text_image(App& app, const TextSlot& how) {
 void build_text_table(App& app, const LocTable& loc) {
   free_text_table(app);
   app.g.spr_text.assign(kTextSlotCount, kNoImage);
-  const TextImageMaker maker{app.platform().text(), app.world.images()};
+  const TextImageMaker maker{app.platform().text(), app.world.images(),
+                             app.platform().pictureScale()};
   std::string joined;
   for (const TextSlot& s : kTextSlots) {
     std::string_view text = loc.zet_get_loc_text(app, s.key);

@@ -59,6 +59,11 @@ void PackClient::refreshIndex() {
   wake_.notify_one();
 }
 
+bool PackClient::hasIndex() const {
+  std::lock_guard lock(mutex_);
+  return index_ != nullptr;
+}
+
 std::vector<std::string> PackClient::listing() const {
   std::shared_ptr<const PackIndex> index;
   {

@@ -91,6 +91,9 @@ class PackClient {
   void refreshIndex();
   // The paths of the last verified index, in its order; empty until one is.
   std::vector<std::string> listing() const;
+  // Whether a verified index has arrived (listing() may then be non-empty);
+  // cheap enough for every frame.
+  bool hasIndex() const;
 
   bool isReady(std::string_view path) const { return store_.isReady(path); }
   // A download is queued, runs, or winds down after a cancel.

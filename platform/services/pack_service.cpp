@@ -69,6 +69,10 @@ Json PackService::findNext() {
 
 void PackService::tick(Outbox& out) {
   if (!refreshed_ && ++frames_ >= kIndexDelayFrames) refreshOnce();
+  if (!announced_ && client_.hasIndex()) {
+    announced_ = true;
+    out.post({{"service", "packs"}, {"status", "list"}}, 0);
+  }
   const std::optional<packs::PackEvent> event = client_.poll();
   if (!event) return;
   switch (event->kind) {

@@ -17,7 +17,9 @@ class PackService final : public Service {
  public:
   // Starts the client; the index is fetched in the background from the
   // first call, or kIndexDelayFrames frames in: not while the game's first
-  // frames are being made (the fetch loads the network libraries).
+  // frames are being made (the fetch loads the network libraries). When the
+  // first index has arrived it says so ("status":"list"): a screen that
+  // listed the packs before then lists them again.
   explicit PackService(packs::ClientSettings settings);
   static constexpr int kIndexDelayFrames = 15;
 
@@ -36,6 +38,7 @@ class PackService final : public Service {
   size_t listed_ = 0;
   int frames_ = 0;
   bool refreshed_ = false;
+  bool announced_ = false;  // the "list" notification is out
 };
 
 }  // namespace tt::services

@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tt::sdl {
 namespace {
@@ -132,7 +134,8 @@ TEST_F(MusicScreensWindowTest, ATouchedKeyAndItsFigureChangeOnScreen) {
   const struct {
     const char* shape;
     int w, h;
-  } shapes[] = {{"phone", 1024, 575}, {"tablet", 1024, 768}};
+    int picture_scale;  // of the pictures the window loads
+  } shapes[] = {{"phone", 1024, 575, 1}, {"tablet", 1024, 768, 1}, {"long phone", 2400, 1080, 2}};
   for (const auto& shape : shapes) {
     if (session_) {
       session_.reset();
@@ -140,6 +143,7 @@ TEST_F(MusicScreensWindowTest, ATouchedKeyAndItsFigureChangeOnScreen) {
     }
     open(shape.w, shape.h);
     if (IsSkipped()) return;
+    EXPECT_EQ(session_->platform().assets().pictureScale(), shape.picture_scale) << shape.shape;
     const game::Ids& ids = session_->app().ids;
     const struct {
       const char* name;
@@ -188,6 +192,72 @@ TEST_F(MusicScreensWindowTest, ATouchedKeyAndItsFigureChangeOnScreen) {
       EXPECT_GE(key_moved, kMovedShare) << "the key looks the same under the finger";
       EXPECT_GE(figure_moved, kMovedShare) << "the figure looks the same after the touch";
     }
+  }
+}
+
+// Down means plainly down: the share of the key's own pixels that must
+// differ from rest while it is pressed.
+constexpr double kDownShare = 0.2;
+
+// A finger held on a piano key keeps it down through the notes it repeats;
+// a tapped key springs back. A pressed board and a pressed animal button
+// differ plainly from rest too.
+TEST_F(MusicScreensWindowTest, AHeldKeyStaysDownATappedOneSpringsBackAndPressesShow) {
+  open(1024, 575);
+  if (IsSkipped()) return;
+  const game::Ids& ids = session_->app().ids;
+  const auto shares = [&](const Entity& key, bool hold, std::initializer_list<int> looks) {
+    const Region r = regionOf(key, 0);
+    const PixelBuffer rest = frameWithScreenshot();
+    const SDL_FPoint at = windowPoint(key.x, key.y);
+    const float fx = at.x / 1024.f, fy = at.y / 575.f;
+    push(fingerEvent(SDL_FINGERDOWN, 2, fx, fy));
+    const uint64_t start = session_->nextFrame();
+    std::vector<double> out;
+    bool lifted = false;
+    for (const int look : looks) {
+      while (session_->nextFrame() < start + static_cast<uint64_t>(look)) {
+        if (!hold && !lifted) {
+          frame();
+          push(fingerEvent(SDL_FINGERUP, 2, fx, fy));
+          lifted = true;
+          continue;
+        }
+        frame();
+      }
+      out.push_back(changedShare(rest, frameWithScreenshot(), r));
+    }
+    if (!lifted) push(fingerEvent(SDL_FINGERUP, 2, fx, fy));
+    for (int i = 0; i < 40; ++i) frame();
+    return out;
+  };
+
+  ASSERT_TRUE(reach(ids.firstRoom));
+  const Entity* held = first(game::kPianoKeys[kKey].button);
+  const Entity* tapped = first(game::kPianoKeys[kKey + 2].button);
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(tapped, nullptr);
+  // Through three notes of the held finger, the frames of each note included.
+  const std::initializer_list<int> held_looks = {2, 5, 9, 10, 11, 12, 15, 20, 21, 25, 30};
+  const std::vector<double> down = shares(*held, true, held_looks);
+  for (size_t i = 0; i < down.size(); ++i)
+    EXPECT_GE(down[i], kDownShare) << "held, frame " << held_looks.begin()[i];
+  const std::vector<double> tap = shares(*tapped, false, {3, 9, 25});
+  EXPECT_GE(tap[0], kDownShare) << "tapped, frame 3";
+  EXPECT_GE(tap[1], kDownShare) << "tapped, frame 9";
+  EXPECT_LE(tap[2], kRestShare) << "tapped: back at rest";
+
+  const struct {
+    ScreenId screen;
+    std::string_view key;
+  } pressed[] = {{ids.secondRoom, game::kCatKeys[kKey].board},
+                 {ids.thirdRoom, game::kAnimalKeys[kKey].button}};
+  for (const auto& p : pressed) {
+    SCOPED_TRACE(std::string(p.key));
+    ASSERT_TRUE(reach(p.screen));
+    const Entity* key = first(p.key);
+    ASSERT_NE(key, nullptr);
+    EXPECT_GE(shares(*key, true, {3})[0], kDownShare);
   }
 }
 

@@ -18,7 +18,8 @@ it (e.g. .../background/main_menu_background.png.svg):
   first_room_background   a small stage with curtains, for the piano
   second_room_background  a rooftop at dusk with a big moon, for the cats
   third_room_background   a farmyard with a barn and a fence, for the animals
-  spr_parentalBack        a calm cream wall with faint notes
+  spr_parentalBack        a calm cream wall with faint notes around the
+                          language screen's tiles, none behind them
 
 Usage: backgrounds.py OUT.svg FRAMES   (FRAMES is 1)
 """
@@ -99,16 +100,20 @@ def sun(x, y, r):
 
 def main_menu():
     rng = random.Random(3)
-    # The corners hold the grown-up buttons: the sun shines between them.
-    out = [sky("#8FD8FF", "#E6F8FF"), sun(935, 192, 58)]
+    # The corners hold the grown-up buttons: the sun shines between them,
+    # clear of the cats' tile at the widest view too.
+    out = [sky("#8FD8FF", "#E6F8FF"), sun(985, 172, 54)]
     out += [cloud(470, 110, 1.0), cloud(760, 300, 0.55), cloud(120, 290, 0.6)]
     colours = ["#FF6FB5", "#FF9F1C", "#8F5CF7", "#3A86FF", "#2EC4B6"]
     for i, (x, y, a) in enumerate([(330, 300, -12), (1030, 360, 10), (640, 70, 8), (90, 440, 12)]):
         out.append(music_note(x, y, 0.9, colours[i], a))
     out.append(hill([(0, 610), (360, 540), (760, 600), (1120, 530), (1440, 580)], "#A8E06E"))
     out.append(hill([(0, 690), (300, 650), (700, 700), (1080, 640), (1440, 690)], "#7CCB52"))
+    # Low enough to sit on the meadow under the parent corner's pills
+    # (their bottom at background y 625), high enough that the bottom edge
+    # of the widest view (y 687.5) cuts only their stems.
     for x in range(60, FREE_X - 100, 140):
-        y = 730 + rng.randint(-25, 25)
+        y = 655 + rng.randint(-8, 8)
         out.append(flower(x + rng.randint(-30, 30), y, colours[rng.randrange(len(colours))],
                           0.9 + rng.random() * 0.3))
     return out
@@ -233,18 +238,23 @@ def farm():
                         '<circle cx="334" cy="240" r="52"/>', "#5DBB4A", 6))
     for ax, ay in [(296, 290), (360, 256), (378, 312)]:
         out.append(outlined(f'<circle cx="{ax}" cy="{ay}" r="10"/>', "#FF5A5F", 3))
-    # A red barn on the left edge, mostly outside the reference area.
-    barn = ('<path d="M20,600 L20,380 L120,300 L220,380 L220,600 Z"/>')
+    # A small red barn wholly left of the reference area: a whole barn where
+    # a wide window shows it, nothing at all (not a red sliver) where it
+    # does not.
+    bx = 66  # its left wall; 120 wide, its roof (and outline) left of REF_X
+    barn = f'<path d="M{bx},600 L{bx},430 L{bx + 60},370 L{bx + 120},430 L{bx + 120},600 Z"/>'
     out.append(outlined(barn, "#E8574F"))
-    out.append(outlined('<rect x="80" y="470" width="80" height="130" rx="6"/>', "#FFF1D6", 5))
-    out.append(f'<path d="M80,470 L160,600 M160,470 L80,600" stroke="{BROWN}" stroke-width="6"/>')
-    out.append(outlined('<circle cx="120" cy="390" r="28"/>', "#FFF1D6", 5))
-    out.append(outlined('<path d="M0,320 L120,230 L240,320 L220,340 L120,262 L20,340 Z"/>', "#B8433C", 6))
+    out.append(outlined(f'<rect x="{bx + 32}" y="505" width="56" height="95" rx="6"/>', "#FFF1D6", 5))
+    out.append(f'<path d="M{bx + 32},505 L{bx + 88},600 M{bx + 88},505 L{bx + 32},600" '
+               f'stroke="{BROWN}" stroke-width="6"/>')
+    out.append(outlined(f'<circle cx="{bx + 60}" cy="455" r="20"/>', "#FFF1D6", 5))
+    out.append(outlined(f'<path d="M{bx - 14},392 L{bx + 60},330 L{bx + 134},392 L{bx + 122},404 '
+                        f'L{bx + 60},352 L{bx - 2},404 Z"/>', "#B8433C", 6))
     # The field the animals stand on, and a short fence by the barn, left of
     # the buttons.
     out.append(hill([(0, 640), (480, 610), (980, 650), (1440, 615)], "#7CCB52"))
     posts = "".join(f'<rect x="{x}" y="600" width="24" height="90" rx="10"/>' for x in range(-10, 200, 70))
-    rails = '<rect x="-40" y="618" width="250" height="16" rx="8"/><rect x="-40" y="652" width="250" height="16" rx="8"/>'
+    rails = '<rect x="-40" y="618" width="236" height="16" rx="8"/><rect x="-40" y="652" width="236" height="16" rx="8"/>'
     out.append(outlined(rails + posts, "#F4D7A1", 5))
     rng = random.Random(9)
     for x in range(40, FREE_X - 60, 120):
@@ -253,13 +263,27 @@ def farm():
     return out
 
 
+# The language screen's tiles (flags, badges and names) cover this part of
+# the reference area, in background pixels; its notes keep out of it.
+TILES_LEFT, TILES_TOP = REF_X + 50, REF_Y + 100
+TILES_RIGHT, TILES_BOTTOM = REF_X + 1010, REF_Y + 560
+
+
 def parental():
     out = [sky("#FFF6E6", "#FFE9CC")]
     rng = random.Random(11)
     colours = ["#F6D7B0", "#F3CFE0", "#D8E6F6", "#DDEFC9"]
     for y in range(60, H, 150):
         for x in range(40 + (y // 150 % 2) * 90, FREE_X - 70, 180):
-            out.append(f'<g opacity="0.8">{music_note(x + rng.randint(-20, 20), y + rng.randint(-20, 20), 0.6, colours[rng.randrange(4)], rng.randint(-15, 15))}</g>')
+            nx, ny = x + rng.randint(-20, 20), y + rng.randint(-20, 20)
+            colour, angle = colours[rng.randrange(4)], rng.randint(-15, 15)
+            if TILES_LEFT - 30 < nx < TILES_RIGHT + 30 and TILES_TOP - 40 < ny < TILES_BOTTOM + 40:
+                continue
+            # Nor behind the back button, in the view's top-left corner at
+            # any shape.
+            if nx < REF_X + 130 and ny < REF_Y + 110:
+                continue
+            out.append(f'<g opacity="0.8">{music_note(nx, ny, 0.6, colour, angle)}</g>')
     return out
 
 

@@ -89,9 +89,14 @@ FLAGS = {
     "it": lambda: bands(["#2EA052", WHITE, RED], vertical=True),
     "nl": lambda: bands(["#D9323E", WHITE, "#2357B0"]),
     "pl": lambda: bands([WHITE, "#E0344A"]),
-    "pt": lambda: bands(["#1F8A4C", RED], vertical=True, weights=[2, 3]) +
-    f'<circle cx="51" cy="{H / 2}" r="17" fill="{YELLOW}"/>'
-    f'<rect x="44" y="38" width="14" height="18" rx="5" fill="{WHITE}" stroke="{RED}" stroke-width="3"/>',
+    # Brazil, whose Portuguese the texts speak: a yellow rhombus on green,
+    # a blue globe crossed by a white band.
+    "pt": lambda: f'<rect width="{W}" height="{H}" fill="#1E9A4A"/>'
+    f'<polygon points="{W / 2},{PAD + 9} {W - PAD - 10},{H / 2} {W / 2},{H - PAD - 9} '
+    f'{PAD + 10},{H / 2}" fill="{YELLOW}"/>'
+    f'<circle cx="{W / 2}" cy="{H / 2}" r="19" fill="#234AA5"/>'
+    f'<path d="M{W / 2 - 19},{H / 2 - 3} Q{W / 2},{H / 2 - 10} {W / 2 + 19},{H / 2 + 4}" '
+    f'fill="none" stroke="{WHITE}" stroke-width="4"/>',
     "ro": lambda: bands(["#2357B0", YELLOW, RED], vertical=True),
     "ru": lambda: bands([WHITE, "#2F6FD6", RED]),
     "th": lambda: bands([RED, WHITE, "#2D3A8C", WHITE, RED], weights=[1, 1, 2, 1, 1]),

@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
 """Writes one piano key or one note title as an SVG frame strip.
 
-Keys (UI/piano/key_<note>.png), 104 x 240 a frame, 5 frames: one white key
+Keys (UI/piano/key_<note>.png), 104 x 240 a frame, 13 frames: one white key
 of a toy piano, standing edge to edge with its neighbours (the game places
 them KEY_W apart), with a sticker in the note's own colour near its front.
 The black keys sit where a piano has them, between do-re, re-mi, fa-sol,
 sol-la and la-si: each key carries the half of a black key that overlaps
 it on either side, cut at its own edge, so two neighbours show one whole
 black key. They are decoration: a touch on one plays the white key whose
-half it is. Frame 0 at rest, then pressed down, pressed deepest, springing
-back, nearly at rest: a pressed key sinks under the case (a shadow grows
-over its top, its front edge thins), darkens towards the note's colour and
-its sticker moves down; the black halves stay still. The key's outline is
+half it is. Frame 0 at rest, frames 1 to 10 down, then springing back and
+nearly at rest: a pressed key sinks under the case (a shadow grows over
+its top, its front edge thins), takes on the note's colour and its
+sticker is pressed flat and moves down; the black halves stay still. The key's outline is
 half as thick as the art's: two neighbours' outlines make one line, and
 the case in the background draws the thick outline around them all. The
 key's corners are rounded and stay transparent: the game hits the key
@@ -49,8 +49,11 @@ NOTES = {
     "do2": ("do", "#FF6FB5", "#FFD6EA"),
 }
 
-KEY_W, KEY_H, KEY_FRAMES = 104, 240, 5
-KEY_PRESS = [0, 10, 14, 6, 2]  # pixels the key sinks, by frame
+# Pixels the key sinks, by frame: at rest; down through the ten frames a
+# held finger takes to sound the note again (the game takes a held key
+# back to frame 1 at each note); then springing back.
+KEY_PRESS = [0] + [14] * 10 + [8, 3]
+KEY_W, KEY_H, KEY_FRAMES = 104, 240, len(KEY_PRESS)
 KEY_DEEPEST = max(KEY_PRESS)
 TITLE_W, TITLE_H, TITLE_FRAMES = 104, 76, 2
 
@@ -91,7 +94,8 @@ def key_frame(index, note, colour, light):
     half = LINE // 2
     # Rounded at both ends, so the corners stay out of the key's shape.
     left, top, right, bottom = half, half, KEY_W - half, KEY_H - half
-    face = mix("#FFFFFF", light, 0.25 + 0.75 * depth) if press else "#FFFFFF"
+    # Down, the face takes the note's colour plainly, not a tint of white.
+    face = mix(light, colour, 0.45 * depth) if press else "#FFFFFF"
     shape = (f'<path d="M{left},{top + 10} q0,-10 10,-10 H{right - 10} q10,0 10,10 '
              f'V{bottom - 16} q0,16 -16,16 H{left + 16} q-16,0 -16,-16 Z"/>')
     parts = [thin(shape, face)]
@@ -105,9 +109,15 @@ def key_frame(index, note, colour, light):
                      f'q10,0 10,10 V{top + press * 2} Z" fill="{BROWN}" '
                      f'opacity="{0.12 + 0.18 * depth:.2f}"/>')
     sticker_y = bottom - lip - 34 + press
-    parts.append(outlined(f'<circle cx="{KEY_W / 2}" cy="{sticker_y}" r="15"/>', colour, 3))
-    parts.append(f'<circle cx="{KEY_W / 2 - 5}" cy="{sticker_y - 5}" r="4.5" fill="#FFFFFF" '
-                 f'opacity="0.7"/>')
+    # Pressed flat: lower and wider, darker, its shine gone.
+    ry = 15 - 5 * depth
+    rx = 15 + 2 * depth
+    sticker = mix(colour, BROWN, 0.3 * depth)
+    parts.append(outlined(f'<ellipse cx="{KEY_W / 2}" cy="{sticker_y + 15 - ry}" rx="{rx}" '
+                          f'ry="{ry}"/>', sticker, 3))
+    if depth < 0.5:
+        parts.append(f'<circle cx="{KEY_W / 2 - 5}" cy="{sticker_y - 5}" r="4.5" fill="#FFFFFF" '
+                     f'opacity="0.7"/>')
     i = ORDER.index(note)
     if i > 0 and ORDER[i - 1] in BLACK_AFTER:
         parts.append(black_half(0))

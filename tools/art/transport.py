@@ -9,7 +9,7 @@ and a shine, in the style of the menu buttons:
   a white dot with sound rings).
 - UI/transport/btn_play.png, 2 frames: 0 idle or paused (a play triangle on
   green), 1 replay running (pause bars on orange).
-- UI/transport/btn_note.png, 2 frames: 0 tune off (a quiet note on pale
+- UI/transport/btn_note.png, 2 frames: 0 tune off (a violet note on sky
   blue), 1 tune on (a bright note on violet with sparkles).
 - UI/transport/btn_home.png, 1 frame: a house with a red roof on yellow (the
   home button; it squeezes when pressed but never changes its look).
@@ -93,7 +93,9 @@ def sparkle(x, y, r, fill):
 
 def note_frame(i):
     if i == 0:
-        return tile("#CFE3F2") + note_shape("#9DB4C8")
+        # Off, but plainly a button to tap: a sky-blue tile with the violet
+        # note of the tune, not the grey of something disabled.
+        return tile("#A8DAFF") + note_shape("#8F5CF7")
     return (tile("#8F5CF7") + note_shape("#FFC914") + sparkle(C - 24, C - 14, 8, "#FFFFFF")
             + sparkle(C + 26, C + 18, 6, "#FFE9A8"))
 
