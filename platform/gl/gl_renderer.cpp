@@ -181,7 +181,7 @@ void GlRenderer::ensureFrameCanvas() {
   if (cw == frame_canvas_.w && ch == frame_canvas_.h && frame_canvas_.tex) return;
   flush();
   destroyPage(frame_canvas_);
-  frame_canvas_ = makeRenderPage(cw, ch);
+  frame_canvas_ = bank_.makeRenderPage(cw, ch);
   if (target_.valid) glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
 }
 

@@ -265,7 +265,7 @@ bool GlRenderer::makeKept(int w, int h) {
           version[10] >= '3';
 #endif
   if (blit_) {
-    kept_ = makeRenderPage(w, h);
+    kept_ = bank_.makeRenderPage(w, h);
     if (!kept_.fbo) destroyPage(kept_);
   } else {
     // As many channels as the window has: a copy takes no more.

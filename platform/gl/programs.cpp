@@ -8,13 +8,18 @@ namespace tt::gl {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source, std::string& errors) {
+GLuint compile(GLenum kind, const char* source) {
   const GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
+  return s;
+}
+
+// A shader's log, if it did not compile.
+void shaderErrors(GLuint s, std::string& errors) {
   GLint ok = GL_FALSE;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return s;
+  if (ok == GL_TRUE) return;
   GLint len = 0;
   glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
   std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
@@ -22,18 +27,14 @@ GLuint compile(GLenum kind, const char* source, std::string& errors) {
   errors += "shader: ";
   errors += log.data();
   errors += '\n';
-  glDeleteShader(s);
-  return 0;
 }
 
+// Only the link's status is asked for: a shader that did not compile fails
+// the link too, and each status asked waits for the compiler (in a browser,
+// a trip to the GPU process). The shaders' logs are read only on failure.
 GLuint link(const char* fragment, std::string& errors) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, glsl::kVertex, errors);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, errors);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
+  const GLuint vs = compile(GL_VERTEX_SHADER, glsl::kVertex);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
   const GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
@@ -41,18 +42,25 @@ GLuint link(const char* fragment, std::string& errors) {
   glBindAttribLocation(p, kAttrUv, "a_uv");
   glBindAttribLocation(p, kAttrColor, "a_color");
   glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
   GLint ok = GL_FALSE;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    const std::string before = errors;
+    shaderErrors(vs, errors);
+    shaderErrors(fs, errors);
+    if (errors == before) {
+      GLint len = 0;
+      glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+      std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
+      glGetProgramInfoLog(p, len, nullptr, log.data());
+      errors += "program: ";
+      errors += log.data();
+      errors += '\n';
+    }
+  }
+  glDeleteShader(vs);
+  glDeleteShader(fs);
   if (ok == GL_TRUE) return p;
-  GLint len = 0;
-  glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-  std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
-  glGetProgramInfoLog(p, len, nullptr, log.data());
-  errors += "program: ";
-  errors += log.data();
-  errors += '\n';
   glDeleteProgram(p);
   return 0;
 }

@@ -44,28 +44,6 @@ bool hasPixels(const ImageDesc& d) {
 
 }  // namespace
 
-Page makeRenderPage(int w, int h) {
-  Page p;
-  p.w = w;
-  p.h = h;
-  p.tex = makeTexture(w, h, nullptr);
-  if (!p.tex) return p;
-  GLint bound = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-  glGenFramebuffers(1, &p.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.tex, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-  } else {
-    glDeleteFramebuffers(1, &p.fbo);
-    p.fbo = 0;
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-  return p;
-}
-
 void destroyPage(Page& page) {
   if (page.fbo) glDeleteFramebuffers(1, &page.fbo);
   if (page.tex) glDeleteTextures(1, &page.tex);
@@ -78,6 +56,31 @@ TextureBank::TextureBank(int atlas_size, bool pack_new) : pack_new_(pack_new) {
   if (max > 0) max_size_ = max;
   atlas_size_ = std::clamp(atlas_size, 64, max_size_);
   dropAll();
+}
+
+Page TextureBank::makeRenderPage(int w, int h) {
+  Page p;
+  p.w = w;
+  p.h = h;
+  p.tex = makeTexture(w, h, nullptr);
+  if (!p.tex) return p;
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  glGenFramebuffers(1, &p.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.tex, 0);
+  const auto shape = std::make_pair(w, h);
+  const bool known = std::find(complete_.begin(), complete_.end(), shape) != complete_.end();
+  if (known || glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    if (!known) complete_.push_back(shape);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else {
+    glDeleteFramebuffers(1, &p.fbo);
+    p.fbo = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  return p;
 }
 
 TextureBank::~TextureBank() {
@@ -179,11 +182,10 @@ void TextureBank::fitAtlas(Page& p) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.tex, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-      glBindTexture(GL_TEXTURE_2D, fitted);
-      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, std::min(p.w, want_w),
-                          std::min(p.h, want_h));
-    }
+    // Not checked first: from an incomplete framebuffer the copy is an
+    // error that copies nothing, as a refused check would.
+    glBindTexture(GL_TEXTURE_2D, fitted);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, std::min(p.w, want_w), std::min(p.h, want_h));
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &p.tex);

@@ -68,9 +68,6 @@ inline constexpr int kAtlasStep = 64;  // an atlas texture's sides change in the
 // A linear-filtered, edge-clamped RGBA texture (pixels may be nullptr);
 // left bound to GL_TEXTURE_2D. 0 when the driver refuses.
 GLuint makeTexture(int w, int h, const void* pixels);
-// A texture with a framebuffer to draw into; transparent. Zero ids when the
-// driver refuses.
-Page makeRenderPage(int w, int h);
 void destroyPage(Page& page);
 
 // Not the store's listener itself: the renderer is, so it can draw what is
@@ -100,6 +97,12 @@ class TextureBank {
   // Bytes of every texture held, at four a texel.
   size_t textureBytes() const;
   int maxSize() const { return max_size_; }
+  // A texture with a framebuffer to draw into; transparent. A zero
+  // framebuffer (and texture) when the driver refuses. Completeness is asked
+  // once per shape: each asking waits for all the GL work queued (in a
+  // browser, a trip to the GPU process), and a shape that was complete on
+  // this context stays so.
+  Page makeRenderPage(int w, int h);
 
   // Packs every live image that has pixels and no texture yet.
   void packAll();
@@ -156,6 +159,7 @@ class TextureBank {
   bool pack_new_;
   ImageId packed_up_to_ = 0;  // handles below it have been offered to packing
   int max_size_ = 2048;
+  std::vector<std::pair<int, int>> complete_;  // render page shapes found complete
   std::vector<Page> pages_;
   std::vector<PageId> free_pages_;
   std::vector<ImageTexture> images_;  // index = ImageId

@@ -1,12 +1,15 @@
 // The web build's figures, printed as a table, next to the empty SDL2 page
 // built the same way:
-//   node tests/web/measure.mjs [--runs N]
+//   node tests/web/measure.mjs [--runs N] [--trace]
 // - the .wasm size, raw and gzipped (level 9);
 // - every byte the first visit downloads (the server's response bodies,
 //   as sent: .br where the browser takes it, until the menu is up; the
 //   service worker's own copy of the build comes after);
 // - the time to the first presented frame ("tinytunes: first frame <ms>"),
-//   the median of N fresh visits (7), and the ratio game / empty page;
+//   the median of N fresh visits (7) of each page, taken in turn so a
+//   machine's load falls on both alike, and the ratio game / empty page.
+//   The game's page is opened as a player's is, without ?trace (--trace:
+//   with it; its lines cost the console some 30 ms before the first frame);
 // - the time to the menu on Chromium's 3G profile (300 ms, 1.44 Mbit/s);
 // - the piano's frame with five fingers held, logic only: the benchmark
 //   under Node against the native release build.
@@ -30,6 +33,7 @@ import {
 
 const runsArg = process.argv.indexOf('--runs');
 const runs = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 7;
+const traced = process.argv.includes('--trace');
 const shape = kShapes['2400x1080'];
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const median = (values) => {
@@ -61,23 +65,6 @@ async function visit(server, url, ready) {
   }
 }
 
-async function pageFigures(dir, page, query, ready) {
-  const server = await serve(dir);
-  try {
-    const visits = [];
-    for (let i = 0; i < runs; i++) visits.push(await visit(server, server.url(page + query), ready));
-    const errors = visits.flatMap((v) => v.errors);
-    if (errors.length) console.error(`${page}: ${errors.join(' | ')}`);
-    return {
-      firstFrame: median(visits.map((v) => v.firstFrame)),
-      all: visits.map((v) => v.firstFrame.toFixed(0)).join(' '),
-      bytes: Math.max(...visits.map((v) => v.bytes)),
-    };
-  } finally {
-    await server.close();
-  }
-}
-
 // Microseconds per iteration of the five-finger piano frame.
 function pianoFrame(command, args) {
   const out = execFileSync(command, [...args, '--benchmark_filter=PianoFrameFiveHeld', '--benchmark_format=json'], {
@@ -99,22 +86,40 @@ if (game) row('.wasm size, game', `${mb(game.raw)} raw, ${mb(game.gzip)} gzipped
 if (empty) row('.wasm size, empty page', `${mb(empty.raw)} raw, ${mb(empty.gzip)} gzipped`);
 
 {
-  let gameStart = null;
-  let emptyStart = null;
-  if (game) {
-    gameStart = await pageFigures(gameDir, gamePage, '?trace', (view) =>
-      view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', { timeout: kStartTimeoutMs }),
-    );
-    row('bytes at the first visit, game (to the menu, compressed)', mb(gameStart.bytes), '<= 8 MB');
+  const pages = [];
+  const toMenu = (view) =>
+    view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', { timeout: kStartTimeoutMs });
+  if (game) pages.push({ name: 'game', dir: gameDir, page: gamePage, query: traced ? '?trace' : '' });
+  if (empty) pages.push({ name: 'empty page', dir: emptyDir, page: emptyPage, query: '' });
+  for (const p of pages) p.server = await serve(p.dir);
+  try {
+    // The bytes: one visit each, the game's to its menu (which needs the trace).
+    for (const p of pages) {
+      const isGame = p.name === 'game';
+      const v = await visit(p.server, p.server.url(p.page + (isGame ? '?trace' : '')), isGame ? toMenu : async () => {});
+      if (v.errors.length) console.error(`${p.page}: ${v.errors.join(' | ')}`);
+      if (isGame) row('bytes at the first visit, game (to the menu, compressed)', mb(v.bytes), '<= 8 MB');
+      else row('bytes at the first visit, empty page', mb(v.bytes));
+    }
+    for (const p of pages) p.times = [];
+    for (let i = 0; i < runs; i++) {
+      for (const p of pages) {
+        const v = await visit(p.server, p.server.url(p.page + p.query), async () => {});
+        if (v.errors.length) console.error(`${p.page}: ${v.errors.join(' | ')}`);
+        p.times.push(v.firstFrame);
+      }
+    }
+  } finally {
+    for (const p of pages) await p.server.close();
   }
-  if (empty) {
-    emptyStart = await pageFigures(emptyDir, emptyPage, '', async () => {});
-    row('bytes at the first visit, empty page', mb(emptyStart.bytes));
+  for (const p of pages) {
+    p.firstFrame = median(p.times);
+    const how = p.name === 'game' ? `, ${traced ? 'with' : 'without'} ?trace` : '';
+    const all = p.times.map((t) => t.toFixed(0)).join(' ');
+    row(`first frame, ${p.name} (median of ${runs}${how}; ms)`, `${p.firstFrame.toFixed(0)} [${all}]`);
   }
-  if (gameStart) row(`first frame, game (median of ${runs}; ms)`, `${gameStart.firstFrame.toFixed(0)} [${gameStart.all}]`);
-  if (emptyStart) row(`first frame, empty page (median of ${runs}; ms)`, `${emptyStart.firstFrame.toFixed(0)} [${emptyStart.all}]`);
-  if (gameStart && emptyStart) {
-    row('first frame, game / empty page', (gameStart.firstFrame / emptyStart.firstFrame).toFixed(2), '<= 1.5');
+  if (pages.length === 2) {
+    row('first frame, game / empty page', (pages[0].firstFrame / pages[1].firstFrame).toFixed(2), '<= 1.5');
   }
 }
 
