@@ -39,6 +39,7 @@ ImageId _text_to_sprite(const TextImageMaker& maker, std::string_view text, int 
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   if (!r.render(rgba)) return kNoImage;
   const ImageId image = maker.images.addRgba(w, h, 1, std::move(rgba));
+  if (ImageDesc* d = maker.images.getMutable(image)) d->baseline = static_cast<float>(r.baseline());
   center_text_image(maker.images, image, InkAlign::kCentre, InkAlign::kCentre);
   return image;
 }
