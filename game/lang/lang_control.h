@@ -47,8 +47,9 @@ inline constexpr float kBadgeDx = 80, kNoNetScale = 0.7f;
 // The progress bar: the empty bar centred here; the fill kBarFillDrop lower.
 inline constexpr float kBarX = 512, kBarY = 288, kBarFillDrop = 20;
 // Over the bar, which language comes and how far: its centre this far
-// above the bar's, fitted to one line of the width given.
-inline constexpr float kStatusRise = 70;
+// above the bar's (clear of the notes over the bar), fitted to one line of
+// the width given.
+inline constexpr float kStatusRise = 92;
 inline constexpr int kStatusSize = 30, kStatusWidth = 700, kStatusHeight = 44;
 // Where the screen's layout puts the back button (top-left, anchored to
 // that corner) and the controller.
