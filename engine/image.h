@@ -17,7 +17,7 @@ namespace tt {
 struct Skeleton;
 
 struct ImageDesc {
-  int width = 0;  // pixels of one frame
+  int width = 0;  // one frame, layout units (the pixels of the picture at 1x)
   int height = 0;
   int frames = 1;
   float origin_x = 0;  // pixels from the frame's top-left corner
@@ -29,8 +29,14 @@ struct ImageDesc {
   int box_left = 0, box_top = 0, box_right = 0, box_bottom = 0;
   // Which pixels of each frame are solid; empty: all of them.
   Mask mask;
+  // A picture drawn for a denser screen holds more pixels than units: its
+  // frame is pixel_w x pixel_h pixels in `rgba`, drawn over width x height
+  // units. 0: as many as units. Box and mask stay in units.
+  int pixel_w = 0, pixel_h = 0;
+  int pixelWidth() const { return pixel_w > 0 ? pixel_w : width; }
+  int pixelHeight() const { return pixel_h > 0 ? pixel_h : height; }
   // Straight RGBA pixels, frame-major (frame 0's rows top-down, then frame
-  // 1's, width * height * 4 bytes each); empty when the backend holds none
+  // 1's, pixelWidth() * pixelHeight() * 4 bytes each); empty when the backend holds none
   // (canvases and snapshots live in the renderer only) and once a renderer
   // has taken them (ImageStore::releasePixels).
   std::vector<uint8_t> rgba;

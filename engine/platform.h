@@ -78,6 +78,9 @@ class Platform {
   virtual std::optional<std::string> readAsset(std::string_view path) = 0;
   // Decodes an included image; nullopt when missing or not an image.
   virtual std::optional<ImageDesc> loadImage(std::string_view path) = 0;
+  // Pixels a layout unit the pictures are drawn at (loadImage's); images the
+  // game makes itself, texts, may be drawn at it too.
+  virtual int pictureScale() const { return 1; }
 
   // --- service extensions (ads, analytics, sound packs, ...) ---
   // One entry for every call, so a backend can record them uniformly.

@@ -215,6 +215,27 @@ TEST(Promo, OnlyTheMenuShowsABadgeAndLeavingItEndsTheBadge) {
   EXPECT_EQ(b.control().timer[kPromoPollTimer], kPromoScreenWaitFrames);
 }
 
+// A badge coming back on the same visit plays the animation the first one
+// read (no new images: no JSON parsed, no picture decoded again); leaving
+// the menu frees it.
+TEST(Promo, ABadgeComingBackKeepsItsAnimationUntilTheMenuEnds) {
+  Badge b(SystemKind::kWindows);
+  ASSERT_TRUE(testing::bootToMenu(*b.s));
+  b.toMenu();
+  b.framesUntil([&] { return b.badge() != nullptr; });
+  ASSERT_NE(b.badge(), nullptr);
+  const ImageId first = b.badge()->image;
+  ASSERT_TRUE(b.world().images().exists(first));
+  const Life life = followBadge(b);
+  ASSERT_TRUE(life.to_next_badge);
+  const ImageId next_free = b.world().images().nextId();
+  EXPECT_EQ(b.badge()->image, first);
+  b.s->step();
+  EXPECT_EQ(b.world().images().nextId(), next_free) << "the second badge loaded images";
+  ASSERT_TRUE(testing::moveTo(*b.s, b.s->app().ids.rm_parental));
+  EXPECT_FALSE(b.world().images().exists(first));
+}
+
 TEST(Promo, TapOpensTheLinkBehindTheGateButNothingWhileAnAdvertPlays) {
   struct Case {
     SystemKind system;

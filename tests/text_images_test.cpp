@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace tt::game {
 namespace {
@@ -51,6 +52,34 @@ TEST(TextImagesTest, EveryTextImageOfEveryLanguageStaysInItsBoxAtTheLargestFitti
       EXPECT_EQ(image->width, renderer.width()) << "made at size " << size;
       EXPECT_EQ(image->height, renderer.height());
     }
+  }
+}
+
+// On a screen of 2 pixels a unit a text has twice the pixels each way, but
+// the size, box, mask and origin it has at 1x: layout does not move.
+TEST(TextImagesTest, AtTwoPixelsAUnitATextKeepsItsOneXShape) {
+  testing::TempDir dir("tt-text-2x");
+  platform::RunConfig c;
+  c.data_dir = dir.path();
+  app::Session s(c);
+  ImageStore images;
+  const TextImageMaker one{s.platform().text(), images}, two{s.platform().text(), images, 2};
+  for (const char* text : {"Are you sure you want to exit?", "Ok", "هل تريد الخروج؟", "คุณแน่ใจหรือไม่",
+                           "你确定要退出吗？", "do re mi fa sol la si do"}) {
+    SCOPED_TRACE(text);
+    const ImageDesc* a = images.get(_text_to_sprite(one, text, 32, kInterfaceTextStyle, 300));
+    const ImageDesc* b = images.get(_text_to_sprite(two, text, 32, kInterfaceTextStyle, 300));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(std::tie(a->width, a->height, a->origin_x, a->origin_y, a->box_left, a->box_top,
+                       a->box_right, a->box_bottom),
+              std::tie(b->width, b->height, b->origin_x, b->origin_y, b->box_left, b->box_top,
+                       b->box_right, b->box_bottom));
+    ASSERT_EQ(a->mask.size(), b->mask.size());
+    for (size_t i = 0; i < a->mask.size(); ++i) ASSERT_EQ(a->mask.solid(i), b->mask.solid(i)) << i;
+    EXPECT_NEAR(b->pixelWidth(), 2 * a->width, 2 + 2 * a->width / 25);
+    EXPECT_NEAR(b->pixelHeight(), 2 * a->height, 2 + 2 * a->height / 25);
+    EXPECT_EQ(b->rgba.size(),
+              static_cast<size_t>(b->pixelWidth()) * static_cast<size_t>(b->pixelHeight()) * 4);
   }
 }
 

@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
   }
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
-  SDL_Quit();
+  // As the game ends (app/run_window.cpp): everything but the sound
+  // subsystem is stopped, which the process's end frees without waiting for
+  // SDL's device watch. With SDL_Quit the floor's start would carry that wait
+  // and every ratio against it would come out too kind.
+  SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
   return 0;
 }

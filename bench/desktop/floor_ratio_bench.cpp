@@ -1,16 +1,22 @@
 // The game's window next to the floor program (floor.cpp), runs taken in
-// turn, medians: start to first frame (the whole process, launched and
-// ended), peak memory at the first frame and through the three music
-// screens, and CPU per frame on the idle menu and on the piano with five
-// fingers held, against a clear-and-swap loop. CPU per frame is the
-// difference of a long and a short run over the frames between, so start
-// and exit cancel out. Targets: start <= 1.15 x the floor, peak memory at
-// the first frame <= 1.2 x, through the music screens <= the floor + 40 MiB,
-// idle menu <= 2 x the loop's CPU, five fingers <= 4 x. Beside them, for
-// reading the memory figures, the floor showing one textured picture: under
-// a software GL the first shader compiled costs tens of MiB on its own.
+// turn, each ratio the median of the rounds' own ratios (a game run against
+// the floor run beside it, so the machine's load swings both alike), with
+// their range: start to first frame (the whole process, launched and ended;
+// the floor ends as the game does), peak memory at the first frame, through
+// the three music screens and on the menu left for a minute, and CPU per
+// frame on the idle menu and on the piano with five fingers held, against a
+// clear-and-swap loop. CPU per frame is the difference of a long and a
+// short run over the frames between, so start and exit cancel out; beside
+// it the same difference in instructions (callgrind, LP_NUM_THREADS=0 so the
+// software GL draws on the one thread valgrind counts), which do not swing
+// with the machine's load. Targets: start <= 1.15 x the floor, peak memory
+// at the first frame <= 1.2 x; the floor showing one textured picture (under
+// a software GL the first shader compiled costs tens of MiB on its own)
+// + 30 MiB through the music screens and + 20 MiB on the menu at rest; idle
+// menu <= 2 x the loop's CPU, five fingers <= 3 x.
 // Needs a display: xvfb-run -a build/release/bench/desktop/tinytunes_floor_bench [RUNS] [GAME]
 // (GAME: another build's program, to compare; default this build's).
+// --no-instructions skips the callgrind runs (some minutes).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,17 +70,49 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// A figure over the rounds: its median and range.
+struct Spread {
+  double mid = 0, low = 0, high = 0;
+};
+Spread spread(const std::vector<double>& v) {
+  if (v.empty()) return {};
+  const auto [low, high] = std::minmax_element(v.begin(), v.end());
+  return {median(v), *low, *high};
+}
+
+// Instructions a program runs, all threads, under callgrind; 0 when
+// valgrind is missing or the run fails.
+double instructions(std::vector<std::string> args, const fs::path& work) {
+  const fs::path out = work / "callgrind.out";
+  std::vector<std::string> cg = {TINYTUNES_VALGRIND, "--tool=callgrind",
+                                 "--callgrind-out-file=" + out.string()};
+  cg.insert(cg.end(), args.begin(), args.end());
+  fs::remove(out);
+  setenv("LP_NUM_THREADS", "0", 1);
+  const bool ok = launch(cg).ok;
+  unsetenv("LP_NUM_THREADS");
+  std::ifstream in(out);
+  for (std::string line; ok && std::getline(in, line);)
+    if (line.rfind("summary:", 0) == 0) return std::strtod(line.c_str() + 8, nullptr);
+  return 0;
+}
+
 struct Game {
   fs::path work;
   std::string program;
   // The game in its window on a script of JSON lines, a fresh data folder.
-  Run play(const std::string& script) const {
+  std::vector<std::string> playArgs(const std::string& script) const {
     const fs::path file = work / "script.jsonl";
     std::ofstream(file) << script;
     fs::remove_all(work / "data");
-    return launch({program, "--platform", "windows", "--data-dir", (work / "data").string(),
-                   "--device-lang", "en", "--date", "2026-01-01T12:00:00", "--script",
-                   file.string()});
+    return {
+        program,         "--platform", "windows", "--data-dir",          (work / "data").string(),
+        "--device-lang", "en",         "--date",  "2026-01-01T12:00:00", "--script",
+        file.string()};
+  }
+  Run play(const std::string& script) const { return launch(playArgs(script)); }
+  double playInstructions(const std::string& script) const {
+    return instructions(playArgs(script), work);
   }
   Run firstFrame() const {
     fs::remove_all(work / "data");
@@ -93,6 +131,8 @@ constexpr const char* kDoors[] = {"\"x\":224,\"y\":384", "\"x\":512,\"y\":160",
                                   "\"x\":800,\"y\":416"};
 constexpr int kPianoKeyX[] = {72, 292, 402, 622, 842};
 constexpr int kShort = 150, kLong = 300;  // frames: menu reached and settled by the first
+constexpr int kLongCounted = 240;         // the long run under callgrind (90 frames to count)
+constexpr int kMinute = 150 + 60 * 30;    // the menu settled, then a minute
 
 std::string tap(int frame, int pointer, const std::string& at) {
   const std::string p = std::to_string(pointer);
@@ -125,64 +165,93 @@ std::string threeScreens() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  Game game{fs::temp_directory_path() / "tt-floor-bench", argc > 2 ? argv[2] : TINYTUNES_PROGRAM};
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const auto skip = std::find(args.begin(), args.end(), "--no-instructions");
+  const bool count = skip == args.end() && fs::exists(TINYTUNES_VALGRIND);
+  if (skip != args.end()) args.erase(skip);
+  const int runs = !args.empty() ? std::max(1, std::atoi(args[0].c_str())) : 5;
+  Game game{fs::temp_directory_path() / "tt-floor-bench",
+            args.size() > 1 ? args[1] : TINYTUNES_PROGRAM};
   fs::remove_all(game.work);
   fs::create_directories(game.work);
   if (!launch({TINYTUNES_FLOOR}).ok || !game.firstFrame().ok) {
     std::fprintf(stderr, "no window (no display? run under xvfb-run -a)\n");
     return 2;
   }
-  std::vector<double> floor_start, floor_peak, picture_start, picture_peak, game_start, game_peak,
-      floor_cpu, menu_cpu, fingers_cpu, screens_peak;
+  // Per round: the game's figure over the floor's (or above it) of that round.
+  std::vector<double> start, first_peak, start_picture, floor_start, picture_peak, screens,
+      menu_rest, menu, fingers, fingers_ms, menu_ms, loop_ms;
   for (int i = 0; i < runs; ++i) {
     const Run f = launch({TINYTUNES_FLOOR});
     const Run g = game.firstFrame();
     const Run p = launch({TINYTUNES_FLOOR, "picture"});
-    picture_start.push_back(p.wall_ms);
-    picture_peak.push_back(p.peak_mib);
+    start.push_back(g.wall_ms / f.wall_ms);
+    start_picture.push_back(g.wall_ms / p.wall_ms);
+    first_peak.push_back(g.peak_mib / f.peak_mib);
     floor_start.push_back(f.wall_ms);
-    floor_peak.push_back(f.peak_mib);
-    game_start.push_back(g.wall_ms);
-    game_peak.push_back(g.peak_mib);
+    picture_peak.push_back(p.peak_mib);
   }
   const double frames = kLong - kShort;
   for (int i = 0; i < runs; ++i) {
-    floor_cpu.push_back((launch({TINYTUNES_FLOOR, std::to_string(kLong)}).cpu_ms -
+    const double loop = (launch({TINYTUNES_FLOOR, std::to_string(kLong)}).cpu_ms -
                          launch({TINYTUNES_FLOOR, std::to_string(kShort)}).cpu_ms) /
-                        frames);
-    menu_cpu.push_back((game.play(quitAt(kLong)).cpu_ms - game.play(quitAt(kShort)).cpu_ms) /
-                       frames);
-    fingers_cpu.push_back(
-        (game.play(fiveFingers(kLong)).cpu_ms - game.play(fiveFingers(kShort)).cpu_ms) / frames);
+                        frames;
+    const double m = (game.play(quitAt(kLong)).cpu_ms - game.play(quitAt(kShort)).cpu_ms) / frames;
+    const double five =
+        (game.play(fiveFingers(kLong)).cpu_ms - game.play(fiveFingers(kShort)).cpu_ms) / frames;
+    loop_ms.push_back(loop);
+    menu_ms.push_back(m);
+    fingers_ms.push_back(five);
+    menu.push_back(m / std::max(loop, 1e-3));
+    fingers.push_back(five / std::max(loop, 1e-3));
   }
-  for (int i = 0; i < std::max(1, runs / 2); ++i)
-    screens_peak.push_back(game.play(threeScreens()).peak_mib);
+  for (int i = 0; i < std::max(1, runs / 2); ++i) {
+    const Run p = launch({TINYTUNES_FLOOR, "picture"});
+    screens.push_back(game.play(threeScreens()).peak_mib - p.peak_mib);
+  }
+  {
+    const Run p = launch({TINYTUNES_FLOOR, "picture"});
+    menu_rest.push_back(game.play(quitAt(kMinute)).peak_mib - p.peak_mib);
+  }
+  double loop_i = 0, menu_i = 0, fingers_i = 0;
+  if (count) {
+    const double n = kLongCounted - kShort;
+    loop_i = (instructions({TINYTUNES_FLOOR, std::to_string(kLongCounted)}, game.work) -
+              instructions({TINYTUNES_FLOOR, std::to_string(kShort)}, game.work)) /
+             n;
+    menu_i =
+        (game.playInstructions(quitAt(kLongCounted)) - game.playInstructions(quitAt(kShort))) / n;
+    fingers_i = (game.playInstructions(fiveFingers(kLongCounted)) -
+                 game.playInstructions(fiveFingers(kShort))) /
+                n;
+  }
   fs::remove_all(game.work);
 
-  const double fs0 = median(floor_start), gs = median(game_start);
-  const double fp = median(floor_peak), gp = median(game_peak), sp = median(screens_peak),
-               pp = median(picture_peak);
-  const double fc = std::max(median(floor_cpu), 1e-3), mc = median(menu_cpu),
-               fc5 = median(fingers_cpu);
-  std::printf("start to first frame:   game %7.1f ms, floor %7.1f ms: %5.2f x (target 1.15)\n", gs,
-              fs0, gs / fs0);
-  std::printf("peak at first frame:    game %7.1f MiB, floor %7.1f MiB: %5.2f x (target 1.2)\n", gp,
-              fp, gp / fp);
-  std::printf("peak, three screens:    game %7.1f MiB: floor + %5.1f MiB (target + 40)\n", sp,
-              sp - fp);
-  const double ps = median(picture_start);
-  std::printf("floor with one picture: %7.1f ms, %7.1f MiB: %5.2f x and %5.2f x the floor\n", ps,
-              pp, ps / fs0, pp / fp);
+  const Spread st = spread(start), sp = spread(start_picture), fp = spread(first_peak),
+               sc = spread(screens), mr = spread(menu_rest), mn = spread(menu),
+               fi = spread(fingers);
   std::printf(
-      "  the game against it:  start %5.2f x, first frame's peak %5.2f x, three screens "
-      "+ %5.1f MiB\n",
-      gs / ps, gp / pp, sp - pp);
-  std::printf("CPU per idle menu frame: %6.2f ms, clear-and-swap %6.2f ms: %5.2f x (target 2)\n",
-              mc, fc, mc / fc);
-  std::printf("CPU per frame, five fingers on the piano: %6.2f ms: %5.2f x (target 4)\n", fc5,
-              fc5 / fc);
+      "start to first frame:    %5.2f x the floor (%.2f-%.2f; floor %.1f ms) (target 1.15)\n",
+      st.mid, st.low, st.high, median(floor_start));
+  std::printf("  against the picture floor: %5.2f x (%.2f-%.2f)\n", sp.mid, sp.low, sp.high);
+  std::printf("peak at first frame:     %5.2f x the floor (%.2f-%.2f) (target 1.2)\n", fp.mid,
+              fp.low, fp.high);
+  std::printf("picture floor's peak:    %7.1f MiB\n", median(picture_peak));
+  std::printf("peak, three screens:     picture floor + %5.1f MiB (%.1f-%.1f) (target + 30)\n",
+              sc.mid, sc.low, sc.high);
+  std::printf("peak, menu for a minute: picture floor + %5.1f MiB (target + 20)\n", mr.mid);
+  std::printf(
+      "CPU per idle menu frame: %5.2f x the loop (%.2f-%.2f; %.2f ms, loop %.2f ms) "
+      "(target 2)\n",
+      mn.mid, mn.low, mn.high, median(menu_ms), median(loop_ms));
+  std::printf("CPU per frame, five fingers on the piano: %5.2f x (%.2f-%.2f; %.2f ms) (target 3)\n",
+              fi.mid, fi.low, fi.high, median(fingers_ms));
+  if (count && loop_i > 0)
+    std::printf(
+        "instructions per frame:  loop %.3g, idle menu %.3g (%.2f x), five fingers %.3g "
+        "(%.2f x)\n",
+        loop_i, menu_i, menu_i / loop_i, fingers_i, fingers_i / loop_i);
   const bool met =
-      gs <= 1.15 * fs0 && gp <= 1.2 * fp && sp <= fp + 40 && mc <= 2 * fc && fc5 <= 4 * fc;
+      st.mid <= 1.15 && fp.mid <= 1.2 && sc.mid <= 30 && mr.mid <= 20 && mn.mid <= 2 && fi.mid <= 3;
   return met ? 0 : 1;
 }

@@ -44,6 +44,11 @@ std::string unsignedText(unsigned long long value) {
   return std::to_string(value);
 }
 
+std::string& lineBuffer() {
+  static std::string line;
+  return line;
+}
+
 void dlogLine(App& app, std::string_view text) {
   app.platform().debugLine(text);
   app.platform().crashLog(text);

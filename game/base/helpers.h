@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <charconv>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -26,6 +28,20 @@ std::string unsignedText(unsigned long long value);
 std::string jsonText(const nlohmann::json& value);
 std::string jsonText(const nlohmann::ordered_json& value);
 void dlogLine(App& app, std::string_view text);
+std::string& lineBuffer();  // the game thread's, for dlogJoined
+
+template <class T>
+void appendText(std::string& line, const T& value) {
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    line.append(digits, end);
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    line.append(std::string_view(value));
+  } else {
+    line.append(dlogText(value));
+  }
+}
 
 // Numbers print without a fixed fraction (2.0 -> "2", 0.5 -> "0.5").
 template <class T>
@@ -65,6 +81,17 @@ bool sameValue(const A& a, const B& b) {
 template <class... Ts>
 void dlog(App& app, const Ts&... values) {
   (detail::dlogLine(app, detail::dlogText(values)), ...);
+}
+
+// One debug line (and crash-log line) of the values' texts side by side,
+// written into a buffer kept for it: for lines on a path taken many times
+// (a recorded note), where joining texts would allocate each time.
+template <class... Ts>
+void dlogJoined(App& app, const Ts&... values) {
+  std::string& line = detail::lineBuffer();
+  line.clear();
+  (detail::appendText(line, values), ...);
+  detail::dlogLine(app, line);
 }
 
 // True when `value` equals any candidate; false with no candidate.

@@ -2,6 +2,7 @@
 
 #include "game/base/app.h"
 #include "game/base/helpers.h"
+#include "game/music/kept_melody.h"
 #include "game/music/sound_controller.h"
 #include "game/music/transport_button.h"
 
@@ -66,7 +67,7 @@ void recordNote(App& app, int key) {
   const soundController* sc = findSoundController(app);
   const Schedule* s = sc ? scheduleOf(app, *sc) : nullptr;
   const int step = s ? wholeStep(s->position) : 0;
-  dlog(app, "recordNote: time = " + std::to_string(step) + "; key = " + std::to_string(key));
+  dlogJoined(app, "recordNote: time = ", step, "; key = ", key);
   app.g.notesList.push_back(entryFor(step, key));
 }
 
@@ -81,6 +82,8 @@ void stopRecord(App& app) {
   for (const std::string& entry : g.notesList) g.soundSequence += entry;
   g.notesList.clear();
   dlog(app, "Запись остановлена", "Последовательность: " + g.soundSequence);
+  // Outlives the run, for the parent corner's keepsake.
+  save_kept_melody(app, g.soundSequence, g.recordedRoom);
 }
 
 void playReplay(App& app) {

@@ -93,12 +93,33 @@ void ipromo_control::onScreenStart() {
   if (onBadgeScreen()) timer[kPromoPollTimer] = kPromoScreenWaitFrames;
 }
 
+void ipromo_control::onScreenEnd() {
+  // Off the badge screens no badge comes: its pictures' memory goes back.
+  if (onBadgeScreen()) onDestroy();
+}
+
+void ipromo_control::onDestroy() {
+  sprite_delete_safe(app(), animation_);
+  animation_ = kNoImage;
+}
+
+ImageId ipromo_control::badgeAnimation() {
+  App& a = app();
+  if (!a.world.images().exists(animation_))
+    animation_ = loadAnimation(a.platform(), a.world.images(), kPromoAnimation);
+  return animation_;
+}
+
 // --- the badge ---
 
 void ipromo::onCreate() {
   App& a = app();
   depth = kPromoDepth;
-  image = loadAnimation(a.platform(), a.world.images(), kPromoAnimation);
+  auto* control =
+      static_cast<ipromo_control*>(a.world.first(a.world.types().idOf<ipromo_control>()));
+  image = control ? control->badgeAnimation()
+                  : loadAnimation(a.platform(), a.world.images(), kPromoAnimation);
+  owns_image_ = !control;
   if (const Skeleton* s = skeletonOf(a.world.images(), image)) {
     pose_.resize(s->bones.size());
     for (size_t i = 0; i < s->bones.size(); ++i)
@@ -143,7 +164,7 @@ void ipromo::onDestroy() {
     dlog(a, "promo: icon freed");
   }
   icon = kNoImage;
-  sprite_delete_safe(a, image);
+  if (owns_image_) sprite_delete_safe(a, image);
   image = kNoImage;
   if (Entity* control = a.world.first(a.world.types().idOf<ipromo_control>()))
     control->timer[kPromoPollTimer] = time_pause;

@@ -50,15 +50,23 @@ std::string_view promo_placeholder_url();
 class ipromo_control : public Obj {
  public:
   void onCreate() override;
+  void onDestroy() override;
   void onTimer(int n) override;
   void onNotify(const nlohmann::json& note) override;
   void onScreenStart() override;
+  void onScreenEnd() override;
+
+  // The badge's animation: read at the first badge of a visit to a badge
+  // screen and kept until that screen ends, so a badge coming back every
+  // few seconds neither parses its JSON nor decodes its pictures again.
+  ImageId badgeAnimation();
 
   bool initialize = false;  // the service is ready (at once on Windows)
   std::array<ScreenId, 1> room_list{};
 
  private:
   bool onBadgeScreen() const;
+  ImageId animation_ = kNoImage;  // owned
 };
 
 class ipromo : public mtObj {
@@ -92,6 +100,7 @@ class ipromo : public mtObj {
   TypeId dlg_type_ = kNone, gate_type_ = kNone;
   std::vector<BonePose> pose_;  // sized once, for placing the icon
   int icon_bone_ = -1;
+  bool owns_image_ = false;  // no scheduler keeps the animation (tests' badges alone)
 };
 
 }  // namespace tt::game

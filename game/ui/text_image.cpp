@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace tt::game {
@@ -27,6 +28,27 @@ bool tooBig(const ImageStore& images, ImageId image, int max_width, int max_heig
   return d && (d->width > max_width || d->height > max_height);
 }
 
+// Puts the text laid out at `maker.scale` times the size into `image` (its
+// 1x layout) as its pixels. Hinted advances round at each size, so a long
+// line comes out a few per cent wider or narrower, drawn over the 1x width;
+// a layout further off than that (a line broken elsewhere) keeps the 1x
+// pixels.
+void sharpen(const TextImageMaker& maker, ImageId image, std::string_view text, int size, int style,
+             int max_width) {
+  ImageDesc* d = maker.images.getMutable(image);
+  TextRenderer& r = maker.text;
+  const int s = maker.scale;
+  r.begin(text, size * s, style, std::max(max_width, 0) * s);
+  const int w = r.width(), h = r.height();
+  const auto near = [s](int got, int want) { return std::abs(got - want) <= s + want / 25; };
+  if (!d || !near(w, d->width * s) || !near(h, d->height * s)) return;
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  if (!r.render(rgba)) return;
+  d->rgba = std::move(rgba);
+  d->pixel_w = w;
+  d->pixel_h = h;
+}
+
 }  // namespace
 
 ImageId _text_to_sprite(const TextImageMaker& maker, std::string_view text, int size, int style,
@@ -39,7 +61,9 @@ ImageId _text_to_sprite(const TextImageMaker& maker, std::string_view text, int 
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   if (!r.render(rgba)) return kNoImage;
   const ImageId image = maker.images.addRgba(w, h, 1, std::move(rgba));
+  // The baseline of the 1x layout, read before sharpening lays it out again.
   if (ImageDesc* d = maker.images.getMutable(image)) d->baseline = static_cast<float>(r.baseline());
+  if (maker.scale > 1) sharpen(maker, image, text, size, style, max_width);
   center_text_image(maker.images, image, InkAlign::kCentre, InkAlign::kCentre);
   return image;
 }

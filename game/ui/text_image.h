@@ -33,6 +33,9 @@ enum class InkAlign : int { kStart = 0, kCentre = 1, kEnd = 2 };
 struct TextImageMaker {
   TextRenderer& text;
   ImageStore& images;
+  // The screen's picture scale: a text is drawn with that many pixels a
+  // unit, over the size (and box, mask, origin) it has at 1x.
+  int scale = 1;
 };
 
 // A new image of `text` at `size` in `style`, wrapped at `max_width` pixels

@@ -84,7 +84,21 @@ std::optional<Picture> decodePicture(std::string_view bytes) {
   return isPng(bytes) ? decodePng(bytes) : decodeOther(bytes);
 }
 
-std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vector<uint8_t> rgba) {
+bool pngSize(std::string_view bytes, int& width, int& height) {
+  if (!isPng(bytes)) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+  const bool ok = image.width > 0 && image.height > 0 &&
+                  uint64_t{image.width} * uint64_t{image.height} <= kMaxPixels;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  png_image_free(&image);
+  return ok;
+}
+
+std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vector<uint8_t> rgba,
+                                    bool with_mask) {
   if (width <= 0 || height <= 0 || frames <= 0 || width % frames != 0) return std::nullopt;
   const auto w = static_cast<size_t>(width), h = static_cast<size_t>(height);
   if (rgba.size() != w * h * 4) return std::nullopt;
@@ -102,7 +116,7 @@ std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vect
       for (size_t y = 0; y < h; ++y, out += frame_row)
         std::memcpy(out, rgba.data() + (y * w * 4) + f * frame_row, frame_row);
   }
-  d.mask = Mask::fromAlpha(d.rgba);
+  if (with_mask) d.mask = Mask::fromAlpha(d.rgba);
   return d;
 }
 

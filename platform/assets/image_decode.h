@@ -24,9 +24,14 @@ std::optional<Picture> decodePicture(std::string_view bytes);
 
 // The one conversion from a decoded strip to an ImageDesc: `frames` equal
 // frames side by side become frame-major RGBA, with a mask of the pixels
-// whose alpha is above 0. nullopt when the strip cannot hold `frames` equal
-// frames (width not a multiple, no pixels, or rgba of the wrong size). A
-// single frame keeps `rgba`'s buffer.
-std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vector<uint8_t> rgba);
+// whose alpha is above 0 (none when `with_mask` is false). nullopt when the
+// strip cannot hold `frames` equal frames (width not a multiple, no pixels,
+// or rgba of the wrong size). A single frame keeps `rgba`'s buffer.
+std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vector<uint8_t> rgba,
+                                    bool with_mask = true);
+
+// The size in the header of a PNG, without decoding it; false when the bytes
+// are not a readable PNG.
+bool pngSize(std::string_view bytes, int& width, int& height);
 
 }  // namespace tt::platform

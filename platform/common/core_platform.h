@@ -73,7 +73,7 @@ class CorePlatform : public Platform, private services::Outbox {
   }
   const AssetFolder& assets() const { return assets_; }
   const RunConfig& config() const { return config_; }
-  const std::vector<std::string>& crashLogLines() const { return crash_log_.lines(); }
+  std::vector<std::string> crashLogLines() const { return crash_log_.lines(); }
   // Calls go to the latest service of a name; so does its view's drawing.
   void addService(std::unique_ptr<services::Service> service);
   // Some service's work runs on the wall clock (Service::inFlight).
@@ -95,6 +95,7 @@ class CorePlatform : public Platform, private services::Outbox {
   Files& files() override { return files_; }
   std::optional<std::string> readAsset(std::string_view path) override;
   std::optional<ImageDesc> loadImage(std::string_view path) override;
+  int pictureScale() const override { return assets_.pictureScale(); }
   void debugLine(std::string_view text) override;
   void crashLog(std::string_view text) override;
   void messageBox(std::string_view text) override;
@@ -115,6 +116,9 @@ class CorePlatform : public Platform, private services::Outbox {
     window_w_ = w;
     window_h_ = h;
   }
+  // Pictures load drawn for a screen of this many pixels a layout unit (a
+  // window; the headless backend draws none and keeps 1x).
+  void choosePictureScale(double pixels_per_unit) { assets_.choosePictureScale(pixels_per_unit); }
   // What a backend does besides the shared part, each after it.
   virtual void onBeginFrame() {}  // before a service's view takes the input
   virtual void onPowerSaving(bool /*allowed*/) {}

@@ -10,6 +10,8 @@ namespace tt::gl {
 namespace {
 
 constexpr size_t kMaxVertices = 6 * 4096;
+// The vertex ring's first size: a few frames of a busy screen's batches.
+constexpr size_t kRingMinBytes = size_t{64} << 10;
 constexpr PageId kFrameCanvasPage = -2;
 constexpr int kCanvasIdleFrames = 30;         // a second at 30 frames per second
 constexpr float kOpaqueDrawArea = 256 * 256;  // target units, drawn
@@ -537,23 +539,38 @@ void GlRenderer::flush() {
   if (page->tex != last_texture_) ++current_.texture_switches;
   last_texture_ = page->tex;
 
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)),
-               batch_.data(), GL_STREAM_DRAW);
+  const size_t at = ringSpace(batch_.size() * sizeof(Vertex));
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at),
+                  static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data());
   constexpr auto kStride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(kAttrPos);
   glEnableVertexAttribArray(kAttrUv);
   glEnableVertexAttribArray(kAttrColor);
   // Offsets into the bound buffer, passed as pointers by the API's design.
   glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, kStride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
+                        reinterpret_cast<const void*>(at + offsetof(Vertex, x)));
   glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, kStride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+                        reinterpret_cast<const void*>(at + offsetof(Vertex, u)));
   glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
+                        reinterpret_cast<const void*>(at + offsetof(Vertex, r)));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
   ++current_.draw_calls;
   batch_.clear();
+}
+
+size_t GlRenderer::ringSpace(size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  if (ring_used_ + bytes <= ring_size_) {
+    const size_t at = ring_used_;
+    ring_used_ += bytes;
+    return at;
+  }
+  // Full: new storage, the old left to the draws that read it (no wait for
+  // them), sized for at least four such batches, so this is rare.
+  if (ring_size_ < 4 * bytes) ring_size_ = std::max({ring_size_ * 2, 4 * bytes, kRingMinBytes});
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ring_size_), nullptr, GL_STREAM_DRAW);
+  ring_used_ = bytes;
+  return 0;
 }
 
 // xy: top-left, top-right, bottom-left, bottom-right corners.

@@ -248,6 +248,8 @@ class GlRenderer final : public Renderer, private ImageListener {
   void bindPage(PageId page, bool blend);
   void push(const Vertex& v) { batch_.push_back(v); }
   void quad(const std::array<float, 8>& xy, const FrameRect& uv, Color c, float alpha);
+  // Where the next `bytes` of vertices go in vbo_, left bound.
+  size_t ringSpace(size_t bytes);
   Target frameTarget() const;
   Target directTarget() const;
   Target windowTarget() const;
@@ -257,7 +259,10 @@ class GlRenderer final : public Renderer, private ImageListener {
   GlOptions options_;
   TextureBank bank_;
   ImageStore* store_ = nullptr;
+  // Batches go into one vertex buffer one after another (glBufferSubData),
+  // not a new buffer each (glBufferData allocates in the driver every time).
   GLuint vbo_ = 0;
+  size_t ring_size_ = 0, ring_used_ = 0;  // bytes
   Page frame_canvas_;
   Page kept_;                       // a copy of the window's picture
   bool kept_valid_ = false;         // kept_ holds last_frame_'s picture

@@ -36,8 +36,8 @@ GLuint makeTexture(int w, int h, const void* pixels) {
 namespace {
 
 bool hasPixels(const ImageDesc& d) {
-  if (d.width <= 0 || d.height <= 0 || d.frames <= 0) return false;
-  const size_t want = static_cast<size_t>(d.width) * static_cast<size_t>(d.height) *
+  if (d.pixelWidth() <= 0 || d.pixelHeight() <= 0 || d.frames <= 0) return false;
+  const size_t want = static_cast<size_t>(d.pixelWidth()) * static_cast<size_t>(d.pixelHeight()) *
                       static_cast<size_t>(d.frames) * 4;
   return d.rgba.size() == want;
 }
@@ -195,7 +195,7 @@ void TextureBank::fitAtlas(Page& p) {
 
 TextureBank::Region TextureBank::regionFor(const ImageDesc& d, int limit) const {
   Region r;
-  const int cw = d.width + 2 * kBorder, ch = d.height + 2 * kBorder;
+  const int cw = d.pixelWidth() + 2 * kBorder, ch = d.pixelHeight() + 2 * kBorder;
   if (cw > limit || ch > limit) return {};
   r.per_row = std::min(d.frames, limit / cw);
   r.rows = (d.frames + r.per_row - 1) / r.per_row;
@@ -216,9 +216,11 @@ ImageTexture* TextureBank::entry(ImageId id) {
 void TextureBank::upload(const ImageDesc& d, PageId page, int x, int y, const Region& r,
                          ImageTexture& out) {
   const Page& p = pages_[static_cast<size_t>(page)];
-  const int cw = d.width + 2 * kBorder, ch = d.height + 2 * kBorder;
-  const auto w = static_cast<size_t>(d.width);
-  const size_t frame_bytes = w * static_cast<size_t>(d.height) * 4;
+  // Texels: a picture drawn for a denser screen has more than its units.
+  const int pw = d.pixelWidth(), ph = d.pixelHeight();
+  const int cw = pw + 2 * kBorder, ch = ph + 2 * kBorder;
+  const auto w = static_cast<size_t>(pw);
+  const size_t frame_bytes = w * static_cast<size_t>(ph) * 4;
   out.frames.clear();
   out.frames.reserve(static_cast<size_t>(d.frames));
   glBindTexture(GL_TEXTURE_2D, p.tex);
@@ -228,8 +230,8 @@ void TextureBank::upload(const ImageDesc& d, PageId page, int x, int y, const Re
     const int cx = x + (f % r.per_row) * cw, cy = y + (f / r.per_row) * ch;
     // The frame itself, straight from its pixels (a frame's rows are
     // contiguous), then its border: the edge rows and columns repeated.
-    glTexSubImage2D(GL_TEXTURE_2D, 0, cx + kBorder, cy + kBorder, d.width, d.height, GL_RGBA,
-                    GL_UNSIGNED_BYTE, src);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, cx + kBorder, cy + kBorder, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE,
+                    src);
     const auto edgeRow = [&](int row, int ty) {
       const uint8_t* line = src + static_cast<size_t>(row) * w * 4;
       scratch_.resize(static_cast<size_t>(cw) * 4);
@@ -239,19 +241,19 @@ void TextureBank::upload(const ImageDesc& d, PageId page, int x, int y, const Re
       glTexSubImage2D(GL_TEXTURE_2D, 0, cx, ty, cw, 1, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
     };
     const auto edgeColumn = [&](size_t column, int tx) {
-      scratch_.resize(static_cast<size_t>(d.height) * 4);
-      for (size_t yy = 0; yy < static_cast<size_t>(d.height); ++yy)
+      scratch_.resize(static_cast<size_t>(ph) * 4);
+      for (size_t yy = 0; yy < static_cast<size_t>(ph); ++yy)
         std::memcpy(scratch_.data() + yy * 4, src + (yy * w + column) * 4, 4);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, tx, cy + kBorder, 1, d.height, GL_RGBA, GL_UNSIGNED_BYTE,
+      glTexSubImage2D(GL_TEXTURE_2D, 0, tx, cy + kBorder, 1, ph, GL_RGBA, GL_UNSIGNED_BYTE,
                       scratch_.data());
     };
     edgeRow(0, cy);
-    edgeRow(d.height - 1, cy + ch - 1);
+    edgeRow(ph - 1, cy + ch - 1);
     edgeColumn(0, cx);
     edgeColumn(w - 1, cx + cw - 1);
     out.frames.push_back({static_cast<float>(cx + kBorder), static_cast<float>(cy + kBorder),
-                          static_cast<float>(cx + kBorder + d.width),
-                          static_cast<float>(cy + kBorder + d.height)});
+                          static_cast<float>(cx + kBorder + pw),
+                          static_cast<float>(cy + kBorder + ph)});
   }
   scratch_.clear();
   scratch_.shrink_to_fit();

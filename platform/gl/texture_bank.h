@@ -52,7 +52,7 @@ struct ImageTexture {
   enum class State : uint8_t { kUntried, kReady, kNone };
   State state = State::kUntried;
   PageId page = -1;
-  int w = 0, h = 0;     // one frame, pixels
+  int w = 0, h = 0;     // one frame as drawn: layout units (canvas pixels)
   bool opaque = false;  // every pixel's alpha is full: drawn with blending off
   std::vector<FrameRect> frames;
   ShelfPacker::Spot spot{};  // where it sits on an atlas page

@@ -56,6 +56,11 @@ SdlPlatform::SdlPlatform(DesktopOptions options, Window& window, std::ostream& e
       text_(std::make_unique<text::FontTextRenderer>((assets().root() / "fonts").string())) {
   if (gl_) gl_->setWindowKeepsPicture(window_.keepsPicture());
   onBeginFrame();
+  // The scale is chosen once, for the window's size at the start (shown as
+  // it is, never turned).
+  int w = 0, h = 0;
+  windowSize(w, h);
+  choosePictureScale(platform::pixelsPerUnit(w, h));
 }
 
 SdlPlatform::~SdlPlatform() = default;

@@ -204,6 +204,47 @@ TEST_F(AssetFolderTest, PathsOutsideTheFolderAreRefused) {
   EXPECT_TRUE(folder.readAsset("two.png")) << "the control";
 }
 
+TEST(PictureScaleTest, TheScaleIsTheWindowsPixelsAUnitRoundedUpToABuiltOne) {
+  const struct {
+    int w, h;
+    double per_unit;
+  } windows[] = {
+      {1024, 575, 1},  {2400, 1080, 1080.0 / 575}, {1080, 2400, 1080.0 / 1024}, {1024, 768, 1},
+      {2048, 1536, 2}, {3000, 1000, 1000.0 / 575}, {1000, 1000, 1000.0 / 1024}, {0, 0, 1}};
+  for (const auto& c : windows)
+    EXPECT_DOUBLE_EQ(pixelsPerUnit(c.w, c.h), c.per_unit) << c.w << "x" << c.h;
+
+  testing::TempDir dir("tt-scale");
+  const struct {
+    double per_unit;
+    std::vector<const char*> folders;  // scale folders the root holds
+    int scale;
+  } cases[] = {{1, {"x2"}, 1},         {1.0005, {"x2"}, 1}, {1.3, {"x2"}, 2},
+               {1.9, {}, 1},           {2, {"x2"}, 2},      {2.7, {"x2"}, 2},
+               {2.7, {"x2", "x3"}, 3}, {2.7, {"x3"}, 1}};  // scales are taken in order
+  for (const auto& c : cases) {
+    const fs::path root = dir.path() / std::to_string(&c - cases);
+    fs::create_directories(root);
+    for (const char* folder : c.folders) fs::create_directories(root / folder);
+    AssetFolder folder(root);
+    folder.choosePictureScale(c.per_unit);
+    EXPECT_EQ(folder.pictureScale(), c.scale) << c.per_unit << " with " << c.folders.size();
+  }
+}
+
+TEST_F(AssetFolderTest, AMissingOrBrokenDenserPictureLoadsThe1xOne) {
+  writeFile(root() / "x2" / "two.png", "not a picture");  // plain.png has no x2 copy
+  AssetFolder folder(root());
+  folder.choosePictureScale(2);
+  ASSERT_EQ(folder.pictureScale(), 2);
+  for (const char* name : {"two.png", "plain.png"}) {
+    const std::optional<ImageDesc> d = folder.loadImage(name);
+    ASSERT_TRUE(d) << name;
+    EXPECT_EQ(d->pixelWidth(), d->width) << name;
+    EXPECT_EQ(d->rgba.size(), static_cast<size_t>(96 * 96 * 4)) << name;
+  }
+}
+
 TEST(AssetsDirTest, FoundNextToTheProgramWhereItHoldsTheManifest) {
   const struct {
     const char* name;

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tt::platform {
@@ -91,6 +92,36 @@ TEST(BuiltImagesTest, EachListedImageLoadsAsItsManifestSays) {
     } else {
       EXPECT_LT(solid, pixels);
     }
+  }
+}
+
+// At 2x every picture has twice the pixels each way, but its size, box and
+// mask are the 1x picture's to the unit: layout and touches do not change
+// with the screen. A picture capped at 1x loads its 1x pixels.
+TEST(BuiltImagesTest, EachImageAt2xHasThe1xShape) {
+  const json manifest = builtJson("images.json");
+  ASSERT_TRUE(manifest.is_object());
+  AssetFolder one(TINYTUNES_ASSETS_DIR), two(TINYTUNES_ASSETS_DIR);
+  two.choosePictureScale(1.9);
+  ASSERT_EQ(two.pictureScale(), 2) << "the build wrote no x2/ folder";
+  for (const auto& [path, entry] : manifest.items()) {
+    SCOPED_TRACE(path);
+    const std::optional<ImageDesc> a = one.loadImage(path), b = two.loadImage(path);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(std::tie(a->width, a->height, a->frames, a->origin_x, a->origin_y),
+              std::tie(b->width, b->height, b->frames, b->origin_x, b->origin_y));
+    const int scale = entry.value("max_scale", 2) >= 2 ? 2 : 1;
+    EXPECT_EQ(b->pixelWidth(), a->width * scale);
+    EXPECT_EQ(b->pixelHeight(), a->height * scale);
+    EXPECT_EQ(b->rgba.size(), a->rgba.size() * static_cast<size_t>(scale * scale));
+    ImageStore store;
+    const ImageDesc *sa = store.get(store.add(*a)), *sb = store.get(store.add(*b));
+    EXPECT_EQ(std::tie(sa->box_left, sa->box_top, sa->box_right, sa->box_bottom),
+              std::tie(sb->box_left, sb->box_top, sb->box_right, sb->box_bottom));
+    ASSERT_EQ(a->mask.size(), b->mask.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a->mask.size(); ++i) differ += a->mask.solid(i) != b->mask.solid(i);
+    EXPECT_EQ(differ, 0u);
   }
 }
 

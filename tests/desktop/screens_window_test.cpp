@@ -134,7 +134,8 @@ TEST_F(MusicScreensWindowTest, ATouchedKeyAndItsFigureChangeOnScreen) {
   const struct {
     const char* shape;
     int w, h;
-  } shapes[] = {{"phone", 1024, 575}, {"tablet", 1024, 768}};
+    int picture_scale;  // of the pictures the window loads
+  } shapes[] = {{"phone", 1024, 575, 1}, {"tablet", 1024, 768, 1}, {"long phone", 2400, 1080, 2}};
   for (const auto& shape : shapes) {
     if (session_) {
       session_.reset();
@@ -142,6 +143,7 @@ TEST_F(MusicScreensWindowTest, ATouchedKeyAndItsFigureChangeOnScreen) {
     }
     open(shape.w, shape.h);
     if (IsSkipped()) return;
+    EXPECT_EQ(session_->platform().assets().pictureScale(), shape.picture_scale) << shape.shape;
     const game::Ids& ids = session_->app().ids;
     const struct {
       const char* name;

@@ -100,6 +100,34 @@ TEST_P(ImagesTest, ConsecutiveDrawsOfOneTextureShareADrawCall) {
   EXPECT_EQ(renderer->stats().texture_switches, want.texture_switches);
 }
 
+// A picture drawn for a denser screen (2 pixels a unit) on a view of 2
+// pixels a unit: every pixel of it shows, none blurred by scaling up, and
+// it covers its size in units, with a 1x picture of the same size beside it.
+TEST_P(ImagesTest, ADenserPictureShowsEachOfItsPixelsOverItsUnits) {
+  ImageDesc dense = patternImage(8, 4, [](int x, int y) { return (x + y) % 2 ? kBlue : kRed; });
+  dense.pixel_w = 8;
+  dense.pixel_h = 4;
+  dense.width = 4;
+  dense.height = 2;
+  const ImageId fine = add(std::move(dense));
+  const ImageId plain = add(solidImage(4, 2, {kGreen}));
+  pack();
+  view.w = kW / 2;
+  view.h = kH / 2;
+  const PixelBuffer px = frame([&](Renderer& r) {
+    r.drawImage({.image = fine, .x = 1, .y = 1});
+    r.drawImage({.image = plain, .x = 5, .y = 1});
+  });
+  std::vector<Probe> probes;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) probes.push_back({2 + x, 2 + y, (x + y) % 2 ? kBlue : kRed});
+  probes.push_back({10, 3, kGreen});
+  probes.push_back({17, 3, kGreen});
+  probes.push_back({18, 3, kBlack});
+  probes.push_back({5, 6, kBlack});
+  expectProbes(px, probes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Textures, ImagesTest, ::testing::Bool(),
                          [](const auto& param) { return param.param ? "Atlas" : "Own"; });
 
