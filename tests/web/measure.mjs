@@ -7,7 +7,9 @@
 //   service worker's own copy of the build comes after);
 // - the time to the first presented frame ("tinytunes: first frame <ms>"),
 //   the median of N fresh visits (7), and the ratio game / empty page;
-// - the time to the menu on Chromium's 3G profile (300 ms, 1.44 Mbit/s);
+// - the time to the menu on Chromium's 3G profile (300 ms, 1.44 Mbit/s),
+//   on the dense phone's shape (which also downloads the 2x pictures) and
+//   on the same page at one device pixel a CSS pixel (1x pictures only);
 // - the piano's frame with five fingers held, logic only: the benchmark
 //   under Node against the native release build.
 import { readFileSync, existsSync } from 'node:fs';
@@ -30,7 +32,8 @@ import {
 
 const runsArg = process.argv.indexOf('--runs');
 const runs = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 7;
-const shape = kShapes['2400x1080'];
+const shape = kShapes['2400x1080']; // 2x pictures
+const plainShape = { width: 1200, height: 540, scale: 1 }; // 1x pictures
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -105,7 +108,7 @@ if (empty) row('.wasm size, empty page', `${mb(empty.raw)} raw, ${mb(empty.gzip)
     gameStart = await pageFigures(gameDir, gamePage, '?trace', (view) =>
       view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', { timeout: kStartTimeoutMs }),
     );
-    row('bytes at the first visit, game (to the menu, compressed)', mb(gameStart.bytes), '<= 8 MB');
+    row('bytes at the first visit, game at 2400x1080 (to the menu, compressed, 2x pictures)', mb(gameStart.bytes), '<= 8 MB');
   }
   if (empty) {
     emptyStart = await pageFigures(emptyDir, emptyPage, '', async () => {});
@@ -119,11 +122,11 @@ if (empty) row('.wasm size, empty page', `${mb(empty.raw)} raw, ${mb(empty.gzip)
 }
 
 // The menu on 3G: one visit, from the navigation to the menu's start.
-if (game) {
+for (const [name, screen] of game ? [['2400x1080, 2x', shape], ['1200x540 at DPR 1, 1x', plainShape]] : []) {
   const server = await serve(gameDir);
   const browser = await launch();
   try {
-    const view = await openPage(browser, shape);
+    const view = await openPage(browser, screen);
     await view.cdp.send('Network.enable');
     await view.cdp.send('Network.emulateNetworkConditions', {
       offline: false,
@@ -134,7 +137,7 @@ if (game) {
     const started = Date.now();
     await view.page.goto(server.url(`${gamePage}?trace`), { waitUntil: 'commit' });
     await view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', { timeout: 5 * kStartTimeoutMs });
-    row('menu on 3G, game (s)', ((Date.now() - started) / 1000).toFixed(1), '<= 15');
+    row(`menu on 3G, game ${name} (s)`, ((Date.now() - started) / 1000).toFixed(1), '<= 15');
   } finally {
     await browser.close();
     await server.close();
