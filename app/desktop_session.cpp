@@ -39,7 +39,7 @@ DesktopSession::DesktopSession(const platform::RunOptions& options, sdl::Window&
     : options_(options),
       recorder_(recorder),
       platform_(desktopOptions(options, sound), window, err),
-      app_(buildGame(platform_, Packs::kClient)),
+      app_(buildGame(platform_, Packs::kClient, Keepsakes::kUserFolder)),
       driver_(platform_, app_->world, stateDumpOf(*app_)) {
   driver_.setScript(&options.script);
   driver_.setObserver(recorder);

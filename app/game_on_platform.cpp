@@ -1,6 +1,7 @@
 #include "app/game_on_platform.h"
 
 #include "game/base/state_dump.h"
+#include "platform/services/melody_keeper.h"
 #include "platform/services/pack_service.h"
 #include "platform/services/stand_ins.h"
 
@@ -19,9 +20,20 @@ std::unique_ptr<services::Service> packClient(platform::CorePlatform& platform) 
   return std::make_unique<services::PackService>(std::move(settings));
 }
 
+std::unique_ptr<services::MelodyShelf> shelfFor(platform::CorePlatform& platform,
+                                                Keepsakes keepsakes) {
+  if (keepsakes == Keepsakes::kDataFolder) return services::dataFolderShelf(platform.files());
+#ifdef __EMSCRIPTEN__
+  return services::browserShelf();
+#else
+  return services::folderShelf(services::musicFolder());
+#endif
+}
+
 }  // namespace
 
-std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform, Packs packs) {
+std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform, Packs packs,
+                                     Keepsakes keepsakes) {
   // Windows builds show the badge with its built-in defaults: no promotion
   // service there, so it never reports ready either.
   services::PromoSettings promo = platform.config().promo;
@@ -32,6 +44,9 @@ std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform, Packs pac
   // The latest service of a name takes its calls.
   if (packs == Packs::kClient || !platform.config().pack_source.empty())
     platform.addService(packClient(platform));
+  platform.addService(std::make_unique<services::MelodyKeeper>(
+      shelfFor(platform, keepsakes),
+      [&platform](std::string_view path) { return platform.readAsset(path); }));
   auto app = std::make_unique<game::App>(platform);
   platform.renderer().attachImages(&app->world.images());
   return app;

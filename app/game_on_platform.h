@@ -19,7 +19,14 @@ enum class Packs : uint8_t {
   kClient,   // the real client, on the run's --pack-source or the build's own
 };
 
-std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform, Packs packs);
+// Where a kept melody goes (the melody service).
+enum class Keepsakes : uint8_t {
+  kDataFolder,  // the data folder's melodies/: headless runs, for tests and scripts
+  kUserFolder,  // the user's music folder; in the browser the share sheet or a download
+};
+
+std::unique_ptr<game::App> buildGame(platform::CorePlatform& platform, Packs packs,
+                                     Keepsakes keepsakes);
 
 // The folder the real client downloads from: the run's --pack-source, else
 // the build's own.

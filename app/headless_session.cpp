@@ -6,7 +6,7 @@ namespace tt::app {
 
 Session::Session(platform::RunConfig config)
     : platform_(std::move(config)),
-      app_(buildGame(platform_, Packs::kStandIn)),
+      app_(buildGame(platform_, Packs::kStandIn, Keepsakes::kDataFolder)),
       driver_(platform_, app_->world, stateDumpOf(*app_)) {}
 
 }  // namespace tt::app

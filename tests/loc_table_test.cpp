@@ -18,7 +18,8 @@ using headless::HeadlessPlatform;
 using platform::RunConfig;
 
 // The contract with the rest of the game: these keys and languages, in this
-// order, fixed for good (indices found once stay valid).
+// order, fixed for good (indices found once stay valid); new keys (the
+// melody keepsake's) only ever follow.
 constexpr std::string_view kKeys[] = {
     "5_stars",
     "continue",
@@ -77,6 +78,12 @@ constexpr std::string_view kKeys[] = {
     "corner_music",
     "language_name",
     "downloading",
+    // Then the melody keepsake's.
+    "keep_melody",
+    "melody_kept",
+    "melody_none",
+    "melody_no_room",
+    "melody_no_folder",
 };
 constexpr std::string_view kLanguages[] = {"ru", "en", "ar", "de", "es", "fa", "fr",
                                            "hi", "id", "it", "nl", "pl", "pt", "ro",

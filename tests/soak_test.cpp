@@ -12,9 +12,11 @@
 #include "app/headless_session.h"
 #include "game/base/app.h"
 #include "game/base/navigation.h"
+#include "game/music/kept_melody.h"
 #include "game/music/sequencer.h"
 #include "game/ui/mt_obj.h"
 #include "game/ui/mt_pool.h"
+#include "platform/common/disk_files.h"
 #include "platform/common/script.h"
 #include "tests/support/random_play.h"
 #include "tests/support/temp_dir.h"
@@ -213,6 +215,15 @@ class Checks {
 // the game does the same). Stops at the first broken invariant.
 SoakResult runSoak(uint64_t frames, const std::vector<platform::Script>* replay) {
   testing::TempDir data("tt-soak");
+  {
+    // A recording kept from the start, as after an earlier day's play: the
+    // corner shows its keep pill in both halves, and the arrivals there
+    // compare like with like.
+    platform::DiskFiles files(data.path());
+    MapStorage(files, game::storageSecret())
+        .save(game::kMelodyFile,
+              {{"sequence", std::string("0000")}, {"room", std::string("firstRoom")}});
+  }
   HashingBuf hashing;
   std::ostream trace(&hashing);
   RandomPlay play(kSeed);

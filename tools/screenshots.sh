@@ -134,12 +134,20 @@ dialogs() {  # lang window
     printf '{"frame":38,"screenshot":"%s_rate_%s_%s.png"}\n' "$prefix" "$1" "$2"
     printf '{"frame":39,"notify":{"service":"dev","event":"dialog","kind":"no_inet"}}\n'
     printf '{"frame":42,"screenshot":"%s_noinet_%s_%s.png"}\n' "$prefix" "$1" "$2"
-    printf '{"frame":43,"quit":true}\n'
+    # The melody keepsake's failures (the kept dialog, with its place, is
+    # written from the corner below).
+    local frame=43 kind
+    for kind in melody_none melody_no_room melody_no_folder; do
+      printf '{"frame":%d,"notify":{"service":"dev","event":"dialog","kind":"%s"}}\n' "$frame" "$kind"
+      printf '{"frame":%d,"screenshot":"%s_%s_%s_%s.png"}\n' $((frame + 3)) "$prefix" "$kind" "$1" "$2"
+      frame=$((frame + 4))
+    done
+    printf '{"frame":%d,"quit":true}\n' "$frame"
   } > "$work/dialogs.jsonl"
   rm -rf "$work/data"
   run "$game" --platform windows --window "$2" --data-dir "$work/data" --device-lang "$1" \
     --script "$work/dialogs.jsonl" 2>/dev/null
-  echo "$out/dlg_{exit,rate,noinet}_$1_$2.png"
+  echo "$out/dlg_{exit,rate,noinet,melody_none,melody_no_room,melody_no_folder}_$1_$2.png"
 }
 for lang in en ru ar hi th zh; do
   for size in 1024x575 2400x1080; do dialogs "$lang" "$size"; done
@@ -188,6 +196,54 @@ for size in 1024x575 2400x1080 1024x768; do
     behind_gate "$size" "$lang" "${flag[$size]}" rm_langSel ""
   done
 done
+
+# The corner again with a piano recording kept (made by a headless run
+# first, left to end by itself): its pill, the render's progress on it a few
+# frames after the tap, and the dialog that says where the file went (a
+# music folder of the run's own), in English at the three shapes.
+printf '%s\n' '{"frame":20,"touch":0,"x":224,"y":384,"down":true}' \
+  '{"frame":21,"touch":0,"down":false}' '{"frame":120,"touch":0,"x":950,"y":150,"down":true}' \
+  '{"frame":121,"touch":0,"down":false}' '{"frame":160,"touch":0,"x":402,"y":420,"down":true}' \
+  '{"frame":161,"touch":0,"down":false}' '{"frame":190,"touch":0,"x":300,"y":420,"down":true}' \
+  '{"frame":191,"touch":0,"down":false}' '{"frame":1100,"quit":true}' > "$work/record.jsonl"
+rm -rf "$work/recorded"
+"$game" --headless --window 1024x575 --data-dir "$work/recorded" --device-lang en \
+  --script "$work/record.jsonl" 2>/dev/null
+[[ -f "$work/recorded/melody.map" ]] || echo "no recording made for the corner's keepsake" >&2
+keepsake() {  # size
+  local size="$1" gate right="" i
+  gate="{\"frame\":30,\"touch\":0,$(pixel "$size" ${parental[$size]}),\"down\":true}
+{\"frame\":31,\"touch\":0,\"down\":false}"
+  answer() {  # place
+    printf '{"frame":50,"touch":0,%s,"down":true}\n{"frame":51,"touch":0,"down":false}\n' \
+      "$(pixel "$size" $((303 + 150 * $1)) 407.5)"
+  }
+  for i in 0 1 2 3; do
+    printf '%s\n%s\n{"frame":100,"dump":true}\n{"frame":101,"quit":true}\n' "$gate" "$(answer "$i")" \
+      > "$work/probe.jsonl"
+    rm -rf "$work/data"
+    cp -r "$work/recorded" "$work/data"
+    "$game" --headless --seed 5 --window "$size" --data-dir "$work/data" --device-lang en \
+      --script "$work/probe.jsonl" --trace "$work/probe.trace" 2>/dev/null
+    if grep -q '"screen":"rm_parental"' "$work/probe.trace"; then right="$i"; break; fi
+  done
+  if [[ -z "$right" ]]; then echo "no way into the corner at $size" >&2; return; fi
+  {
+    printf '%s\n%s\n{"frame":110,"screenshot":"%s/corner_melody_%s.png"}\n' "$gate" \
+      "$(answer "$right")" "$out" "$size"
+    printf '{"frame":120,"touch":0,%s,"down":true}\n{"frame":121,"touch":0,"down":false}\n' \
+      "$(pixel "$size" 440 100)"
+    printf '{"frame":134,"screenshot":"%s/corner_keeping_%s.png"}\n' "$out" "$size"
+    printf '{"frame":300,"screenshot":"%s/corner_kept_%s.png"}\n{"frame":301,"quit":true}\n' \
+      "$out" "$size"
+  } > "$work/script.jsonl"
+  rm -rf "$work/data" "$work/music"
+  cp -r "$work/recorded" "$work/data"
+  XDG_MUSIC_DIR="$work/music" run "$game" --seed 5 --window "$size" --data-dir "$work/data" \
+    --device-lang en --script "$work/script.jsonl" 2>/dev/null
+  echo "$out/corner_{melody,keeping,kept}_$size.png"
+}
+for size in 1024x575 2400x1080 1024x768; do keepsake "$size"; done
 
 # --- the age gate: as the ads stand-in's
 # consent flow asks for it on Android (it opens at frame 152), first with

@@ -3,6 +3,8 @@
 // the table owns them and frees them only when it is rebuilt.
 #pragma once
 
+#include "engine/ids.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -61,5 +63,11 @@ void build_text_table(App& app, const LocTable& loc);
 
 // Frees every image of the table and leaves its slots empty.
 void free_text_table(App& app);
+
+// The text of `key` in the current language as an image made now, as a
+// slot is made; the caller owns it (sprite_delete_safe). For the texts of
+// one screen (the melody keepsake's), which the shared table need not hold
+// for every screen's sake.
+ImageId own_text_image(App& app, const TextSlot& how);
 
 }  // namespace tt::game

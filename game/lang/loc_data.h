@@ -48,7 +48,7 @@ struct LocData {
   }
 };
 
-// The generated table: 44 keys in 19 languages, every text present (the
+// The generated table: 49 keys in 19 languages, every text present (the
 // build refuses a PO file that lacks one).
 const LocData& shippedLocData();
 

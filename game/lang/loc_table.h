@@ -37,7 +37,7 @@ class LocTable {
 
   // The current language's text for `key`. A key the table lacks gives the
   // key itself; a key without a text in the current language gives the
-  // English text. Either writes one debug line. Searches the 44 keys: for
+  // English text. Either writes one debug line. Searches the 49 keys: for
   // building text images, not for every frame (keep the index instead).
   std::string_view zet_get_loc_text(App& app, std::string_view key) const;
 

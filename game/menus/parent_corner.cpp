@@ -7,6 +7,7 @@
 #include "game/base/sound.h"
 #include "game/base/text_table.h"
 #include "game/base/view.h"
+#include "game/menus/keep_melody.h"
 #include "game/menus/outside_link.h"
 #include "game/services/analytics.h"
 #include "game/ui/dlg.h"
@@ -86,6 +87,7 @@ void parental_screen_created(App& app) {
     l->show(kSlotPrivacyLink, std::string(privacy_policy_url(app.system())));
   if (auto* l = w.create<corner_link>(kCornerTermsSpot.x, kCornerTermsSpot.y, 0))
     l->show(kSlotTermsLink, std::string(terms_page()));
+  create_keep_melody(app);
   send_first_time(app, events::kFirstEnterPc,
                   {events::kOther, "parent_corner", "first_enter", app.g.run_count},
                   {events::kOther, "parent_corner", "enter"});

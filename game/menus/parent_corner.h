@@ -1,5 +1,6 @@
 // The parent corner, rm_parental, behind the parental gate: the sound and
-// music switches, rating the app, the maker's other apps, and the way home.
+// music switches, rating the app, the maker's other apps, keeping the last
+// recording as an audio file (keep_melody.h), and the way home.
 #pragma once
 
 #include "game/ui/btn.h"

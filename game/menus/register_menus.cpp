@@ -1,6 +1,7 @@
 #include "game/lang/fsnd.h"
 #include "game/lang/lang_control.h"
 #include "game/lang/lang_menu.h"
+#include "game/menus/keep_melody.h"
 #include "game/menus/menu_buttons.h"
 #include "game/menus/parent_corner.h"
 #include "game/menus/parental_gate.h"
@@ -28,6 +29,7 @@ void registerMenuTypes(App& app) {
   types.add<rate_it, btn>("rate_it");
   types.add<btnOther, btn>("btnOther");
   types.add<corner_link, btn>("corner_link");
+  types.add<btnKeepMelody, btn>("btnKeepMelody");
   types.add<btnBackParental, btn>("btnBackParental");
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/base/app.h"
 #include "game/base/helpers.h"
+#include "game/music/kept_melody.h"
 #include "game/music/sound_controller.h"
 #include "game/music/transport_button.h"
 
@@ -81,6 +82,8 @@ void stopRecord(App& app) {
   for (const std::string& entry : g.notesList) g.soundSequence += entry;
   g.notesList.clear();
   dlog(app, "Запись остановлена", "Последовательность: " + g.soundSequence);
+  // Outlives the run, for the parent corner's keepsake.
+  save_kept_melody(app, g.soundSequence, g.recordedRoom);
 }
 
 void playReplay(App& app) {

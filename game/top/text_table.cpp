@@ -3,6 +3,7 @@
 #include "game/base/app.h"
 #include "game/base/helpers.h"
 #include "game/lang/loc_table.h"
+#include "game/top/app_controller.h"
 #include "game/ui/text_image.h"
 
 #include <string>
@@ -14,6 +15,26 @@ void free_text_table(App& app) {
     sprite_delete_safe(app, image);
     image = kNoImage;
   }
+}
+
+namespace {
+
+ImageId make(const TextImageMaker& maker, const TextSlot& s, std::string_view text) {
+  // _text_to_sprite already puts each origin on the ink's centre, which
+  // is what centring the slot asks for.
+  return s.fit_height > 0
+             ? zet_resize(maker, s.size, text, kInterfaceTextStyle, s.max_width, s.fit_height)
+             : _text_to_sprite(maker, text, s.size, kInterfaceTextStyle, s.max_width);
+}
+
+}  // namespace
+
+ImageId own_text_image(App& app, const TextSlot& how) {
+  const auto* controller =
+      static_cast<const appController*>(app.world.first(app.world.types().idOf<appController>()));
+  if (!controller) return kNoImage;
+  const TextImageMaker maker{app.platform().text(), app.world.images()};
+  return make(maker, how, controller->loc.zet_get_loc_text(app, how.key));
 }
 
 void build_text_table(App& app, const LocTable& loc) {
@@ -28,12 +49,7 @@ void build_text_table(App& app, const LocTable& loc) {
       joined.assign(text).append("\n").append(loc.zet_get_loc_text(app, s.second_key));
       text = joined;
     }
-    // _text_to_sprite already puts each origin on the ink's centre, which
-    // is what centring the slot asks for.
-    app.g.spr_text[static_cast<size_t>(s.slot)] =
-        s.fit_height > 0
-            ? zet_resize(maker, s.size, text, kInterfaceTextStyle, s.max_width, s.fit_height)
-            : _text_to_sprite(maker, text, s.size, kInterfaceTextStyle, s.max_width);
+    app.g.spr_text[static_cast<size_t>(s.slot)] = make(maker, s, text);
   }
 }
 

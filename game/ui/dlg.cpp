@@ -7,6 +7,7 @@
 #include "game/menus/outside_link.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/screen_locker.h"
+#include "game/ui/text_image.h"
 
 #include <string>
 
@@ -35,11 +36,13 @@ struct ButtonPart {
 struct DialogKind {
   std::string_view name;
   std::array<ButtonPart, 2> buttons;
-  int text_ind, text_slot;
-  int pic_ind;  // -1: no picture
+  int text_ind, text_slot;  // slot -1: the text of text_key, made for the dialog
+  int pic_ind;              // -1: no picture
   ImageFile pic;
+  std::string_view text_key = {};
 };
-constexpr std::array<DialogKind, 3> kKinds = {{
+constexpr ButtonPart kMelodyOk = {3, true, kSlotOk, "dialog_ok"};
+constexpr std::array<DialogKind, 7> kKinds = {{
     {"no_inet", {{{3, true, kSlotOk, "dialog_ok"}, {}}}, 2, kSlotNoInternet, 1, kNoInetPic},
     {"exit", {{{2, true, kSlotOk, "yes_exit"}, {}}}, 1, kSlotExit, -1, {}},
     {"rate_us",
@@ -48,7 +51,18 @@ constexpr std::array<DialogKind, 3> kKinds = {{
      kSlotLikeGame,
      0,
      kRatePic},
+    {"melody_kept", {{kMelodyOk, {}}}, 1, -1, -1, {}, "melody_kept"},
+    {"melody_none", {{kMelodyOk, {}}}, 1, -1, -1, {}, "melody_none"},
+    {"melody_no_room", {{kMelodyOk, {}}}, 1, -1, -1, {}, "melody_no_room"},
+    {"melody_no_folder", {{kMelodyOk, {}}}, 1, -1, -1, {}, "melody_no_folder"},
 }};
+// How a dialog's own text is made.
+constexpr int kOwnTextSize = 32, kOwnTextWidth = 500;
+
+// The detail line: below the kind's text, smaller, wrapped to the window.
+constexpr float kDetailDrop = 90;
+constexpr int kDetailSize = 24;
+constexpr int kDetailWidth = 620;
 
 const DialogKind* findKind(std::string_view name) {
   for (const DialogKind& k : kKinds)
@@ -242,6 +256,23 @@ void dlg_btn::onDraw() {
   dev_draw_button_guides(*this);
 }
 
+// An entity leaves with its screen without its destroy handler: its own
+// image goes either way.
+void dlg_text::onDestroy() {
+  freeOwnText();
+}
+
+void dlg_text::onScreenEnd() {
+  freeOwnText();
+}
+
+void dlg_text::freeOwnText() {
+  if (!owns_text) return;
+  sprite_delete_safe(app(), spr_text);
+  spr_text = image = kNoImage;
+  owns_text = false;
+}
+
 void dlg_text::onDraw() {
   drawTextImage(*this, spr_text, xscale, yscale, col);
   dev_draw_centre_line(*this, *this);
@@ -263,8 +294,22 @@ bool get_dialog(dlg& window, std::string_view name) {
   if (const std::optional<LayoutPos> at = get_text_pos(kind->text_ind)) {
     auto* text = createPart<dlg_text>(app, placed(*at, window), window.depth - 2);
     text->ind = kind->text_ind;
-    text->spr_text = text->image = textSlot(app, kind->text_slot);
+    text->owns_text = kind->text_slot < 0;
+    text->spr_text = text->image =
+        text->owns_text
+            ? own_text_image(app, {-1, kind->text_key, {}, kOwnTextSize, kOwnTextWidth, 0})
+            : textSlot(app, kind->text_slot);
     text->col = kLabelBrown;
+    if (!window.detail.empty()) {
+      LayoutPos below = placed(*at, window);
+      below.y += kDetailDrop;
+      auto* line = createPart<dlg_text>(app, below, window.depth - 2);
+      const TextImageMaker maker{app.platform().text(), app.world.images()};
+      line->spr_text = line->image =
+          _text_to_sprite(maker, window.detail, kDetailSize, kInterfaceTextStyle, kDetailWidth);
+      line->owns_text = true;
+      line->col = kLabelBrown;
+    }
   }
   if (const std::optional<LayoutPos> at = get_pic_pos(kind->pic_ind)) {
     auto* pic = createPart<dlg_pic>(app, placed(*at, window), window.depth - 3);
@@ -274,11 +319,14 @@ bool get_dialog(dlg& window, std::string_view name) {
   return true;
 }
 
-dlg* open_dialog(App& app, std::string_view kind) {
+dlg* open_dialog(App& app, std::string_view kind, std::string_view detail) {
   if (!knownKind(app, kind)) return nullptr;
   const auto [cx, cy] = screen_centre(app);
   auto* window = app.world.create<dlg>(cx, cy, kDialogDepth);
-  if (window) window->name = kind;
+  if (window) {
+    window->name = kind;
+    window->detail = detail;
+  }
   return window;
 }
 

@@ -1,6 +1,8 @@
 // Dialogs: a modal window in the middle of the screen over a screen locker,
 // with a close button and the parts of its kind (buttons, one text, a
-// picture). Three kinds: "no_inet", "exit" and "rate_us".
+// picture). The kinds: "no_inet", "exit", "rate_us", and the melody
+// keepsake's "melody_kept", "melody_none", "melody_no_room" and
+// "melody_no_folder".
 //
 // Opening: create a `dlg` and set its `name` in the same frame (open_dialog
 // does both); the parts are built one frame later. Closing: custom handler
@@ -52,7 +54,10 @@ class dlg : public mtObj {
   void onUser(int n) override;
   void onBackKey() override;
 
-  std::string name;          // the kind; "" until the creator sets it
+  std::string name;  // the kind; "" until the creator sets it
+  // A line of its own under the kind's text (where a kept melody went);
+  // set by the creator with the name, empty for none.
+  std::string detail;
   EntityId scr = kNoEntity;  // its screen locker
   EntityId ist = kNoEntity;  // its close button
   bool inited = false;
@@ -103,12 +108,18 @@ class dlg_free_part : public mtObj, public DevModeFields {
 class dlg_text : public dlg_free_part {
  public:
   void onDraw() override;
+  void onDestroy() override;
+  void onScreenEnd() override;
 
   ImageId spr_text = kNoImage;  // owned by the app controller's table; also the hit shape
   Color col = kWhite;
+  bool owns_text = false;  // an image of its own, freed with the part
 
  protected:
   bool isText() const override { return true; }
+
+ private:
+  void freeOwnText();
 };
 
 class dlg_pic : public dlg_free_part {
@@ -124,8 +135,9 @@ bool get_dialog(dlg& window, std::string_view name);
 bool is_dialog_kind(std::string_view name);
 
 // Opens a dialog of `kind` at the centre of the screen; for an unknown kind
-// one debug line and nothing opens (nullptr).
-dlg* open_dialog(App& app, std::string_view kind);
+// one debug line and nothing opens (nullptr). `detail`, when given, is a
+// line of its own under the kind's text.
+dlg* open_dialog(App& app, std::string_view kind, std::string_view detail = {});
 
 // Runs custom handler kDialogClose of every open dialog.
 void dialog_ok(App& app);

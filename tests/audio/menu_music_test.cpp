@@ -62,7 +62,7 @@ class MenuMusicTest : public ::testing::Test {
     c.data_dir = data_.path();
     c.connection_ready_frame = c.remote_config_frame = -1;
     platform_ = std::make_unique<MixerPlatform>(c);
-    app_ = app::buildGame(*platform_, app::Packs::kStandIn);
+    app_ = app::buildGame(*platform_, app::Packs::kStandIn, app::Keepsakes::kDataFolder);
     app_->boot();
   }
 

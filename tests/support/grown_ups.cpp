@@ -13,14 +13,15 @@ namespace tt::testing {
 
 using nlohmann::json;
 
-GrownUps::GrownUps(int window_w, int window_h, uint64_t seed, bool online, SystemKind system) {
+GrownUps::GrownUps(int window_w, int window_h, uint64_t seed, bool online, SystemKind system,
+                   const std::filesystem::path& data_dir) {
   platform::RunConfig c;
   c.system = system;
   c.window_w = window_w;
   c.window_h = window_h;
   c.seed = seed;
   c.online = online;
-  c.data_dir = dir_.path();
+  c.data_dir = data_dir.empty() ? dir_.path() : data_dir;
   c.connection_ready_frame = c.remote_config_frame = -1;  // Android still gets its files
   s_ = std::make_unique<app::Session>(c);
   s_->platform().trace().setKeep(true);

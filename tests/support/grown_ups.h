@@ -26,9 +26,11 @@ game::gate_answer_btn* gateAnswer(World& world, bool right);
 class GrownUps {
  public:
   // A session of `system` at `window_w` x `window_h`, device events off, seed
-  // `seed`; booted and settled on the menu.
+  // `seed`; booted and settled on the menu. Its data folder is `data_dir`,
+  // or a fresh one of its own.
   explicit GrownUps(int window_w = 1024, int window_h = 575, uint64_t seed = 1, bool online = true,
-                    SystemKind system = SystemKind::kWindows);
+                    SystemKind system = SystemKind::kWindows,
+                    const std::filesystem::path& data_dir = {});
 
   app::Session& session() { return *s_; }
   headless::HeadlessPlatform& platform() { return s_->platform(); }

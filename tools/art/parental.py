@@ -20,6 +20,9 @@ parental gate and the controls of the parent corner behind it.
   the game writes "rate us" in its middle.
 - UI/parental/btn_other.png, 1 frame: a light blue pill with four little
   app tiles at its right end; the game writes "other games" left of them.
+- UI/parental/btn_keep.png, 1 frame: a green pill with a beamed note
+  and a little heart at its left end; the game writes "keep our melody"
+  right of them. Shown only while a recording is kept.
 - UI/btn_back.png, 1 frame: a round green button with a white arrow
   pointing back.
 
@@ -125,6 +128,25 @@ def other_frame(_):
     return pill(OTHER_W, PILL_H, "#A9DBFF") + "".join(tiles)
 
 
+KEEP_W = 340
+
+
+def heart(x, y, r, fill):
+    return (f'<path d="M{x},{y + r} C{x - 2 * r},{y - r / 3} {x - r},{y - 1.6 * r} {x},{y - 0.6 * r} '
+            f'C{x + r},{y - 1.6 * r} {x + 2 * r},{y - r / 3} {x},{y + r} Z" fill="{fill}" '
+            f'stroke="{BROWN}" stroke-width="4" stroke-linejoin="round"/>')
+
+
+def keep_frame(_):
+    note = (f'<g fill="#FFFFFF" stroke="{BROWN}" stroke-width="5" stroke-linejoin="round">'
+            f'<path d="M34,70 L34,32 L70,24 L70,62 L64,62 L64,36 L40,41 L40,70 Z"/>'
+            f'<ellipse cx="28" cy="72" rx="12" ry="9" transform="rotate(-20 28 72)"/>'
+            f'<ellipse cx="62" cy="64" rx="12" ry="9" transform="rotate(-20 62 64)"/>'
+            f'</g>')
+    return pill(KEEP_W, PILL_H, "#8FD96B") + f'<g transform="translate(14 4)">{note}</g>' + heart(
+        100, 40, 11, "#FF5A5F")
+
+
 def back_frame(_):
     return (f'<circle cx="56" cy="56" r="50" fill="#7BC950" stroke="{BROWN}" stroke-width="7"/>'
             + shine(56, 30, 30, 12)
@@ -182,6 +204,7 @@ PICTURES = {
     "btn_music": (music_frame, 2, SW, SH),
     "btn_rate": (rate_frame, 1, RATE_W, PILL_H),
     "btn_other": (other_frame, 1, OTHER_W, PILL_H),
+    "btn_keep": (keep_frame, 1, KEEP_W, PILL_H),
     "btn_back": (back_frame, 1, 112, 112),
 }
 
