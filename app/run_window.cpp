@@ -44,8 +44,10 @@ void reportFirstFrame(sdl::Window& window, std::ostream& out, Clock::time_point 
   out.flush();
 }
 
-void loop(DesktopSession& session, const platform::RunOptions& options, const TraceOutput& trace,
-          std::ostream& out, Clock::time_point started) {
+}  // namespace
+
+void runLoop(DesktopSession& session, const platform::RunOptions& options, const TraceOutput& trace,
+             std::ostream& out, Clock::time_point started) {
   Clock::time_point due = Clock::now();
   while (true) {
     session.pollEvents();
@@ -72,8 +74,6 @@ void loop(DesktopSession& session, const platform::RunOptions& options, const Tr
     }
   }
 }
-
-}  // namespace
 
 int runWindow(const platform::RunOptions& options, std::ostream& out, std::ostream& err,
               Clock::time_point started) {
@@ -103,7 +103,7 @@ int runWindow(const platform::RunOptions& options, std::ostream& out, std::ostre
     session.platform().trace().setStream(trace.stream);
     session.platform().trace().setDebug(options.trace_debug);
     session.boot();
-    loop(session, options, trace, out, started);
+    runLoop(session, options, trace, out, started);
     session.finish();
   }
   const bool traced = trace.finish(err);

@@ -10,6 +10,8 @@
 
 namespace tt::app {
 
+class DesktopSession;
+
 inline constexpr int kNoDisplay = 2;  // exit code: no window could be opened
 
 // Opens the window and runs the session at 30 frames per second until the
@@ -19,6 +21,13 @@ inline constexpr int kNoDisplay = 2;  // exit code: no window could be opened
 // (the start-up figure of --exit-after-first-frame).
 int runWindow(const platform::RunOptions& options, std::ostream& out, std::ostream& err,
               std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
+
+// The frame loop of a booted session: input polled at each frame's due
+// moment, just before its step, 30 steps a second on the steady clock,
+// until the session ends (`session.ended()`) or the trace fails. The
+// end-to-end test runs it as the program does.
+void runLoop(DesktopSession& session, const platform::RunOptions& options, const TraceOutput& trace,
+             std::ostream& out, std::chrono::steady_clock::time_point started);
 
 // The whole program: parses `args` (the program name excluded), then runs
 // headless or in the window.

@@ -22,6 +22,8 @@ struct ImageDesc {
   int frames = 1;
   float origin_x = 0;  // pixels from the frame's top-left corner
   float origin_y = 0;
+  // Text images: the first line's baseline, pixels from the top (0 else).
+  float baseline = 0;
   // Opaque-pixel box over all frames, pixels, right and bottom exclusive;
   // computed from the mask when it is given.
   int box_left = 0, box_top = 0, box_right = 0, box_bottom = 0;

@@ -23,6 +23,9 @@ class TextRenderer {
   virtual void begin(std::string_view text, int size, int style, int max_width) = 0;
   virtual int width() const = 0;  // of the current layout, pixels
   virtual int height() const = 0;
+  // The first line's baseline, pixels from the layout's top: labels set
+  // side by side share a line by it, whatever their accents and marks.
+  virtual int baseline() const { return height(); }
   // Writes the current layout as straight RGBA, rows of width() * 4 bytes
   // with no gap; `out` must hold exactly width() * height() * 4 bytes.
   // False (and nothing written) when it does not.

@@ -225,6 +225,39 @@ TEST_F(LangScreenTest, TheStandInsLanguagesFillColumnsOfFour) {
   EXPECT_EQ(tiles[18]->y, kTileY0 + 2 * kTileRowPitch);
 }
 
+// The names of other scripts are drawn bigger than Latin ones to look as
+// big: every name's ink still stays in its column and between its flag and
+// the next row's.
+TEST_F(LangScreenTest, EveryNameStaysInItsTileBetweenTheFlags) {
+  start();
+  s_->platform().recordingRenderer().setKeepDraws(true);
+  enter();
+  s_->step();
+  const std::vector<btn_lang*> tiles = all<btn_lang>();
+  ASSERT_EQ(tiles.size(), 19u);
+  const std::vector<ImageDraw> draws = s_->platform().recordingRenderer().imageDraws();
+  for (const btn_lang* t : tiles) {
+    SCOPED_TRACE(t->locale);
+    const ImageDesc* flag = world().images().get(t->image);
+    const ImageDesc* name = world().images().get(t->nameImage());
+    ASSERT_TRUE(flag && name);
+    const auto d = std::find_if(draws.begin(), draws.end(),
+                                [&](const ImageDraw& i) { return i.image == t->nameImage(); });
+    ASSERT_NE(d, draws.end()) << "not drawn";
+    // The flag's drawn edges (its ink), above and below its centre.
+    const float flag_below = (static_cast<float>(flag->box_bottom) - flag->origin_y) * t->yscale;
+    const float flag_above = (flag->origin_y - static_cast<float>(flag->box_top)) * t->yscale;
+    const float left = d->x + (static_cast<float>(name->box_left) - name->origin_x) * d->xscale;
+    const float right = d->x + (static_cast<float>(name->box_right) - name->origin_x) * d->xscale;
+    const float top = d->y + (static_cast<float>(name->box_top) - name->origin_y) * d->yscale;
+    const float bottom = d->y + (static_cast<float>(name->box_bottom) - name->origin_y) * d->yscale;
+    EXPECT_GE(left, t->x - kTileColumnPitch / 2);
+    EXPECT_LE(right, t->x + kTileColumnPitch / 2);
+    EXPECT_GE(top, t->y + flag_below) << "over its flag";
+    EXPECT_LE(bottom, t->y + kTileRowPitch - flag_above) << "over the next row's flag";
+  }
+}
+
 TEST_F(LangScreenTest, GoingOfflineGreysWithinFiveSecondsAndATapOpensNoInet) {
   start();
   enter();

@@ -119,6 +119,19 @@ TEST_P(TextsFitTest, TheParentCornersLabelsStayOnTheirButtonsClearOfTheirArt) {
     const Rect b = boxOf(*e);
     expectFits(what, slot(s), {b.left - gap, b.bottom, b.right + gap, rate_box.top});
   }
+  // The two labels read as one line: they stand on one baseline, whatever
+  // accents rise above one of them ("Âm thanh" beside "Nhạc").
+  const auto baseline = [&](int s) -> std::optional<float> {
+    const std::optional<Rect> r = drawn(slot(s));
+    const ImageDesc* desc = world().images().get(slot(s));
+    if (!r || !desc) return std::nullopt;
+    const float scale = (r->bottom - r->top) / static_cast<float>(desc->height);
+    return r->top + desc->baseline * scale;
+  };
+  const std::optional<float> sound_line = baseline(kSlotSoundLabel);
+  const std::optional<float> music_line = baseline(kSlotMusicLabel);
+  ASSERT_TRUE(sound_line && music_line);
+  EXPECT_NEAR(*sound_line, *music_line, 0.5f);
   // The two links: under the store buttons, inside the view, each in its
   // half of it.
   const Globals& g = app().g;

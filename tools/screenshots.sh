@@ -93,32 +93,39 @@ EOF
   fi
 done
 
-# --- the language screen: choosing, downloading (the bar at 40 %) and
-# offline (the tiles still to download greyed under the no-network badge),
-# at two shapes. German is the third tile (English first, then Arabic); the
+# --- the language screen: choosing, downloading and offline (the tiles
+# still to download faded beside the no-network badge), at two shapes.
+# German is the third tile (English first, then Arabic). The download is
+# real: the build's own packs served on 127.0.0.1, each archive trickling
+# out over 8 s, so the line over the bar is seen as it counts up. The
 # offline run waits out the screen's 150-frame network poll.
 if [[ -x "$shot" ]]; then
+  port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+  python3 tools/serve_web.py "build/${preset}/packs" "$port" 8 2>/dev/null &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
+  sleep 1  # the server is listening
   for size in 1024x575 2400x1080; do
     cat > "$work/langsel.jsonl" <<EOF
 {"frame":0,"screenshot":"$out/langsel_choose_$size.png"}
 {"frame":2,"touch":0,$(pixel "$size" 132 368),"down":true}
 {"frame":3,"touch":0,"down":false}
-{"frame":24,"notify":{"service":"packs","status":"download","total_size":3500000,"downloaded_size":1400000}}
-{"frame":25,"screenshot":"$out/langsel_download_$size.png"}
+{"frame":60,"screenshot":"$out/langsel_download_$size.png"}
+{"frame":90,"screenshot":"$out/langsel_download_later_$size.png"}
 EOF
     rm -rf "$work/data"
     run "$shot" --screen rm_langSel --window "$size" --data-dir "$work/data" \
-      --then "$work/langsel.jsonl" "$work/langsel_last.png" 2>/dev/null ||
-      # The window downloads from the build's own folder, which can finish
-      # before the bar's picture: the run then ends on the menu.
-      echo "langsel $size: the download ended before its picture" >&2
+      --pack-source "http://127.0.0.1:$port/" --then "$work/langsel.jsonl" \
+      "$work/langsel_last.png" 2>/dev/null ||
+      echo "langsel $size: the download ended before its pictures" >&2
     printf '%s\n' '{"frame":0,"set":{"online":false}}' '{"frame":150,"set":{"online":false}}' \
       > "$work/offline.jsonl"
     rm -rf "$work/data"
     run "$shot" --screen rm_langSel --window "$size" --data-dir "$work/data" \
       --then "$work/offline.jsonl" "$out/langsel_offline_$size.png" 2>/dev/null
-    echo "$out/langsel_{choose,download,offline}_$size.png"
+    echo "$out/langsel_{choose,download,download_later,offline}_$size.png"
   done
+  kill "$server" 2>/dev/null
 fi
 
 # --- dialogs: the exit, rating and no-network dialogs in a few scripts

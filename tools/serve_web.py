@@ -1,7 +1,11 @@
 """Serves the browser build's folder on 127.0.0.1 as a static web server
 would, for scripts/run --web:
 
-  serve_web.py DIR PORT
+  serve_web.py DIR PORT [TRICKLE_SECONDS]
+
+With TRICKLE_SECONDS, each .tar.gz (a sound pack) trickles out over that
+long, as over a slow network, so a download can be watched (and taken a
+picture of) in the window: tools/screenshots.sh serves the build's packs so.
 
 A file with a .br (or .gz) copy beside it is sent as that copy, with
 Content-Encoding, when the request's Accept-Encoding takes it; Vary says
@@ -13,6 +17,7 @@ import email.utils
 import http.server
 import os
 import sys
+import time
 
 ENCODINGS = [("br", ".br"), ("gzip", ".gz")]
 TYPES = {".wasm": "application/wasm", ".data": "application/octet-stream",
@@ -21,6 +26,17 @@ TYPES = {".wasm": "application/wasm", ".data": "application/octet-stream",
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+    trickle = 0.0  # seconds a pack archive takes to send; 0: at once
+
+    def copyfile(self, source, outputfile):
+        if not self.trickle or not self.path.split("?")[0].endswith(".tar.gz"):
+            return super().copyfile(source, outputfile)
+        data = source.read()
+        steps = 50
+        for i in range(steps):
+            outputfile.write(data[len(data) * i // steps:len(data) * (i + 1) // steps])
+            outputfile.flush()
+            time.sleep(self.trickle / steps)
 
     def send_head(self):
         path = self.translate_path(self.path)
@@ -60,9 +76,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: serve_web.py DIR PORT")
+    if len(sys.argv) not in (3, 4):
+        sys.exit("usage: serve_web.py DIR PORT [TRICKLE_SECONDS]")
     folder, port = sys.argv[1], int(sys.argv[2])
+    Handler.trickle = float(sys.argv[3]) if len(sys.argv) == 4 else 0.0
     handler = lambda *a, **k: Handler(*a, directory=folder, **k)  # noqa: E731
     with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
         server.serve_forever()

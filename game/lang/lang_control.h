@@ -33,10 +33,12 @@ inline constexpr int kTilesPerColumn = 4;
 // Flags are drawn at this scale, so a flag and its name keep a gap to the
 // next row.
 inline constexpr float kTileScale = 0.8f;
-// The name's centre, this far below the flag's bottom edge; its size, and
-// the room it is fitted into (the column pitch, one line).
+// The name's centre, this far below the flag's bottom edge; its size (for
+// Latin names; other scripts are drawn bigger to look as big), and the
+// room its line is fitted into (the column pitch; one line, whose ink
+// stays clear of the next row's flag).
 inline constexpr float kTileNameGap = 15;
-inline constexpr int kTileNameSize = 22, kTileNameWidth = 176, kTileNameHeight = 30;
+inline constexpr int kTileNameSize = 22, kTileNameWidth = 176, kTileNameHeight = 44;
 // Offline, a flag still to download keeps its colour, faded to this.
 inline constexpr float kOfflineAlpha = 0.55f;
 // The tick and the download badge sit this far right of a tile's centre;
@@ -45,8 +47,9 @@ inline constexpr float kBadgeDx = 80, kNoNetScale = 0.7f;
 // The progress bar: the empty bar centred here; the fill kBarFillDrop lower.
 inline constexpr float kBarX = 512, kBarY = 288, kBarFillDrop = 20;
 // Over the bar, which language comes and how far: its centre this far
-// above the bar's, fitted to one line of the width given.
-inline constexpr float kStatusRise = 70;
+// above the bar's (clear of the notes over the bar), fitted to one line of
+// the width given.
+inline constexpr float kStatusRise = 92;
 inline constexpr int kStatusSize = 30, kStatusWidth = 700, kStatusHeight = 44;
 // Where the screen's layout puts the back button (top-left, anchored to
 // that corner) and the controller.

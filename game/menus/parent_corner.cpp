@@ -13,6 +13,8 @@
 #include "game/ui/dlg.h"
 #include "game/ui/text_image.h"
 
+#include <algorithm>
+
 namespace tt::game {
 
 namespace {
@@ -53,9 +55,9 @@ void centre_control(btn& b, std::string_view path, std::string_view name) {
 }
 
 // A switch, then its label under it, in the button colour.
-// The label's image top, not its ink's centre, sits at the same height under
-// both switches, so the two labels share a line ("Âm thanh" and "Nhạc" have
-// their ink centred at different heights).
+// Both labels stand on one baseline, the lower of their two first lines
+// from their image tops, so the two labels share a line even when an accent
+// over a capital ("Âm thanh" beside "Nhạc") makes one image taller.
 void draw_labelled_switch(btn& b, int slot) {
   b.btn::onDraw();
   World& w = b.world();
@@ -64,8 +66,13 @@ void draw_labelled_switch(btn& b, int slot) {
   const ImageId label = text_slot(b.g(), static_cast<size_t>(slot));
   const ImageDesc* text = w.images().get(label);
   if (!text) return;
-  const float top = b.y + below + kSwitchLabelGap;
-  draw_text_image(w, label, b.x, top + text->origin_y * b.yscale, b.col, b.xscale);
+  float line = 0;
+  for (const int s : {kSlotSoundLabel, kSlotMusicLabel})
+    if (const ImageDesc* t = w.images().get(text_slot(b.g(), static_cast<size_t>(s))))
+      line = std::max(line, t->baseline);
+  const float baseline = b.y + below + kSwitchLabelGap + line * b.yscale;
+  draw_text_image(w, label, b.x, baseline + (text->origin_y - text->baseline) * b.yscale, b.col,
+                  b.xscale);
 }
 
 }  // namespace

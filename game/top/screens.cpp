@@ -69,7 +69,7 @@ void placeCats(App& app, ScreenDef& def) {
 // Eight animals in a row, each standing over its button along the bottom
 // of the reference area; x beyond 900 stays free for the transport buttons.
 void placeAnimals(App& app, ScreenDef& def) {
-  constexpr float kFirstX = 64, kPitch = 110, kButtonY = 520, kAnimalY = 380;
+  constexpr float kFirstX = 64, kPitch = 110, kButtonY = 520, kAnimalY = 364;
   constexpr int kDepth = 0;  // in front of the background (bg, depth 1)
   const TypeRegistry& types = app.world.types();
   for (const bool buttons : {false, true}) {

@@ -61,6 +61,8 @@ ImageId _text_to_sprite(const TextImageMaker& maker, std::string_view text, int 
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   if (!r.render(rgba)) return kNoImage;
   const ImageId image = maker.images.addRgba(w, h, 1, std::move(rgba));
+  // The baseline of the 1x layout, read before sharpening lays it out again.
+  if (ImageDesc* d = maker.images.getMutable(image)) d->baseline = static_cast<float>(r.baseline());
   if (maker.scale > 1) sharpen(maker, image, text, size, style, max_width);
   center_text_image(maker.images, image, InkAlign::kCentre, InkAlign::kCentre);
   return image;

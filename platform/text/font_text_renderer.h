@@ -21,6 +21,7 @@ class FontTextRenderer final : public TextRenderer {
   void begin(std::string_view text, int size, int style, int max_width) override;
   int width() const override { return current_->width; }
   int height() const override { return current_->height; }
+  int baseline() const override { return current_->baseline; }
   bool render(std::span<uint8_t> out) override;
   int smallestSize() const override { return kMinSize; }
 

@@ -118,6 +118,8 @@ TextImage rasterize(const Layout& layout, const TextStyle& style, int size, Glyp
 
   image.width = std::min(kMaxImageSide, bounds.right - bounds.left);
   image.height = std::min(kMaxImageSide, bounds.bottom - bounds.top);
+  // Ink above the line (an accent over a capital) moves the baseline down.
+  image.baseline = (layout.lines.empty() ? 0 : layout.lines.front().baseline) - bounds.top;
   image.coverage.assign(static_cast<size_t>(image.width) * image.height, 0);
   Canvas canvas(image, -bounds.left, -bounds.top);
   for (const PlacedGlyph& p : layout.glyphs) canvas.blit(glyphs.get(*p.face, p.glyph), p.x, p.y);

@@ -18,6 +18,7 @@ struct TextImage {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> coverage;  // width * height, rows top down
+  int32_t baseline = 0;           // the first line's, pixels from the top
 };
 
 // Halo width of style 5 on every side, pixels.

@@ -1,6 +1,7 @@
 // The windowed build end to end: an X pointer press on a piano key, through
 // SDL and the game, into the mixer and out of SDL's disk audio device, where
 // the key's note is found by its pitch.
+#include "app/run_window.h"
 #include "game/base/app.h"
 #include "game/music/piano_note.h"
 #include "game/music/play_button.h"
@@ -12,11 +13,18 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <numbers>
+#include <numeric>
+#include <random>
+#include <thread>
 #include <vector>
 
 namespace tt::sdl {
@@ -49,6 +57,18 @@ size_t framesIn(const std::filesystem::path& file) {
   std::error_code ec;
   const auto bytes = std::filesystem::file_size(file, ec);
   return ec ? 0 : static_cast<size_t>(bytes / (2 * sizeof(float)));
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The first sample from `from` on above the silence floor; s.size() if none.
+size_t onsetAfter(const std::vector<float>& s, size_t from) {
+  while (from < s.size() && std::fabs(s[from]) < 1e-3f) ++from;
+  return from;
 }
 
 class PianoAudioTest : public ::testing::Test {
@@ -121,6 +141,9 @@ class PianoAudioTest : public ::testing::Test {
       while (framesIn(wav_) < goal && SDL_GetTicks64() < give_up) continue;
       frame();
     }
+  }
+  SoundId note(int key) {
+    return session_->world().sounds().find(game::kPianoKeys[static_cast<size_t>(key)].sound);
   }
   void clickOn(const Entity* e) {
     ASSERT_NE(e, nullptr);
@@ -207,6 +230,136 @@ TEST_F(PianoAudioTest, ARecordedKeyIsHeardAgainOnReplay) {
             own > 4 * powerAt(s, at, n, kPitch[k + 1]);
   }
   EXPECT_TRUE(heard);
+}
+
+// Presses at seeded random moments while the program's own frame loop runs,
+// each to its note in the device's output. A press waits for the next
+// frame's input (half a frame on average), the key sounds one frame later
+// (its trigger timer), and the mixer starts it at its next buffer: the
+// median stays within 1.5 frames, one buffer and the device's own delay,
+// measured here as the same notes played straight on the mixer (its mean). Each note
+// starts on silence (the test stops every voice a few frames before), so its
+// onset is its first sample above the floor.
+TEST_F(PianoAudioTest, PressesThroughTheLoopSoundWithinAFrameAndAHalf) {
+  using Clock = std::chrono::steady_clock;
+  using std::chrono::milliseconds;
+  constexpr int kPresses = 16;
+  constexpr int kDirect = 16;
+  constexpr int kSpacing = 7;  // frames from press to press
+  constexpr double kFrameS = 1.0 / 30;
+  constexpr double kBufferS = 256.0 / kRate;
+  constexpr int kOrder[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+  const auto seconds = [](double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+  };
+  std::mt19937 rng(27);
+  World& w = session_->world();
+  Audio& audio = session_->platform().audio();
+
+  // The device's own delay: notes played on the mixer at random moments.
+  const Clock::time_point measure_from = Clock::now();
+  const size_t frames_from = framesIn(wav_);
+  std::vector<size_t> direct_at;
+  std::uniform_int_distribution<int> gap_ms(30, 70);
+  for (int i = 0; i < kDirect; ++i) {
+    audio.stopAll();
+    std::this_thread::sleep_for(milliseconds(gap_ms(rng)));
+    const SoundId id = note(kOrder[i % 8]);
+    direct_at.push_back(framesIn(wav_));
+    audio.play(id, w.sounds().get(id), 0, false);
+    std::this_thread::sleep_for(milliseconds(60));  // heard before the next stop
+  }
+
+  // The presses: a frame's phases shared out among them in a seeded order,
+  // so the median does not hang on where a few happen to fall.
+  struct Press {
+    Clock::time_point at;
+    int x = 0, y = 0;  // on the root window
+    size_t output_at = 0;
+  };
+  std::vector<int> phase(kPresses);
+  std::iota(phase.begin(), phase.end(), 0);
+  std::shuffle(phase.begin(), phase.end(), rng);
+  std::uniform_real_distribution<double> within(0, 1);
+  const Clock::time_point first = Clock::now() + milliseconds(200);
+  std::vector<Press> presses(kPresses);
+  for (int i = 0; i < kPresses; ++i) {
+    Press& p = presses[static_cast<size_t>(i)];
+    const double phase_s = (phase[static_cast<size_t>(i)] + within(rng)) / kPresses * kFrameS;
+    p.at = first + seconds(i * kSpacing * kFrameS + phase_s);
+    const Entity& e = key(kOrder[i % 8]);
+    ::Window child = 0;
+    XTranslateCoordinates(display_, xwindow_, DefaultRootWindow(display_), static_cast<int>(e.x),
+                          static_cast<int>(e.y), &p.x, &p.y, &child);
+  }
+  // Asked of the game thread at its next frame's start: every voice
+  // stopped, so the next press's note starts on silence.
+  std::atomic<bool> quiet{false};
+  std::function<void()> game_start = w.on_frame_start;
+  w.on_frame_start = [&] {
+    if (game_start) game_start();
+    if (quiet.exchange(false)) audio.stopAll();
+  };
+  const std::string display_name = DisplayString(display_);
+  std::thread presser([&] {
+    Display* d = XOpenDisplay(display_name.c_str());
+    if (!d) return;
+    for (Press& p : presses) {
+      std::this_thread::sleep_until(p.at - milliseconds(110));
+      quiet = true;
+      std::this_thread::sleep_until(p.at - milliseconds(60));
+      XTestFakeMotionEvent(d, -1, p.x, p.y, CurrentTime);
+      XFlush(d);
+      std::this_thread::sleep_until(p.at);
+      p.output_at = framesIn(wav_);
+      XTestFakeButtonEvent(d, 1, True, CurrentTime);
+      XFlush(d);
+      std::this_thread::sleep_until(p.at + milliseconds(100));
+      XTestFakeButtonEvent(d, 1, False, CurrentTime);
+      XFlush(d);
+    }
+    XCloseDisplay(d);
+  });
+  options_.frames = session_->nextFrame() + kPresses * kSpacing + 15;
+  app::runLoop(*session_, options_, app::TraceOutput{}, std::cout, Clock::now());
+  presser.join();
+  w.on_frame_start = game_start;
+  const double wall_s = std::chrono::duration<double>(Clock::now() - measure_from).count();
+  const double rate = static_cast<double>(framesIn(wav_) - frames_from) / wall_s;
+  session_.reset();
+  const std::vector<float> s = monoOf(wav_);
+
+  // Latencies in seconds of the device's own clock, as it played.
+  const size_t span = kRate / 4;  // a note is looked for 250 ms past its cause
+  auto latencies = [&](const std::vector<size_t>& from, const char* what) {
+    std::vector<double> out;
+    for (size_t i = 0; i < from.size(); ++i) {
+      const size_t onset = onsetAfter(s, from[i]);
+      EXPECT_LT(onset, from[i] + span) << what << " " << i << ": its note not found";
+      out.push_back(static_cast<double>(onset - from[i]) / rate);
+    }
+    return out;
+  };
+  std::vector<size_t> pressed_at;
+  for (const Press& p : presses) pressed_at.push_back(p.output_at);
+  ASSERT_TRUE(std::all_of(pressed_at.begin(), pressed_at.end(), [](size_t at) { return at > 0; }));
+  const std::vector<double> direct = latencies(direct_at, "direct");
+  const std::vector<double> pressed = latencies(pressed_at, "press");
+  // The device's delay comes in whole buffers (it writes its file in
+  // blocks), so its mean is steadier than its median.
+  const double device = std::accumulate(direct.begin(), direct.end(), 0.0) / kDirect;
+  const double press = median(pressed);
+  const double bound = 1.5 * kFrameS + kBufferS + device;
+  std::cout << "device rate " << rate << " Hz; device delay mean " << 1000 * device
+            << " ms; press to output median " << 1000 * press << " ms (bound " << 1000 * bound
+            << " ms); presses:";
+  for (double l : pressed) std::cout << " " << static_cast<int>(1000 * l);
+  std::cout << "; direct:";
+  for (double l : direct) std::cout << " " << static_cast<int>(1000 * l);
+  std::cout << "\n";
+  RecordProperty("press_to_output_median_ms", std::to_string(1000 * press));
+  RecordProperty("device_delay_mean_ms", std::to_string(1000 * device));
+  EXPECT_LE(press, bound);
 }
 
 }  // namespace

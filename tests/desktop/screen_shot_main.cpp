@@ -1,11 +1,14 @@
 // A picture of any screen in the window, also of those no script can reach
 // yet (the grown-up screens behind the parental gate, the age gate):
-//   tinytunes_screen_shot --screen NAME --window WxH --data-dir DIR [--then FILE] OUT.png
+//   tinytunes_screen_shot --screen NAME --window WxH --data-dir DIR [--then FILE]
+//                         [--pack-source URL] OUT.png
 // Boots as a desktop build does, goes straight to the screen once the menu
 // is up, lets it settle and writes the window's picture as a script's
 // screenshot line does. With --then, the lines of the script FILE follow
 // first, their frames counted from the settled screen (its screenshot
 // lines write pictures of their own), and OUT.png is taken after the last.
+// --pack-source downloads packs from URL (a slow server shows a download
+// under way) instead of the build's own folder.
 // For tools/screenshots.sh.
 #include "app/desktop_session.h"
 #include "platform/sdl/window.h"
@@ -27,14 +30,14 @@ constexpr int kRestFrames = 45;  // past the cross-fade and the first animations
 
 int usage() {
   std::cerr << "usage: tinytunes_screen_shot --screen NAME --window WxH --data-dir DIR "
-               "[--then FILE] OUT.png\n";
+               "[--then FILE] [--pack-source URL] OUT.png\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screen, data_dir, out, then;
+  std::string screen, data_dir, out, then, pack_source;
   int w = 1024, h = 575;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
       screen = argv[++i];
     } else if (a == "--then" && has_value) {
       then = argv[++i];
+    } else if (a == "--pack-source" && has_value) {
+      pack_source = argv[++i];
     } else if (a == "--data-dir" && has_value) {
       data_dir = argv[++i];
     } else if (a == "--window" && has_value) {
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
   tt::platform::RunOptions options = tt::sdl::pinnedOptions(data_dir);
   options.config.window_w = w;
   options.config.window_h = h;
+  if (!pack_source.empty()) options.config.pack_source = pack_source;
   std::string error;
   tt::sdl::WindowOptions wo;
   wo.width = w;
@@ -103,7 +109,12 @@ int main(int argc, char** argv) {
         last = step.frame + 1;
         options.script.steps.push_back(std::move(step));
       }
-      while (session.nextFrame() < last) session.step();
+      // The script's frames keep the game's pace (60 a second), so a
+      // download from a slow server gets as far as it would on screen.
+      while (session.nextFrame() < last) {
+        session.step();
+        SDL_Delay(1000 / 60);
+      }
       // The session reads its script by reference: a line for the next frame.
       options.script.steps.push_back({session.nextFrame(), 0, tt::platform::ScreenshotAction{out}});
       session.step();

@@ -8,11 +8,15 @@ outline; frame 0 at rest, then squeezed, squeezed most, springing back
 bigger, settling, nearly at rest. The corners stay transparent: the game
 hits the button where it is drawn (the alpha is the mask).
 
-Animals (UI/animals/animal_<animal>.png), 104 x 120 a frame, 2 frames: the
-whole animal, round and friendly; frame 0 standing (feet just above the
-bottom edge), frame 1 jumping (legs tucked, eyes shut with joy, mouth
-open). Every part stays inside its frame, outline and all: nothing is cut
-flat by the frame's edge.
+Animals (UI/animals/animal_<animal>.png), 112 x 154 a frame, 2 frames: the
+whole animal, round and friendly, drawn 1.25 times the size of the
+button's head so it is the first thing a child sees; frame 0 standing
+(feet just above the bottom edge), frame 1 jumping (legs tucked, eyes shut
+with joy, mouth open). Every part stays inside its frame, outline and all:
+nothing is cut flat by the frame's edge. The animals stand 110 apart, so
+at this size the widest (the cow's ears, the cat's tail) nearly meet
+their neighbours' and no bigger fits: the frames, note and all, are 110
+wide, so that touch boxes side by side meet but never overlap.
 Each is drawn by what a small child knows it by: the dog's floppy ears,
 the horse's mane and long face, the wolf's pointed ears, cheek ruffs and
 bushy tail (sitting up, it tips its head back to howl when it jumps), the
@@ -50,13 +54,24 @@ BIRDS = ("duck", "parrot")
 
 BUTTON_W, BUTTON_FRAMES = 100, 6
 BUTTON_SCALE = [1.0, 0.9, 0.82, 1.06, 0.97, 1.0]  # badge size, by frame
-ANIMAL_W, ANIMAL_H, ANIMAL_FRAMES = 104, 120, 2
-# Where the feet stand and the head's centre, from the frame's top: the
-# lowest hoof's outline ends a pixel and a half above the bottom, and the
-# wolf's head sits lower so its ears, tipped back to howl, clear the top.
-GROUND = ANIMAL_H - 4
+ANIMAL_W, ANIMAL_H, ANIMAL_FRAMES = 112, 154, 2
+# The animal is drawn in units of a 104 x 120 box and scaled up by
+# ANIMAL_SCALE about the point between its feet. Where the feet stand and
+# the head's centre, from that box's top: the lowest hoof's outline ends a
+# pixel and a half above the bottom, and the wolf's head sits lower so its
+# ears, tipped back to howl, clear the top.
+ANIMAL_SCALE = 1.25
+UNIT_W, UNIT_H = 104, 120
+GROUND = UNIT_H - 4
 HEAD_Y = 48
 HEAD_Y_OF = {"wolf": 54}
+# The tails reach further right than the ears left: the drawing moves left
+# by this much (in units) so the animal is centred in its frame.
+SHIFT_X = -2
+SHIFT_X_OF = {"horse": -3, "wolf": -3}  # the longest tails
+# Where the jumping animal's note goes (units): in a corner its ears and
+# horns leave free.
+NOTE_AT = {"wolf": (13, 90), "cow": (14, 100), "goat": (14, 100), "horse": (12, 24)}
 
 
 outlined = look.outliner(LINE, round_caps=True)
@@ -287,16 +302,21 @@ def body(animal, jumping):
 
 
 def animal_frame(animal, index):
-    x0 = index * ANIMAL_W
     jumping = index == 1
-    cx = x0 + ANIMAL_W / 2
+    cx = UNIT_W / 2 + SHIFT_X_OF.get(animal, SHIFT_X)
     head_y = HEAD_Y_OF.get(animal, HEAD_Y)
     parts = [f'<g transform="translate({cx} {GROUND})">{body(animal, jumping)}</g>',
              f'<g transform="translate({cx} {head_y})">{head(animal, jumping)}</g>']
     if jumping:
-        # The wolf's muzzle points where the others' note goes.
-        parts.append(note(x0 + 8, head_y + 14) if animal == "wolf" else note(x0 + 10, 26))
-    return "\n".join(parts)
+        # A smaller note in the frame's corner, clear of the ears (and, for
+        # the wolf, whose head is tipped back, under its cheek ruff).
+        nx, ny = NOTE_AT.get(animal, (14, 28))
+        parts.append(f'<g transform="translate({nx} {ny}) scale(0.8) translate({-nx} {-ny})">'
+                     f'{note(nx, ny)}</g>')
+    # The frame's feet point: centred, 4 units above the bottom edge.
+    fx, fy = index * ANIMAL_W + ANIMAL_W / 2, ANIMAL_H - 4 * ANIMAL_SCALE
+    return (f'<g transform="translate({fx} {fy}) scale({ANIMAL_SCALE}) '
+            f'translate({-UNIT_W / 2} {-GROUND})">' + "\n".join(parts) + '</g>')
 
 
 def button_frame(animal, index):

@@ -280,8 +280,9 @@ def parental():
             if TILES_LEFT - 30 < nx < TILES_RIGHT + 30 and TILES_TOP - 40 < ny < TILES_BOTTOM + 40:
                 continue
             # Nor behind the back button, in the view's top-left corner at
-            # any shape.
-            if nx < REF_X + 130 and ny < REF_Y + 110:
+            # any shape (a note's head is its origin: one just under the
+            # button's edge would peek out below it).
+            if nx < REF_X + 130 and ny < REF_Y + 150:
                 continue
             out.append(f'<g opacity="0.8">{music_note(nx, ny, 0.6, colour, angle)}</g>')
     return out
