@@ -148,6 +148,9 @@ int webMain(const std::vector<std::string>& args) {
   run->session->platform().setSaveListener(
       [](std::string_view) { EM_ASM(Module.tinytunesSyncData()); });
   run->session->boot();
+  // Which pictures the screen got (the page fetches 2x only where needed).
+  std::printf("tinytunes: pictures at %dx\n", run->session->platform().pictureScale());
+  std::fflush(stdout);
   // Returns at once; the browser calls frame() from now on.
   emscripten_set_main_loop(frame, kFramesPerSecond, 0);
   return 0;

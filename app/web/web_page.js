@@ -17,6 +17,13 @@
 //   time it is popped the key is pressed and the entry pushed again.
 // - A hidden page is silent and paused; the loading bar counts the bytes
 //   received; the service worker keeps the build for offline play.
+// - A screen of more than one pixel a layout unit (the desktop's rule:
+//   the canvas's pixels at its device pixel ratio over 1024x575) gets the
+//   2x pictures: their package is fetched with the rest, checked against
+//   the size and SHA-256 the build wrote into the page, and put under
+//   /assets/x2 before main() runs, where the game looks for them. Any other
+//   screen never downloads it; a package that fails its check is left out
+//   and the game draws its 1x pictures.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -213,11 +220,58 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   });
   if (window.matchMedia && window.matchMedia('(display-mode: standalone)').matches) lockLandscape();
 
+  // As the game chooses its picture scale (AssetFolder::choosePictureScale):
+  // the canvas's pixels a layout unit, a hair over a whole ratio needing
+  // no more. The canvas fills the page at the device pixel ratio.
+  function needsDensePictures() {
+    var ratio = window.devicePixelRatio || 1;
+    var box = Module.canvas ? Module.canvas.getBoundingClientRect() : null;
+    var w = (box && box.width) || window.innerWidth;
+    var h = (box && box.height) || window.innerHeight;
+    return Math.ceil(Math.min((w * ratio) / 1024, (h * ratio) / 575) - 1e-3) >= 2;
+  }
+
+  // The package as the build wrote it, or an error: its size, and its
+  // SHA-256 where the page may compute one (a secure context).
+  function checkedPackage(buffer) {
+    if (buffer.byteLength !== dense.size) throw new Error(buffer.byteLength + ' bytes, not ' + dense.size);
+    if (!window.crypto || !crypto.subtle) return buffer;
+    return crypto.subtle.digest('SHA-256', buffer).then(function (digest) {
+      var hex = Array.from(new Uint8Array(digest), function (b) { return (b < 16 ? '0' : '') + b.toString(16); }).join('');
+      if (hex !== dense.sha256) throw new Error('its SHA-256 is not the build\'s');
+      return buffer;
+    });
+  }
+
+  // Its index (4 bytes of length, then a JSON list of [path, bytes]) and
+  // the files after it, written into `folder` whole or not at all: a half
+  // written folder would be taken for a whole one.
+  function unpackPictures(buffer, folder) {
+    var bytes = new Uint8Array(buffer);
+    var length = new DataView(buffer).getUint32(0, true);
+    var index = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
+    var part = folder + '.part';
+    var at = 4 + length;
+    index.forEach(function (entry) {
+      var name = entry[0];
+      if (!/^[A-Za-z0-9_.\/-]+$/.test(name) || name.split('/').indexOf('..') >= 0) throw new Error('bad path ' + name);
+      var path = part + '/' + name;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes.subarray(at, at + entry[1]));
+      at += entry[1];
+    });
+    if (at !== bytes.length) throw new Error('the index does not cover the package');
+    FS.rename(part, folder);
+  }
+
   // The loading bar: the bytes of the build's files received so far, over
   // their sizes the build wrote into the page. The script itself is in
   // when this runs; the .wasm is counted as it streams in, the .data as
   // its download reports. Taken away at the first frame.
-  var sizes = typeof tinytunesFileSizes === 'object' ? tinytunesFileSizes : {};
+  var sizes = Object.assign({}, typeof tinytunesFileSizes === 'object' ? tinytunesFileSizes : {});
+  var dense = typeof tinytunesDensePictures === 'object' ? tinytunesDensePictures : null;
+  if (dense && !needsDensePictures()) dense = null;
+  if (dense) sizes[dense.name] = dense.size;
   var received = {'tinytunes.js': sizes['tinytunes.js'] || 0};
   function showProgress() {
     var whole = 0;
@@ -242,9 +296,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
     showProgress();
   };
-  Module.instantiateWasm = function (imports, done) {
-    var name = 'tinytunes.wasm';
-    var counted = fetch(name, {credentials: 'same-origin'}).then(function (response) {
+  // A file of the build, its bytes counted on the bar as they come.
+  function fetchCounted(name, type) {
+    return fetch(name, {credentials: 'same-origin'}).then(function (response) {
       if (!response.ok) throw new Error(name + ': ' + response.status);
       if (!response.body || !window.ReadableStream) return response;
       var reader = response.body.getReader();
@@ -258,8 +312,32 @@ var Module = typeof Module !== 'undefined' ? Module : {};
           });
         },
       });
-      return new Response(stream, {headers: {'Content-Type': 'application/wasm'}});
+      return new Response(stream, {headers: {'Content-Type': type}});
     });
+  }
+
+  // The 2x pictures: fetched from the start, in beside /assets before
+  // main() runs (a run dependency holds it), or left out with one line.
+  if (dense) {
+    var densePackage = fetchCounted(dense.name, 'application/octet-stream')
+      .then(function (response) { return response.arrayBuffer(); })
+      .then(checkedPackage);
+    Module.preRun.push(function () {
+      addRunDependency('tinytunes-x2');
+      densePackage
+        .then(function (bytes) {
+          unpackPictures(bytes, kAssetsDir + '/x2');
+          Module.tinytunesDensePictures = true;
+        })
+        .catch(function (error) {
+          console.warn('tinytunes: no 2x pictures (' + error + '); the 1x ones are drawn');
+        })
+        .then(function () { removeRunDependency('tinytunes-x2'); });
+    });
+  }
+
+  Module.instantiateWasm = function (imports, done) {
+    var counted = fetchCounted('tinytunes.wasm', 'application/wasm');
     var instantiated = WebAssembly.instantiateStreaming
       ? WebAssembly.instantiateStreaming(counted, imports)
       : counted.then(function (r) { return r.arrayBuffer(); }).then(function (bytes) {
@@ -282,6 +360,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('tinytunes-sw.js').catch(function (error) {
       console.warn('tinytunes: no offline copy: ' + error);
+    });
+    // The 2x pictures are kept only for a page that used them.
+    if (!Module.tinytunesDensePictures) return;
+    navigator.serviceWorker.ready.then(function (registration) {
+      if (registration.active) registration.active.postMessage({keep: dense.name});
     });
   }
   Module.tinytunesShown = function () {

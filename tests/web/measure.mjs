@@ -10,7 +10,9 @@
 //   machine's load falls on both alike, and the ratio game / empty page.
 //   The game's page is opened as a player's is, without ?trace (--trace:
 //   with it; its lines cost the console some 30 ms before the first frame);
-// - the time to the menu on Chromium's 3G profile (300 ms, 1.44 Mbit/s);
+// - the time to the menu on Chromium's 3G profile (300 ms, 1.44 Mbit/s),
+//   on the dense phone's shape (which also downloads the 2x pictures) and
+//   on the same page at one device pixel a CSS pixel (1x pictures only);
 // - the piano's frame with five fingers held, logic only: the benchmark
 //   under Node against the native release build.
 import { readFileSync, existsSync } from 'node:fs';
@@ -34,7 +36,8 @@ import {
 const runsArg = process.argv.indexOf('--runs');
 const runs = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 7;
 const traced = process.argv.includes('--trace');
-const shape = kShapes['2400x1080'];
+const shape = kShapes['2400x1080']; // 2x pictures
+const plainShape = { width: 1200, height: 540, scale: 1 }; // 1x pictures
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -98,7 +101,7 @@ if (empty) row('.wasm size, empty page', `${mb(empty.raw)} raw, ${mb(empty.gzip)
       const isGame = p.name === 'game';
       const v = await visit(p.server, p.server.url(p.page + (isGame ? '?trace' : '')), isGame ? toMenu : async () => {});
       if (v.errors.length) console.error(`${p.page}: ${v.errors.join(' | ')}`);
-      if (isGame) row('bytes at the first visit, game (to the menu, compressed)', mb(v.bytes), '<= 8 MB');
+      if (isGame) row('bytes at the first visit, game at 2400x1080 (to the menu, compressed, 2x pictures)', mb(v.bytes), '<= 8 MB');
       else row('bytes at the first visit, empty page', mb(v.bytes));
     }
     for (const p of pages) p.times = [];
@@ -124,11 +127,11 @@ if (empty) row('.wasm size, empty page', `${mb(empty.raw)} raw, ${mb(empty.gzip)
 }
 
 // The menu on 3G: one visit, from the navigation to the menu's start.
-if (game) {
+for (const [name, screen] of game ? [['2400x1080, 2x', shape], ['1200x540 at DPR 1, 1x', plainShape]] : []) {
   const server = await serve(gameDir);
   const browser = await launch();
   try {
-    const view = await openPage(browser, shape);
+    const view = await openPage(browser, screen);
     await view.cdp.send('Network.enable');
     await view.cdp.send('Network.emulateNetworkConditions', {
       offline: false,
@@ -139,7 +142,7 @@ if (game) {
     const started = Date.now();
     await view.page.goto(server.url(`${gamePage}?trace`), { waitUntil: 'commit' });
     await view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', { timeout: 5 * kStartTimeoutMs });
-    row('menu on 3G, game (s)', ((Date.now() - started) / 1000).toFixed(1), '<= 15');
+    row(`menu on 3G, game ${name} (s)`, ((Date.now() - started) / 1000).toFixed(1), '<= 15');
   } finally {
     await browser.close();
     await server.close();
