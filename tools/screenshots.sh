@@ -103,7 +103,9 @@ if [[ -x "$shot" ]]; then
   port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
   python3 tools/serve_web.py "build/${preset}/packs" "$port" 8 2>/dev/null &
   server=$!
-  trap 'kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
+  # Under errexit a failing kill in the trap would end the script with 1: the
+  # server is already gone when it was stopped below (reaped or not).
+  trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
   sleep 1  # the server is listening
   for size in 1024x575 2400x1080; do
     cat > "$work/langsel.jsonl" <<EOF
@@ -125,7 +127,7 @@ EOF
       --then "$work/offline.jsonl" "$out/langsel_offline_$size.png" 2>/dev/null
     echo "$out/langsel_{choose,download,download_later,offline}_$size.png"
   done
-  kill "$server" 2>/dev/null
+  kill "$server" 2>/dev/null || true
 fi
 
 # --- dialogs: the exit, rating and no-network dialogs in a few scripts
