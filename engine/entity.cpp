@@ -97,7 +97,7 @@ bool Entity::hit(float px, float py, bool precise) const {
   return ImageStore::solidAt(*img, frameIndex(), ix, iy);
 }
 
-void Entity::drawSelf() const {
+void Entity::drawSelf(float fade) const {
   const ImageDesc* img = world_->images().get(image);
   if (!img) return;
   ImageDraw d;
@@ -109,7 +109,7 @@ void Entity::drawSelf() const {
   d.yscale = yscale;
   d.angle = angle;
   d.tint = tint;
-  d.alpha = alpha;
+  d.alpha = alpha * fade;
   if (img->skeleton)
     drawAnimation(world_->platform().renderer(), world_->images(), d, track);
   else

@@ -93,9 +93,10 @@ class Entity {
   Box bbox() const;
   // Hit test of a layout point: the box, or the exact shape when `precise`.
   bool hit(float px, float py, bool precise) const;
-  // Draws the current image frame at the position with the entity's look;
-  // an animation image is posed at the frame of its track (skeleton.h).
-  void drawSelf() const;
+  // Draws the current image frame at the position with the entity's look,
+  // its alpha times `fade`; an animation image is posed at the frame of its
+  // track (skeleton.h).
+  void drawSelf(float fade = 1) const;
 
   // --- plain fields, read and written by handlers ---
   float x = 0, y = 0;

@@ -170,27 +170,40 @@ done
 # the view. In English, Russian, Arabic, Hindi, Thai and Chinese.
 declare -A parental=([1024x575]="68 67" [2400x1080]="-58.89 67" [1024x768]="68 -29.5")
 declare -A flag=([1024x575]="896 64" [2400x1080]="1022.89 64" [1024x768]="896 -32.5")
-behind_gate() {  # size lang button-point screen picture-name
-  local size="$1" lang="$2" point="$3" screen="$4" name="$5" gate right="" i
-  gate="{\"frame\":30,\"touch\":0,$(pixel "$size" $point),\"down\":true}
-{\"frame\":31,\"touch\":0,\"down\":false}"
-  answer() {  # place
-    printf '{"frame":50,"touch":0,%s,"down":true}\n{"frame":51,"touch":0,"down":false}\n' \
-      "$(pixel "$size" $((303 + 150 * $1)) 407.5)"
-  }
+# The lines of a tap on a layout point at frame 30 (the gate's opener), and
+# of a tap on the gate's answer place (0-3) at frame 50.
+gate_tap() {  # size x y
+  printf '{"frame":30,"touch":0,%s,"down":true}\n{"frame":31,"touch":0,"down":false}' \
+    "$(pixel "$1" "$2" "$3")"
+}
+answer() {  # size place
+  printf '{"frame":50,"touch":0,%s,"down":true}\n{"frame":51,"touch":0,"down":false}\n' \
+    "$(pixel "$1" $((303 + 150 * $2)) 407.5)"
+}
+# Prints the answer place that leads from the gate the given lines open to
+# SCREEN, tried headless one place at a time on a data folder copied from
+# FROM (or a fresh one); nothing when no place does.
+gate_answer() {  # size lang gate-lines screen [from]
+  local size="$1" lang="$2" gate="$3" screen="$4" from="${5:-}" i
   for i in 0 1 2 3; do
-    printf '%s\n%s\n{"frame":100,"dump":true}\n{"frame":101,"quit":true}\n' "$gate" "$(answer "$i")" \
-      > "$work/probe.jsonl"
+    printf '%s\n%s\n{"frame":100,"dump":true}\n{"frame":101,"quit":true}\n' "$gate" \
+      "$(answer "$size" "$i")" > "$work/probe.jsonl"
     rm -rf "$work/data"
+    if [[ -n "$from" ]]; then cp -r "$from" "$work/data"; fi
     "$game" --headless --seed 5 --window "$size" --data-dir "$work/data" --device-lang "$lang" \
       --script "$work/probe.jsonl" --trace "$work/probe.trace" 2>/dev/null
-    if grep -q "\"screen\":\"$screen\"" "$work/probe.trace"; then right="$i"; break; fi
+    if grep -q "\"screen\":\"$screen\"" "$work/probe.trace"; then echo "$i"; return; fi
   done
+}
+behind_gate() {  # size lang button-point screen picture-name
+  local size="$1" lang="$2" point="$3" screen="$4" name="$5" gate right
+  gate="$(gate_tap "$size" $point)"
+  right="$(gate_answer "$size" "$lang" "$gate" "$screen")"
   {
     [[ -n "$name" ]] && printf '%s\n{"frame":45,"screenshot":"%s/gate_%s_%s.png"}\n' "$gate" "$out" "$lang" "$size"
     [[ -z "$name" ]] && printf '%s\n' "$gate"
     [[ -n "$right" ]] && printf '%s\n{"frame":110,"screenshot":"%s/%s_%s_%s.png"}\n' \
-      "$(answer "$right")" "$out" "$screen" "$lang" "$size"
+      "$(answer "$size" "$right")" "$out" "$screen" "$lang" "$size"
     echo '{"frame":111,"quit":true}'
   } > "$work/script.jsonl"
   rm -rf "$work/data"
@@ -220,26 +233,13 @@ rm -rf "$work/recorded"
   --script "$work/record.jsonl" 2>/dev/null
 [[ -f "$work/recorded/melody.map" ]] || echo "no recording made for the corner's keepsake" >&2
 keepsake() {  # size
-  local size="$1" gate right="" i
-  gate="{\"frame\":30,\"touch\":0,$(pixel "$size" ${parental[$size]}),\"down\":true}
-{\"frame\":31,\"touch\":0,\"down\":false}"
-  answer() {  # place
-    printf '{"frame":50,"touch":0,%s,"down":true}\n{"frame":51,"touch":0,"down":false}\n' \
-      "$(pixel "$size" $((303 + 150 * $1)) 407.5)"
-  }
-  for i in 0 1 2 3; do
-    printf '%s\n%s\n{"frame":100,"dump":true}\n{"frame":101,"quit":true}\n' "$gate" "$(answer "$i")" \
-      > "$work/probe.jsonl"
-    rm -rf "$work/data"
-    cp -r "$work/recorded" "$work/data"
-    "$game" --headless --seed 5 --window "$size" --data-dir "$work/data" --device-lang en \
-      --script "$work/probe.jsonl" --trace "$work/probe.trace" 2>/dev/null
-    if grep -q '"screen":"rm_parental"' "$work/probe.trace"; then right="$i"; break; fi
-  done
+  local size="$1" gate right
+  gate="$(gate_tap "$size" ${parental[$size]})"
+  right="$(gate_answer "$size" en "$gate" rm_parental "$work/recorded")"
   if [[ -z "$right" ]]; then echo "no way into the corner at $size" >&2; return; fi
   {
     printf '%s\n%s\n{"frame":110,"screenshot":"%s/corner_melody_%s.png"}\n' "$gate" \
-      "$(answer "$right")" "$out" "$size"
+      "$(answer "$size" "$right")" "$out" "$size"
     printf '{"frame":120,"touch":0,%s,"down":true}\n{"frame":121,"touch":0,"down":false}\n' \
       "$(pixel "$size" 440 100)"
     printf '{"frame":134,"screenshot":"%s/corner_keeping_%s.png"}\n' "$out" "$size"

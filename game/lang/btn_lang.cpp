@@ -142,17 +142,8 @@ void btn_lang::onDraw() {
   Renderer& r = app().platform().renderer();
   const bool grey = greyed();
   // Faded, not greyed: grey flags could not be told apart.
-  const float shown = grey ? alpha * kOfflineAlpha : alpha;
+  drawSelf(grey ? kOfflineAlpha : 1.f);
   if (const ImageDesc* flag = world().images().get(image)) {
-    ImageDraw d;
-    d.image = image;
-    d.frame = frameIndex();
-    d.x = x;
-    d.y = y;
-    d.xscale = xscale;
-    d.yscale = yscale;
-    d.alpha = shown;
-    r.drawImage(d);
     const float below = (static_cast<float>(flag->height) - flag->origin_y) * yscale;
     draw_text_image(world(), name_, x, y + below + kTileNameGap, col, xscale / kTileScale);
   }

@@ -15,18 +15,24 @@ GLuint compile(GLenum kind, const char* source) {
   return s;
 }
 
+// Appends a shader's or program's log, as "<what>: <log>".
+template <class Length, class Log>
+void appendLog(const char* what, GLuint object, Length length, Log log, std::string& errors) {
+  GLint len = 0;
+  length(object, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> text(static_cast<size_t>(len > 0 ? len : 1));
+  log(object, len, nullptr, text.data());
+  errors += what;
+  errors += ": ";
+  errors += text.data();
+  errors += '\n';
+}
+
 // A shader's log, if it did not compile.
 void shaderErrors(GLuint s, std::string& errors) {
   GLint ok = GL_FALSE;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return;
-  GLint len = 0;
-  glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-  std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
-  glGetShaderInfoLog(s, len, nullptr, log.data());
-  errors += "shader: ";
-  errors += log.data();
-  errors += '\n';
+  if (ok != GL_TRUE) appendLog("shader", s, glGetShaderiv, glGetShaderInfoLog, errors);
 }
 
 // Only the link's status is asked for: a shader that did not compile fails
@@ -45,18 +51,11 @@ GLuint link(const char* fragment, std::string& errors) {
   GLint ok = GL_FALSE;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    const std::string before = errors;
+    const size_t before = errors.size();
     shaderErrors(vs, errors);
     shaderErrors(fs, errors);
-    if (errors == before) {
-      GLint len = 0;
-      glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-      std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
-      glGetProgramInfoLog(p, len, nullptr, log.data());
-      errors += "program: ";
-      errors += log.data();
-      errors += '\n';
-    }
+    if (errors.size() == before)
+      appendLog("program", p, glGetProgramiv, glGetProgramInfoLog, errors);
   }
   glDeleteShader(vs);
   glDeleteShader(fs);

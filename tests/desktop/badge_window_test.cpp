@@ -73,10 +73,6 @@ TEST_F(BadgeWindowTest, NothingOfTheBadgeOverAButtonADialogOrTheGate) {
   const struct { int w, h; } shapes[] = {{1024, 575}, {2400, 1080}, {1024, 768}};
   for (const auto& shape : shapes) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
-    if (session_) {
-      session_.reset();
-      window_.reset();
-    }
     open(shape.w, shape.h);
     if (IsSkipped()) return;
     ASSERT_TRUE(reachBadge());

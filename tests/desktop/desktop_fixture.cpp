@@ -27,6 +27,10 @@ void DesktopTest::TearDown() {
 }
 
 void DesktopTest::open(int w, int h, Recorder* recorder) {
+  // A test that opens again at another size ends the last session first:
+  // the session holds the window.
+  session_.reset();
+  window_.reset();
   options_.config.window_w = w;
   options_.config.window_h = h;
   std::string error;

@@ -23,7 +23,8 @@ class DesktopTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Opens the window (skipping the test without a display) and the session.
+  // Opens the window (skipping the test without a display) and the session,
+  // closing any opened before.
   void open(int w = 1024, int h = 575, Recorder* recorder = nullptr);
   // Events pushed through SDL's queue, gathered and applied in one frame.
   void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }

@@ -82,10 +82,6 @@ TEST_F(DesktopTest, TheSplashIsWhiteToEveryEdge) {
   } shapes[] = {{1024, 575}, {2400, 1080}, {1024, 768}, {3000, 1000}, {1000, 1000}};
   for (const auto& shape : shapes) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
-    if (session_) {
-      session_.reset();
-      window_.reset();
-    }
     open(shape.w, shape.h);
     if (IsSkipped()) return;
     // The splash's box at the reference area's centre, in window pixels.
@@ -137,10 +133,6 @@ TEST_F(MusicScreensWindowTest, ATouchedKeyAndItsFigureChangeOnScreen) {
     int picture_scale;  // of the pictures the window loads
   } shapes[] = {{"phone", 1024, 575, 1}, {"tablet", 1024, 768, 1}, {"long phone", 2400, 1080, 2}};
   for (const auto& shape : shapes) {
-    if (session_) {
-      session_.reset();
-      window_.reset();
-    }
     open(shape.w, shape.h);
     if (IsSkipped()) return;
     EXPECT_EQ(session_->platform().assets().pictureScale(), shape.picture_scale) << shape.shape;

@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { browserSession, gameDir, gamePage, kShapes, kStartTimeoutMs, openPage, sourceDir } from './harness.mjs';
+import { browserSession, gameDir, gamePage, kShapes, kStartTimeoutMs, openPage, sourceDir, storedText } from './harness.mjs';
 
 const table = JSON.parse(readFileSync(path.join(sourceDir, 'tests/damaged/damaged_files.json'), 'utf8'));
 const contentOf = (c) => (c.nest ? '['.repeat(c.nest) + ']'.repeat(c.nest) : c.content);
@@ -57,29 +57,6 @@ function seedStore(page, files) {
   );
 }
 
-// The text of `/data/<name>` in the store once it is there, else null.
-function storedText(page, name) {
-  return page.evaluate(
-    (name) =>
-      new Promise((resolve) => {
-        const open = indexedDB.open('/data');
-        open.onerror = () => resolve(null);
-        open.onsuccess = () => {
-          const db = open.result;
-          const done = (value) => {
-            db.close();
-            resolve(value);
-          };
-          if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
-          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/' + name);
-          get.onsuccess = () => done(get.result?.contents ? new TextDecoder().decode(get.result.contents) : null);
-          get.onerror = () => done(null);
-        };
-      }),
-    name,
-  );
-}
-
 async function recovers(c) {
   const view = await openPage(session.browser, kShapes['1024x575']);
   try {
@@ -93,7 +70,7 @@ async function recovers(c) {
     const deadline = Date.now() + kStartTimeoutMs;
     let kept = null;
     while (kept === null && Date.now() < deadline) {
-      kept = await storedText(view.page, c.file + '.damaged');
+      kept = await storedText(view.page, '/data/' + c.file + '.damaged');
       if (kept === null) await new Promise((resolve) => setTimeout(resolve, 200));
     }
     assert.equal(kept, contentOf(c), `${c.file}.damaged holds the damaged bytes (${c.name})`);

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { browserFrames, buildDir, gameDir, gamePage, launch, openPage, pressUntil, screenshot, serve, unlessBuilt } from './harness.mjs';
+import { browserFrames, buildDir, gameDir, gamePage, launch, openPage, pressUntil, screenshot, serve, unlessBuilt, withView } from './harness.mjs';
 
 const outDir = process.env.TINYTUNES_WEB_SHOTS ?? path.join(buildDir, 'screenshots');
 const kDense = '/tinytunes-x2.data';
@@ -38,15 +38,6 @@ async function withServer(body, replace = () => undefined) {
   } finally {
     await browser.close();
     await server.close();
-  }
-}
-
-async function withView(view, body) {
-  try {
-    await body(view);
-    assert.deepEqual(view.lines.errors, [], 'the page logged no errors');
-  } finally {
-    await view.context.close();
   }
 }
 

@@ -12,6 +12,7 @@ import {
   kStartTimeoutMs,
   openPage,
   pressUntil,
+  waitForStored,
 } from './harness.mjs';
 
 
@@ -148,28 +149,7 @@ test('the data folder survives a reload: the session count goes on', { skip }, a
     assert.equal((await sessionNumber(view)).doc, '{"1":""}');
     // The settings file reaches IndexedDB (the data folder's store) after
     // its save; the reload must find it there.
-    await view.page.waitForFunction(
-      () =>
-        new Promise((resolve) => {
-          const open = indexedDB.open('/data');
-          open.onerror = () => resolve(false);
-          open.onsuccess = () => {
-            // Closed at once: an open connection would block the page's
-            // own upgrade of the store.
-            const db = open.result;
-            const done = (found) => {
-              db.close();
-              resolve(found);
-            };
-            if (!db.objectStoreNames.contains('FILE_DATA')) return done(false);
-            const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/setting.json');
-            get.onsuccess = () => done(get.result !== undefined);
-            get.onerror = () => done(false);
-          };
-        }),
-      null,
-      { timeout: kStartTimeoutMs, polling: 100 },
-    );
+    await waitForStored(view.page, '/data/setting.json');
     const mark = view.lines.mark;
     await view.page.reload();
     await view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', {

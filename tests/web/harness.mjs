@@ -7,6 +7,7 @@ import { mkdir } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
@@ -404,6 +405,50 @@ export async function pictureDifference(browser, fileA, fileB, width = 64, heigh
   } finally {
     await context.close();
   }
+}
+
+// Runs `body` on an open page, then holds that the page logged no errors;
+// the page's context is closed either way.
+export async function withView(view, body) {
+  try {
+    await body(view);
+    assert.deepEqual(view.lines.errors, [], 'the page logged no errors');
+  } finally {
+    await view.context.close();
+  }
+}
+
+// Run in the page: the entry of `path` in the page's data folder (IndexedDB
+// "/data", store FILE_DATA) as {text}, or null when it is not there. The
+// connection is closed at once: an open one would block the page's own
+// upgrade of the store.
+function storedEntry(path) {
+  return new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      const done = (entry) => {
+        db.close();
+        resolve(entry);
+      };
+      if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+      get.onsuccess = () =>
+        done(get.result === undefined ? null : { text: get.result.contents ? new TextDecoder().decode(get.result.contents) : null });
+      get.onerror = () => done(null);
+    };
+  });
+}
+
+// The text of the data folder's `path` (e.g. "/data/setting.json"), or null.
+export async function storedText(page, path) {
+  return (await page.evaluate(storedEntry, path))?.text ?? null;
+}
+
+// Resolves once the data folder in IndexedDB holds `path`.
+export function waitForStored(page, path, timeout = kStartTimeoutMs) {
+  return page.waitForFunction(storedEntry, path, { timeout, polling: 100 });
 }
 
 // A test's skip reason when `page` is not built; with TINYTUNES_WEB_REQUIRE

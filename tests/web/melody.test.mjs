@@ -15,6 +15,7 @@ import {
   kStartTimeoutMs,
   openPage,
   pressUntil,
+  waitForStored,
 } from './harness.mjs';
 
 // Layout points of the 1024x575 reference area, which on this shape are
@@ -48,30 +49,6 @@ async function start(view) {
     timeout: kStartTimeoutMs,
     what: 'screen_start rm_menu',
   });
-}
-
-// Resolves once the page's data folder in IndexedDB holds `file`.
-function storedInIndexedDb(page, file) {
-  return page.waitForFunction(
-    (file) =>
-      new Promise((resolve) => {
-        const open = indexedDB.open('/data');
-        open.onerror = () => resolve(false);
-        open.onsuccess = () => {
-          const db = open.result;
-          const done = (found) => {
-            db.close();
-            resolve(found);
-          };
-          if (!db.objectStoreNames.contains('FILE_DATA')) return done(false);
-          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
-          get.onsuccess = () => done(get.result !== undefined);
-          get.onerror = () => done(false);
-        };
-      }),
-    file,
-    { timeout: kStartTimeoutMs, polling: 100 },
-  );
 }
 
 // Opens the gate and taps an answer until one is right (each opening asks
@@ -110,7 +87,7 @@ test('a piano recording is kept from the corner as a downloaded OGG file', { ski
     const from = view.lines.mark;
     await pressUntil(view, [kPlay], () => browserFrames(view, 6));
     await view.lines.waitForTrace((line) => line.file === 'melody.map', { from, what: 'melody.map saved' });
-    await storedInIndexedDb(view.page, '/data/melody.map');
+    await waitForStored(view.page, '/data/melody.map');
 
     await view.page.reload();
     await start(view);

@@ -21,6 +21,7 @@ import {
   screenshot,
   serve,
   viewOf,
+  withView,
 } from './harness.mjs';
 
 const outDir = process.env.TINYTUNES_WEB_SHOTS ?? path.join(buildDir, 'screenshots');
@@ -49,15 +50,6 @@ const kMenuOn3gMs = 60_000;
 
 const session = browserSession(gameDir, gamePage);
 const skip = session.skip;
-
-async function withView(view, body) {
-  try {
-    await body(view);
-    assert.deepEqual(view.lines.errors, [], 'the page logged no errors');
-  } finally {
-    await view.context.close();
-  }
-}
 
 const toScreen = (view, name, from = 0, timeout = kStartTimeoutMs) =>
   view.lines.waitForTrace((line) => line.screen_start === name, { from, timeout, what: `screen_start ${name}` });
