@@ -159,15 +159,20 @@ double lang_control::fill() const {
 
 void lang_control::showStatus() {
   App& a = app();
+  const int percent = static_cast<int>(std::floor(fill() * 100));
+  // A download reports every few kilobytes: the line is laid out again only
+  // when what it says changes.
+  if (load && status_ != kNoImage && percent == status_percent_) return;
   sprite_delete_safe(a, status_);
   status_ = kNoImage;
   if (!load) return;
+  status_percent_ = percent;
   const LocData& data = shippedLocData();
   std::string text(data.text(g().current_mod, "downloading"));
   text += ": ";
   text += data.text(pending_loc, "language_name");
   text += " ";
-  text += std::to_string(static_cast<int>(std::floor(fill() * 100)));
+  text += std::to_string(percent);
   text += "%";
   status_ = zet_resize({a.platform().text(), world().images()}, kStatusSize, text,
                        kInterfaceTextStyle, kStatusWidth, kStatusHeight);

@@ -86,6 +86,7 @@ class lang_control : public Obj {
 
  private:
   ImageId status_ = kNoImage;  // owned
+  int status_percent_ = -1;    // what status_ says, so an unchanged line is kept
 
   void buildTiles();
   void onError();
