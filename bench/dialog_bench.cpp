@@ -6,10 +6,10 @@
 // close button); the GL renderer joins them into the menu's batches, and
 // tests/render holds its count to at most 6 more draw calls than the menu.
 #include "bench/menu_session.h"
-#include "game/base/text_table.h"
 #include "game/lang/loc_data.h"
 #include "game/ui/dlg.h"
 #include "game/ui/text_image.h"
+#include "game/ui/text_table.h"
 #include "platform/text/font_text_renderer.h"
 
 #include <benchmark/benchmark.h>

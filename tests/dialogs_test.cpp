@@ -1,11 +1,11 @@
 // Dialogs on the menu: built a frame after they open, the parts of each
 // kind, the ways they close and what their buttons do.
 #include "app/headless_session.h"
-#include "game/base/text_table.h"
 #include "game/top/app_controller.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/dlg.h"
 #include "game/ui/screen_locker.h"
+#include "game/ui/text_table.h"
 #include "tests/support/boot.h"
 #include "tests/support/grown_ups.h"
 #include "tests/support/temp_dir.h"

@@ -1,11 +1,11 @@
 // The parent corner: its switches, its store buttons, its layout and its
 // ways back; and the general back button on the language screen.
 #include "game/menus/parent_corner.h"
-#include "game/base/text_table.h"
 #include "game/lang/lang_control.h"
 #include "game/menus/parental_gate.h"
 #include "game/ui/btn_back.h"
 #include "game/ui/dlg.h"
+#include "game/ui/text_table.h"
 #include "tests/support/boot.h"
 #include "tests/support/grown_ups.h"
 

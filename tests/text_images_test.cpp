@@ -2,10 +2,10 @@
 // renderer, and zet_resize's shrinking over a renderer whose sizes are
 // known exactly.
 #include "app/headless_session.h"
-#include "game/base/text_table.h"
 #include "game/lang/loc_data.h"
 #include "game/top/app_controller.h"
 #include "game/ui/text_image.h"
+#include "game/ui/text_table.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

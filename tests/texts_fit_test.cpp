@@ -7,12 +7,12 @@
 #include "game/age/age_input.h"
 #include "game/base/app.h"
 #include "game/base/image_cache.h"
-#include "game/base/text_table.h"
 #include "game/lang/loc_data.h"
 #include "game/menus/parent_corner.h"
 #include "game/menus/parental_gate.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/dlg.h"
+#include "game/ui/text_table.h"
 #include "tests/support/boot.h"
 #include "tests/support/temp_dir.h"
 

@@ -3,10 +3,10 @@
 #include "game/base/app.h"
 #include "game/base/helpers.h"
 #include "game/base/image_cache.h"
-#include "game/base/text_table.h"
 #include "game/music/kept_melody.h"
 #include "game/ui/dlg.h"
 #include "game/ui/text_image.h"
+#include "game/ui/text_table.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,13 +5,13 @@
 #include "game/base/navigation.h"
 #include "game/base/settings.h"
 #include "game/base/sound.h"
-#include "game/base/text_table.h"
 #include "game/base/view.h"
 #include "game/menus/keep_melody.h"
 #include "game/menus/outside_link.h"
 #include "game/services/analytics.h"
 #include "game/ui/dlg.h"
 #include "game/ui/text_image.h"
+#include "game/ui/text_table.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "game/menus/parental_gate.h"
 
 #include "game/base/image_cache.h"
-#include "game/base/text_table.h"
 #include "game/menus/outside_link.h"
 #include "game/services/analytics.h"
 #include "game/ui/btn_close.h"
@@ -9,6 +8,7 @@
 #include "game/ui/fit_text.h"
 #include "game/ui/screen_locker.h"
 #include "game/ui/text_image.h"
+#include "game/ui/text_table.h"
 
 #include <algorithm>
 #include <utility>

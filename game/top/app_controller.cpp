@@ -3,9 +3,9 @@
 #include "game/base/helpers.h"
 #include "game/base/settings.h"
 #include "game/base/sound.h"
-#include "game/base/text_table.h"
 #include "game/menus/outside_link.h"
 #include "game/ui/dlg.h"
+#include "game/ui/text_table.h"
 
 #include <nlohmann/json.hpp>
 

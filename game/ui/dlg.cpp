@@ -2,12 +2,12 @@
 
 #include "game/base/helpers.h"
 #include "game/base/image_cache.h"
-#include "game/base/text_table.h"
 #include "game/dev/layout_mode.h"
 #include "game/menus/outside_link.h"
 #include "game/ui/btn_close.h"
 #include "game/ui/screen_locker.h"
 #include "game/ui/text_image.h"
+#include "game/ui/text_table.h"
 
 #include <string>
 

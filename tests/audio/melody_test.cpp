@@ -4,7 +4,6 @@
 // whole session, a recording made on the piano survives a restart and is
 // kept from the parent corner.
 #include "app/headless_session.h"
-#include "game/base/text_table.h"
 #include "game/menus/keep_melody.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
@@ -12,6 +11,7 @@
 #include "game/music/piano_note.h"
 #include "game/music/sequencer.h"
 #include "game/ui/dlg.h"
+#include "game/ui/text_table.h"
 #include "platform/assets/asset_folder.h"
 #include "platform/audio/loudness.h"
 #include "platform/audio/melody_render.h"

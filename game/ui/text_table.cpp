@@ -1,9 +1,8 @@
-#include "game/base/text_table.h"
+#include "game/ui/text_table.h"
 
 #include "game/base/app.h"
 #include "game/base/helpers.h"
 #include "game/lang/loc_table.h"
-#include "game/top/app_controller.h"
 #include "game/ui/text_image.h"
 
 #include <string>
@@ -30,11 +29,13 @@ ImageId make(const TextImageMaker& maker, const TextSlot& s, std::string_view te
 }  // namespace
 
 ImageId own_text_image(App& app, const TextSlot& how) {
-  const auto* controller =
-      static_cast<const appController*>(app.world.first(app.world.types().idOf<appController>()));
-  if (!controller) return kNoImage;
+  // The controller's table is rebuilt from current_mod whenever the language
+  // can have changed (on leaving the language screen), so a table of
+  // current_mod reads the same texts; it only holds views of static storage.
+  LocTable loc;
+  loc.zet_loc_text(app);
   const TextImageMaker maker{app.platform().text(), app.world.images()};
-  return make(maker, how, controller->loc.zet_get_loc_text(app, how.key));
+  return make(maker, how, loc.zet_get_loc_text(app, how.key));
 }
 
 void build_text_table(App& app, const LocTable& loc) {

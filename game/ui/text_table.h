@@ -1,6 +1,7 @@
 // The shared text images `spr_text`: interface texts of the current
 // language rendered once, indexed by slot. Buttons and dialogs draw them;
-// the table owns them and frees them only when it is rebuilt.
+// the table owns them and frees them only when it is rebuilt. The app
+// controller builds the table; the rooms read its slots.
 #pragma once
 
 #include "engine/ids.h"
