@@ -34,7 +34,8 @@ ImageId own_text_image(App& app, const TextSlot& how) {
   // current_mod reads the same texts; it only holds views of static storage.
   LocTable loc;
   loc.zet_loc_text(app);
-  const TextImageMaker maker{app.platform().text(), app.world.images()};
+  const TextImageMaker maker{app.platform().text(), app.world.images(),
+                             app.platform().pictureScale()};
   return make(maker, how, loc.zet_get_loc_text(app, how.key));
 }
 

@@ -5,11 +5,13 @@
 // animal over its button), so an entity drawn behind the background, or not
 // at all, fails here.
 #include "game/base/app.h"
+#include "game/base/helpers.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"
 #include "game/music/win_end.h"
 #include "game/top/start.h"
+#include "game/ui/text_table.h"
 #include "tests/desktop/desktop_fixture.h"
 
 #include <algorithm>
@@ -98,6 +100,27 @@ TEST_F(DesktopTest, TheSplashIsWhiteToEveryEdge) {
       EXPECT_EQ(nonWhiteOutside(shot, logo), 0) << "frame " << at;
     }
   }
+}
+
+// On a 2x screen the shared table's texts and a text a room makes for itself
+// (the keepsake's pill, the melody dialogs) are drawn at 2 pixels a unit: a
+// 1x text scaled up is soft beside them.
+TEST_F(DesktopTest, TextsAreMadeAtTheScreensScale) {
+  open(2400, 1080);
+  if (IsSkipped()) return;
+  game::App& app = session_->app();
+  ASSERT_EQ(session_->platform().assets().pictureScale(), 2);
+  while (app.g.spr_text.empty() && session_->nextFrame() < 60) frame();
+  const game::TextSlot& how = game::kTextSlots[0];
+  ASSERT_FALSE(app.g.spr_text.empty()) << "no text table by frame 60";
+  const ImageId own = game::own_text_image(app, how);
+  for (const ImageId id : {app.g.spr_text[static_cast<size_t>(how.slot)], own}) {
+    const ImageDesc* image = app.world.images().get(id);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NEAR(image->pixelWidth(), 2 * image->width, 2 + 2 * image->width / 25);
+    EXPECT_NEAR(image->pixelHeight(), 2 * image->height, 2 + 2 * image->height / 25);
+  }
+  game::sprite_delete_safe(app, own);
 }
 
 class MusicScreensWindowTest : public DesktopTest {
