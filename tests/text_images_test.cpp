@@ -43,14 +43,23 @@ TEST(TextImagesTest, EveryTextImageOfEveryLanguageStaysInItsBoxAtTheLargestFitti
       EXPECT_LE(image->width, slot.max_width);
       if (slot.fit_height == 0) continue;
       EXPECT_LE(image->height, slot.fit_height);
-      // The largest size, down from the slot's by 2, at which it fits.
-      int size = slot.size;
+      // The largest size, down by 2 from the slot's (for the slot's script),
+      // at which it fits.
+      const TextImageMaker maker{renderer, app.world.images()};
+      const int start = slot.by_script ? script_size(maker, code, slot.size) : slot.size;
+      int size = start;
       for (;; size -= 2) {
         renderer.begin(text, size, kInterfaceTextStyle, slot.max_width);
         if (renderer.width() <= slot.max_width && renderer.height() <= slot.fit_height) break;
       }
       EXPECT_EQ(image->width, renderer.width()) << "made at size " << size;
       EXPECT_EQ(image->height, renderer.height());
+      // A box too low for a script's line shrinks it back to look small
+      // beside Latin: one line that fits the width keeps its script's size.
+      renderer.begin(text, start, kInterfaceTextStyle, 0);
+      if (slot.by_script && renderer.width() <= slot.max_width) {
+        EXPECT_EQ(size, start) << "one line fits the width but not the box's height";
+      }
     }
   }
 }

@@ -19,49 +19,6 @@ namespace tt::game {
 namespace {
 constexpr int kCrossFade = 0;
 constexpr std::string_view kNoInet = "no_inet";
-
-// A letter of the name's script, and how tall its ink is drawn against the
-// Latin x-height for the names to look one size beside Comfortaa's round,
-// heavy Latin (judged by eye at the three window shapes): Cyrillic names
-// have no ascenders, Arabic, Thai and Devanagari letters are lighter and
-// narrower, and a Han character's ink spans the em but its strokes are thin.
-struct ScriptSample {
-  std::string_view locale, letter;
-  float ratio;
-};
-constexpr ScriptSample kLatinSample{"", "x", 1.0f};
-constexpr std::array kScriptSamples{
-    ScriptSample{"ru", "\u0445", 1.05f},  // х
-    ScriptSample{"uk", "\u0445", 1.05f},  // х
-    ScriptSample{"ar", "\u0647", 1.15f},  // ه
-    ScriptSample{"fa", "\u0647", 1.15f},  // ه
-    ScriptSample{"hi", "\u0915", 1.3f},   // क
-    ScriptSample{"th", "\u0E01", 1.1f},   // ก
-    ScriptSample{"zh", "\u4E2D", 1.85f},  // 中
-};
-
-int inkHeight(const TextImageMaker& maker, std::string_view text, int size) {
-  const ImageId image = _text_to_sprite(maker, text, size, kInterfaceTextStyle, 0);
-  const ImageDesc* d = maker.images.get(image);
-  const int h = d ? d->box_bottom - d->box_top : 0;
-  maker.images.free(image);
-  return h;
-}
-
-// The size a name in `locale`'s script is drawn at so that it looks as big
-// as a Latin one at kTileNameSize (measured on the fonts in use).
-int nameSize(const TextImageMaker& maker, std::string_view locale) {
-  const ScriptSample* sample = &kLatinSample;
-  for (const ScriptSample& s : kScriptSamples)
-    if (s.locale == locale) sample = &s;
-  if (sample == &kLatinSample) return kTileNameSize;
-  const int latin = inkHeight(maker, kLatinSample.letter, kTileNameSize);
-  const int own = inkHeight(maker, sample->letter, kTileNameSize);
-  if (latin <= 0 || own <= 0) return kTileNameSize;
-  const float size =
-      kTileNameSize * sample->ratio * static_cast<float>(latin) / static_cast<float>(own);
-  return std::clamp(static_cast<int>(std::lround(size)), kTileNameSize * 2 / 3, kTileNameSize * 2);
-}
 }  // namespace
 
 void btn_lang::onCreate() {
@@ -88,8 +45,8 @@ void btn_lang::setLocale(std::string code) {
   const std::string_view own = shippedLocData().text(locale, "language_name");
   const TextImageMaker maker{app().platform().text(), world().images()};
   name_ = own.empty() ? kNoImage
-                      : zet_resize(maker, nameSize(maker, locale), own, kInterfaceTextStyle,
-                                   kTileNameWidth, kTileNameHeight);
+                      : zet_resize(maker, script_size(maker, locale, kTileNameSize), own,
+                                   kInterfaceTextStyle, kTileNameWidth, kTileNameHeight);
 }
 
 // Its name is its own: freed when it goes, by destroy or with its screen

@@ -15,8 +15,9 @@ namespace tt::game {
 namespace {
 
 constexpr std::string_view kService = "melody";
-// Its label: made for the corner, which alone shows it.
-constexpr TextSlot kLabel = {-1, "keep_melody", {}, 26, 200, 76};
+// Its label: made for the corner, which alone shows it; sized by script
+// as the corner's other texts are.
+constexpr TextSlot kLabel = {-1, "keep_melody", {}, 26, 200, 76, true};
 
 // The progress bar along the pill's lower edge, layout units from its
 // centre.

@@ -3,6 +3,8 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -49,6 +51,34 @@ void sharpen(const TextImageMaker& maker, ImageId image, std::string_view text, 
   d->pixel_h = h;
 }
 
+// A letter of each script, and how tall its ink is drawn against the Latin
+// x-height for texts to look one size beside Comfortaa's round, heavy Latin
+// (judged by eye at the three window shapes): Cyrillic has no ascenders,
+// Arabic, Thai and Devanagari letters are lighter and narrower, and a Han
+// character's ink spans the em but its strokes are thin.
+struct ScriptSample {
+  std::string_view language, letter;
+  float ratio;
+};
+constexpr ScriptSample kLatinSample{"", "x", 1.0f};
+constexpr std::array kScriptSamples{
+    ScriptSample{"ru", "\u0445", 1.05f},  // х
+    ScriptSample{"uk", "\u0445", 1.05f},  // х
+    ScriptSample{"ar", "\u0647", 1.15f},  // ه
+    ScriptSample{"fa", "\u0647", 1.15f},  // ه
+    ScriptSample{"hi", "\u0915", 1.3f},   // क
+    ScriptSample{"th", "\u0E01", 1.1f},   // ก
+    ScriptSample{"zh", "\u4E2D", 1.85f},  // 中
+};
+
+int inkHeight(const TextImageMaker& maker, std::string_view text, int size) {
+  const ImageId image = _text_to_sprite(maker, text, size, kInterfaceTextStyle, 0);
+  const ImageDesc* d = maker.images.get(image);
+  const int h = d ? d->box_bottom - d->box_top : 0;
+  maker.images.free(image);
+  return h;
+}
+
 }  // namespace
 
 ImageId _text_to_sprite(const TextImageMaker& maker, std::string_view text, int size, int style,
@@ -79,6 +109,19 @@ ImageId zet_resize(const TextImageMaker& maker, int size, std::string_view text,
     image = _text_to_sprite(maker, text, size, style, max_width);
   }
   return image;
+}
+
+int script_size(const TextImageMaker& maker, std::string_view language, int latin_size) {
+  const ScriptSample* sample = &kLatinSample;
+  for (const ScriptSample& s : kScriptSamples)
+    if (s.language == language) sample = &s;
+  if (sample == &kLatinSample) return latin_size;
+  const int latin = inkHeight(maker, kLatinSample.letter, latin_size);
+  const int own = inkHeight(maker, sample->letter, latin_size);
+  if (latin <= 0 || own <= 0) return latin_size;
+  const float size = static_cast<float>(latin_size) * sample->ratio * static_cast<float>(latin) /
+                     static_cast<float>(own);
+  return std::clamp(static_cast<int>(std::lround(size)), latin_size * 2 / 3, latin_size * 2);
 }
 
 void center_text_image(ImageStore& images, ImageId image, InkAlign horizontal, InkAlign vertical) {

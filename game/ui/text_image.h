@@ -52,6 +52,14 @@ ImageId _text_to_sprite(const TextImageMaker& maker, std::string_view text, int 
 ImageId zet_resize(const TextImageMaker& maker, int size, std::string_view text, int style,
                    int max_width = 0, int max_height = kDefaultMaxTextHeight);
 
+// The size a text in `language`'s script is drawn at so that it looks as
+// big as a Latin text at `latin_size`: a letter of the script (х, ه, क, ก,
+// 中) is measured against the Latin x at that size on the fonts in use and
+// weighed by eye, as scripts differ in how much of the em their letters
+// fill. `latin_size` for Latin and unknown codes; within 2/3 and 2 times it.
+// Renders two letters: for making text images, not for every frame.
+int script_size(const TextImageMaker& maker, std::string_view language, int latin_size);
+
 // Moves the image's origin to the start, centre or end of its ink box on
 // each axis; an image without ink uses its whole frame. Unknown images are
 // ignored.

@@ -18,12 +18,15 @@ void free_text_table(App& app) {
 
 namespace {
 
-ImageId make(const TextImageMaker& maker, const TextSlot& s, std::string_view text) {
+// `language`: the code whose texts the table holds.
+ImageId make(const TextImageMaker& maker, const TextSlot& s, std::string_view text,
+             std::string_view language) {
+  const int size = s.by_script ? script_size(maker, language, s.size) : s.size;
   // _text_to_sprite already puts each origin on the ink's centre, which
   // is what centring the slot asks for.
   return s.fit_height > 0
-             ? zet_resize(maker, s.size, text, kInterfaceTextStyle, s.max_width, s.fit_height)
-             : _text_to_sprite(maker, text, s.size, kInterfaceTextStyle, s.max_width);
+             ? zet_resize(maker, size, text, kInterfaceTextStyle, s.max_width, s.fit_height)
+             : _text_to_sprite(maker, text, size, kInterfaceTextStyle, s.max_width);
 }
 
 }  // namespace
@@ -36,7 +39,7 @@ ImageId own_text_image(App& app, const TextSlot& how) {
   loc.zet_loc_text(app);
   const TextImageMaker maker{app.platform().text(), app.world.images(),
                              app.platform().pictureScale()};
-  return make(maker, how, loc.zet_get_loc_text(app, how.key));
+  return make(maker, how, loc.zet_get_loc_text(app, how.key), loc.language());
 }
 
 void build_text_table(App& app, const LocTable& loc) {
@@ -51,7 +54,7 @@ void build_text_table(App& app, const LocTable& loc) {
       joined.assign(text).append("\n").append(loc.zet_get_loc_text(app, s.second_key));
       text = joined;
     }
-    app.g.spr_text[static_cast<size_t>(s.slot)] = make(maker, s, text);
+    app.g.spr_text[static_cast<size_t>(s.slot)] = make(maker, s, text, loc.language());
   }
 }
 

@@ -32,8 +32,10 @@ inline constexpr size_t kTextSlotCount = 20;
 
 // How one slot is made: the texts of `key` (and `second_key` on a line of
 // its own after it, when given) at `size` in the interface style, wrapped
-// at `max_width` pixels. A fitted slot (fit_height > 0) shrinks by zet_resize
-// until it fits max_width x fit_height.
+// at `max_width` pixels. A slot sized by script starts at the size that
+// looks as big as Latin at `size` (script_size). A fitted slot
+// (fit_height > 0) shrinks by zet_resize until it fits max_width x
+// fit_height.
 struct TextSlot {
   int slot;
   std::string_view key;
@@ -41,21 +43,24 @@ struct TextSlot {
   int size;
   int max_width;
   int fit_height;  // 0: not fitted
+  bool by_script = false;
 };
 
+// The parent corner's texts are sized by script: its short labels looked
+// small in Arabic, Hindi or Thai beside the Latin ones.
 inline constexpr std::array<TextSlot, 12> kTextSlots = {{
-    {kSlotOtherGames, "other_games", {}, 22, 150, 100},
-    {kSlotRateUs, "rate_us", {}, 26, 170, 100},  // between the rate button's stars
+    {kSlotOtherGames, "other_games", {}, 22, 150, 100, true},
+    {kSlotRateUs, "rate_us", {}, 26, 170, 100, true},  // between the rate button's stars
     {kSlotOk, "ok", {}, 36, 250, 0},
     {kSlotNoInternet, "no_internet", {}, 30, 400, 0},
     {kSlotLeaveFeedback, "leave_feedback", {}, 26, 400, 0},
     {kSlotLikeGame, "like_game", "rate_it", 32, 1000, 120},
     {kSlotExit, "exit", {}, 42, 500, 0},
     {kSlotGateHint, "gate_hint", {}, 26, 500, 36},
-    {kSlotSoundLabel, "corner_sound", {}, 24, 170, 32},
-    {kSlotMusicLabel, "corner_music", {}, 24, 170, 32},
-    {kSlotPrivacyLink, "privacy_pol", {}, 22, 320, 30},
-    {kSlotTermsLink, "terms_of_use", {}, 22, 320, 30},
+    {kSlotSoundLabel, "corner_sound", {}, 24, 170, 40, true},
+    {kSlotMusicLabel, "corner_music", {}, 24, 170, 40, true},
+    {kSlotPrivacyLink, "privacy_pol", {}, 22, 320, 40, true},
+    {kSlotTermsLink, "terms_of_use", {}, 22, 320, 40, true},
 }};
 
 // Frees every image the table holds, then makes each listed slot, in slot
