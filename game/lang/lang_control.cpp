@@ -50,6 +50,7 @@ void lang_control::onCreate() {
   loadSprite(a, "lang/spr_check.png", "spr_sel");
   loadSprite(a, "lang/spr_download.png", "spr_download");
   loadSprite(a, "lang/progress_full.png", "spr_bar");
+  loadSprite(a, "lang/progress_end.png", "spr_bar_end");
   loadSprite(a, "lang/progress_empty.png", "spr_back");
   runUser(kBuildTiles);
   timer[kNetPollTimer] = kNetPollFrames;
@@ -189,6 +190,34 @@ void lang_control::onScreenEnd() {
   status_ = kNoImage;
 }
 
+namespace {
+
+// One image drawn with its origin at (x, y), shown only between `from` and
+// `to` across and over `h` from `top` down.
+void drawCut(Renderer& r, ImageId image, int frame, float x, float y, float from, float to,
+             float top, float h) {
+  static const ShaderParam kLeft = Renderer::shaderParam(kCutoutShader, "left");
+  static const ShaderParam kTop = Renderer::shaderParam(kCutoutShader, "top");
+  static const ShaderParam kRight = Renderer::shaderParam(kCutoutShader, "right");
+  static const ShaderParam kBottom = Renderer::shaderParam(kCutoutShader, "bottom");
+  static const ShaderParam kEdge = Renderer::shaderParam(kCutoutShader, "edge");
+  r.setShader(kCutoutShader);
+  r.setShaderParam(kLeft, from);
+  r.setShaderParam(kTop, top);
+  r.setShaderParam(kRight, to);
+  r.setShaderParam(kBottom, top + h);
+  r.setShaderParam(kEdge, 0);
+  ImageDraw d;
+  d.image = image;
+  d.frame = frame;
+  d.x = x;
+  d.y = y;
+  r.drawImage(d);
+  r.setShader(kNone);
+}
+
+}  // namespace
+
 void lang_control::onDraw() {
   if (!load) return;
   App& a = app();
@@ -206,31 +235,29 @@ void lang_control::onDraw() {
     d.y = kBarY;
     r.drawImage(d);
   }
-  if (!back_desc || !bar_desc) return;
-  const double width = static_cast<double>(back_desc->width) * fill();
-  if (width <= 0) return;
-  // The fill from its left end, cut to `width` by the cut-out shader.
+  const ImageId end = cached_sprite(a, "spr_bar_end");
+  const ImageDesc* end_desc = images.get(end);
+  if (!back_desc || !bar_desc || !end_desc || end_desc->frames < 1) return;
   const auto bar_w = static_cast<float>(bar_desc->width);
   const auto bar_h = static_cast<float>(bar_desc->height);
   const float left = kBarX - bar_w / 2;
   const float top = kBarY - bar_h / 2 + kBarFillDrop;
-  static const ShaderParam kLeft = Renderer::shaderParam(kCutoutShader, "left");
-  static const ShaderParam kTop = Renderer::shaderParam(kCutoutShader, "top");
-  static const ShaderParam kRight = Renderer::shaderParam(kCutoutShader, "right");
-  static const ShaderParam kBottom = Renderer::shaderParam(kCutoutShader, "bottom");
-  static const ShaderParam kEdge = Renderer::shaderParam(kCutoutShader, "edge");
-  r.setShader(kCutoutShader);
-  r.setShaderParam(kLeft, left);
-  r.setShaderParam(kTop, top);
-  r.setShaderParam(kRight, left + static_cast<float>(width));
-  r.setShaderParam(kBottom, top + bar_h);
-  r.setShaderParam(kEdge, 0);
-  ImageDraw d;
-  d.image = bar;
-  d.x = left + bar_desc->origin_x;
-  d.y = top + bar_desc->origin_y;
-  r.drawImage(d);
-  r.setShader(kNone);
+  // The pill is the share of its full length long (in whole units, so the
+  // end's stripes meet the fill's): from the first percent on it shows.
+  const float length = std::round(static_cast<float>((bar_w - 2 * kBarFillInset) * fill()));
+  if (length <= 0) return;
+  const float pill_end = kBarFillInset + length;  // in the fill image's columns
+  // The fill cut short of its end, then the round end after it; a fill
+  // shorter than both ends shows half of each.
+  const auto radius = static_cast<float>(end_desc->width);
+  const float seam = left + pill_end - std::min(radius, length / 2);
+  const float end_left = left + pill_end - radius;
+  // The end's frame whose stripes continue the fill's at its left edge.
+  const int frames = end_desc->frames;
+  const int phase = (static_cast<int>(pill_end - radius) % frames + frames) % frames;
+  drawCut(r, bar, 0, left + bar_desc->origin_x, top + bar_desc->origin_y, left, seam, top, bar_h);
+  drawCut(r, end, phase, end_left + end_desc->origin_x, top + end_desc->origin_y, seam,
+          left + pill_end, top, bar_h);
 }
 
 }  // namespace tt::game

@@ -45,7 +45,10 @@ inline constexpr float kOfflineAlpha = 0.55f;
 // the no-network badge sits on the centre at kNoNetScale.
 inline constexpr float kBadgeDx = 80, kNoNetScale = 0.7f;
 // The progress bar: the empty bar centred here; the fill kBarFillDrop lower.
-inline constexpr float kBarX = 512, kBarY = 288, kBarFillDrop = 20;
+// The fill's pill stands kBarFillInset in from each side of its image; its
+// round end is an image of its own, one frame per place of the fill's
+// stripes, which repeat every as many units as it has frames.
+inline constexpr float kBarX = 512, kBarY = 288, kBarFillDrop = 20, kBarFillInset = 10;
 // Over the bar, which language comes and how far: its centre this far
 // above the bar's (clear of the notes over the bar), fitted to one line of
 // the width given.

@@ -36,8 +36,10 @@ const std::set<std::string, std::less<>> kBleeds = {
     "UI/piano/key_si.png",
     "UI/piano/key_do2.png",
     // The download bar's fill: the game cuts it from its left end to the
-    // share done, and it fills the groove's height.
+    // share done, and it fills the groove's height; its round end is cut
+    // from the fill's length, and drawn on after the cut.
     "lang/progress_full.png",
+    "lang/progress_end.png",
     // The parental gate's window: its outline ends exactly on the image's
     // top and right edges, and the gate places its close button from that
     // box, so moving the outline in would move the button.

@@ -6,6 +6,7 @@
 // at all, fails here.
 #include "game/base/app.h"
 #include "game/base/helpers.h"
+#include "game/lang/lang_control.h"
 #include "game/music/animal_note.h"
 #include "game/music/cat_note.h"
 #include "game/music/piano_note.h"
@@ -333,6 +334,48 @@ TEST_F(MusicScreensWindowTest, AResizedWindowShowsTheWholeGameAndHomeWhereDrawn)
   for (int i = 0; i < 30; ++i) frame();
   World& world = session_->world();
   EXPECT_GT(world.count(world.types().idOf<game::win_end>()), 0) << "home was not pressed";
+}
+
+// The language screen's download bar: the fill ends round at any share,
+// from the first percent (narrower than its end's radius) to the whole.
+using LangScreenWindowTest = MusicScreensWindowTest;
+
+bool green(const PixelBuffer& p, SDL_FPoint at) {
+  const size_t i =
+      (static_cast<size_t>(at.y) * static_cast<size_t>(p.width) + static_cast<size_t>(at.x)) * 4;
+  return p.rgba[i + 1] > p.rgba[i] + 40 && p.rgba[i + 1] > p.rgba[i + 2] + 40;
+}
+
+TEST_F(LangScreenWindowTest, TheDownloadBarsFillEndsRoundAtEveryShare) {
+  // The fill image's pill (layout units): 500 long from x = 262, 42 high
+  // from y = 287, with ends as round as it is high.
+  constexpr float kPillLeft = game::kBarX - 260 + game::kBarFillInset, kPillLength = 500;
+  constexpr float kTop = game::kBarY - 21 + game::kBarFillDrop, kMid = kTop + 21;
+  for (const auto& [w, h] : {std::pair{1024, 575}, std::pair{2400, 1080}}) {
+    open(w, h);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(reach(session_->app().ids.rm_langSel));
+    auto* bar = dynamic_cast<game::lang_control*>(
+        session_->world().first(session_->world().types().idOf<game::lang_control>()));
+    ASSERT_NE(bar, nullptr);
+    bar->clearTiles();  // as a started download does
+    bar->load = true;
+    for (const int percent : {2, 4, 10, 37, 50, 91, 100}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(percent) +
+                   "%");
+      bar->dl = percent;
+      bar->dl_size = 100;
+      const PixelBuffer shot = frameWithScreenshot();
+      ASSERT_EQ(shot.width, w) << err_.str();
+      const float end = kPillLeft + kPillLength * static_cast<float>(percent) / 100;
+      // Just inside the end on the middle line: the fill; above and below
+      // it, where a square end would still be green, the groove.
+      EXPECT_TRUE(green(shot, windowPoint(end - 2.5f, kMid))) << "no fill at its end";
+      EXPECT_FALSE(green(shot, windowPoint(end - 2.5f, kTop + 3))) << "a square top corner";
+      EXPECT_FALSE(green(shot, windowPoint(end - 2.5f, kTop + 39))) << "a square bottom corner";
+      EXPECT_FALSE(green(shot, windowPoint(end + 2.5f, kMid))) << "fill past its share";
+    }
+  }
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
   middle lies 20 pixels below the image's (the game draws the fill there),
   under a row of three small notes.
 - lang/progress_full.png, 520 x 42: the fill, a green pill with light
-  stripes, 10 pixels in from each side, so that cut from its left end to
-  the empty bar's width times the share downloaded it shows that share of
-  the groove.
+  stripes, 10 pixels in from each side; the game shows the share downloaded
+  of the pill's length, from its left end.
+- lang/progress_end.png, 40 frames of 21 x 42: the fill's round right end,
+  its last 21 pixels (the radius), one frame for each place of its stripes,
+  which repeat every 40 pixels: the game draws the fill cut short of the
+  share and this end after it, so the fill ends round at any share.
 - lang/btn_loc_back.png, 100 x 100: the back button, a white arrow to the
   left on a yellow disc.
 
@@ -97,17 +100,50 @@ def progress_empty():
     return w, h, parts
 
 
-def progress_full():
-    w, h, inset = 520, 42, 10
-    clip = (f'<clipPath id="pill"><rect x="{inset}" y="0" width="{w - 2 * inset}" height="{h}" '
+FILL_W, FILL_H, FILL_INSET = 520, 42, 10  # the fill image; its pill's ends are h/2 round
+STRIPE = 40  # the fill's stripes repeat every this many pixels
+
+
+def fill_pill(x0, x1, phase, tag):
+    """The fill's pill from x0 to x1 with round ends, its stripes moved
+    `phase` pixels left: the pill's parts as drawn into one image."""
+    h = FILL_H
+    clip = (f'<clipPath id="pill{tag}"><rect x="{x0}" y="0" width="{x1 - x0}" height="{h}" '
             f'rx="{h / 2}"/></clipPath>')
+    # Stripes lie at -20 - phase plus whole stripes; the first drawn is the
+    # last that starts at most 30 left of the pill (a stripe is 36 wide).
+    first = x0 - 30 - (x0 - 30 + 20 + phase) % STRIPE
     stripes = "".join(f'<path d="M{x},{h} L{x + 22},0 H{x + 36} L{x + 14},{h} Z" fill="{SHINE}" '
-                      f'opacity="0.22"/>' for x in range(-20, w, 40))
-    return w, h, [f"<defs>{clip}</defs>",
-                  f'<g clip-path="url(#pill)"><rect width="{w}" height="{h}" fill="#6CCB4E"/>{stripes}'
-                  f'<rect x="{inset + 14}" y="6" width="{w - 2 * inset - 28}" height="8" rx="4" fill="{SHINE}" '
-                  f'opacity="0.45"/>'
-                  f'<rect y="{h - 9}" width="{w}" height="9" fill="#3F9E3A" opacity="0.55"/></g>']
+                      f'opacity="0.22"/>' for x in range(first, x1, STRIPE))
+    x, w = x0 - FILL_INSET, x1 - x0 + 2 * FILL_INSET  # the colour bands, past the pill's ends
+    return [f"<defs>{clip}</defs>",
+            f'<g clip-path="url(#pill{tag})"><rect x="{x}" width="{w}" height="{h}" '
+            f'fill="#6CCB4E"/>{stripes}'
+            f'<rect x="{x0 + 14}" y="6" width="{x1 - x0 - 28}" height="8" rx="4" fill="{SHINE}" '
+            f'opacity="0.45"/>'
+            f'<rect x="{x}" y="{h - 9}" width="{w}" height="9" fill="#3F9E3A" opacity="0.55"/></g>']
+
+
+def progress_full():
+    return FILL_W, FILL_H, fill_pill(FILL_INSET, FILL_W - FILL_INSET, 0, "")
+
+
+def progress_end():
+    """The fill's round right end, one frame per phase of its stripes: frame
+    k is the last h/2 pixels of a pill whose end lies at a fill column
+    that is k past a whole number of stripes, plus h/2."""
+    w, h = FILL_H // 2, FILL_H
+    parts = []
+    for k in range(STRIPE):
+        x = k * w
+        parts.append(f'<defs><clipPath id="frame{k}"><rect x="{x}" y="0" width="{w}" height="{h}"/>'
+                     f'</clipPath></defs><g clip-path="url(#frame{k})">')
+        # A pill long enough to fill the frame, ending at its right edge, its
+        # stripes where the fill's are: the frame's left edge stands for fill
+        # column k (and whole stripes on), image column x.
+        parts += fill_pill(x + w - 4 * STRIPE, x + w, k - x, f"_{k}")
+        parts.append("</g>")
+    return w, h, parts
 
 
 def back():
@@ -117,7 +153,8 @@ def back():
 
 
 PIECES = {"spr_check": check, "spr_download": download, "spr_no_wifi": no_wifi,
-          "progress_empty": progress_empty, "progress_full": progress_full, "btn_loc_back": back}
+          "progress_empty": progress_empty, "progress_full": progress_full,
+          "progress_end": progress_end, "btn_loc_back": back}
 
 
 def main():
@@ -125,9 +162,10 @@ def main():
     name = look.image_name(out)
     if name not in PIECES:
         look.fail(f"no piece {name!r}")
-    look.need_frames("a piece of the language screen", 1, given)
+    frames = STRIPE if name == "progress_end" else 1
+    look.need_frames("a piece of the language screen", frames, given)
     w, h, parts = PIECES[name]()
-    look.write_strip(out, w, h, 1, parts)
+    look.write_strip(out, w, h, frames, parts)
 
 
 if __name__ == "__main__":
