@@ -84,7 +84,7 @@ const ShaderParam kCutoutBottom = Renderer::shaderParam(kCutoutShader, "bottom")
 const ShaderParam kCutoutEdge = Renderer::shaderParam(kCutoutShader, "edge");
 
 TextImageMaker maker(App& app) {
-  return {app.platform().text(), app.world.images(), app.platform().pictureScale()};
+  return screen_text_maker(app.world);
 }
 
 ImageId render(App& app, std::string_view text, TextLook look) {

@@ -43,7 +43,7 @@ void btn_lang::setLocale(std::string code) {
   // Scripts differ in how much of the em their letters fill: each is sized
   // so the names look one size, then fitted to the tile.
   const std::string_view own = shippedLocData().text(locale, "language_name");
-  const TextImageMaker maker{app().platform().text(), world().images()};
+  const TextImageMaker maker = screen_text_maker(world());
   name_ = own.empty() ? kNoImage
                       : zet_resize(maker, script_size(maker, locale, kTileNameSize), own,
                                    kInterfaceTextStyle, kTileNameWidth, kTileNameHeight);

@@ -175,8 +175,8 @@ void lang_control::showStatus() {
   text += " ";
   text += std::to_string(percent);
   text += "%";
-  status_ = zet_resize({a.platform().text(), world().images()}, kStatusSize, text,
-                       kInterfaceTextStyle, kStatusWidth, kStatusHeight);
+  status_ = zet_resize(screen_text_maker(world()), kStatusSize, text, kInterfaceTextStyle,
+                       kStatusWidth, kStatusHeight);
 }
 
 // The line is its own: freed by destroy or with the screen (which runs no

@@ -22,9 +22,7 @@ constexpr int kAnswerStyle = kInterfaceTextStyle;
 
 // The gate's texts, made once and owned by their entity.
 ImageId text_image(World& world, std::string_view text, int size, int style) {
-  return _text_to_sprite(
-      TextImageMaker{world.platform().text(), world.images(), world.platform().pictureScale()},
-      text, size, style);
+  return _text_to_sprite(screen_text_maker(world), text, size, style);
 }
 
 // In place, each order equally likely.

@@ -304,9 +304,9 @@ bool get_dialog(dlg& window, std::string_view name) {
       LayoutPos below = placed(*at, window);
       below.y += kDetailDrop;
       auto* line = createPart<dlg_text>(app, below, window.depth - 2);
-      const TextImageMaker maker{app.platform().text(), app.world.images()};
       line->spr_text = line->image =
-          _text_to_sprite(maker, window.detail, kDetailSize, kInterfaceTextStyle, kDetailWidth);
+          _text_to_sprite(screen_text_maker(app.world), window.detail, kDetailSize,
+                          kInterfaceTextStyle, kDetailWidth);
       line->owns_text = true;
       line->col = kLabelBrown;
     }

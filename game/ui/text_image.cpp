@@ -81,6 +81,10 @@ int inkHeight(const TextImageMaker& maker, std::string_view text, int size) {
 
 }  // namespace
 
+TextImageMaker screen_text_maker(World& world) {
+  return {world.platform().text(), world.images(), world.platform().pictureScale()};
+}
+
 ImageId _text_to_sprite(const TextImageMaker& maker, std::string_view text, int size, int style,
                         int max_width) {
   if (text.empty() || size <= 0) return kNoImage;

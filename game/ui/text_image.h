@@ -38,6 +38,11 @@ struct TextImageMaker {
   int scale = 1;
 };
 
+// The maker for texts shown on this screen: the platform's renderer, the
+// world's images, the screen's picture scale (a 1x text on a 2x screen is
+// scaled up soft).
+TextImageMaker screen_text_maker(World& world);
+
 // A new image of `text` at `size` in `style`, wrapped at `max_width` pixels
 // (0 or negative: no limit); exactly the laid-out size, origin on the ink's
 // centre. kNoImage for an empty text or a size of 0 or less.

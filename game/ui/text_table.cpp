@@ -37,16 +37,14 @@ ImageId own_text_image(App& app, const TextSlot& how) {
   // current_mod reads the same texts; it only holds views of static storage.
   LocTable loc;
   loc.zet_loc_text(app);
-  const TextImageMaker maker{app.platform().text(), app.world.images(),
-                             app.platform().pictureScale()};
+  const TextImageMaker maker = screen_text_maker(app.world);
   return make(maker, how, loc.zet_get_loc_text(app, how.key), loc.language());
 }
 
 void build_text_table(App& app, const LocTable& loc) {
   free_text_table(app);
   app.g.spr_text.assign(kTextSlotCount, kNoImage);
-  const TextImageMaker maker{app.platform().text(), app.world.images(),
-                             app.platform().pictureScale()};
+  const TextImageMaker maker = screen_text_maker(app.world);
   std::string joined;
   for (const TextSlot& s : kTextSlots) {
     std::string_view text = loc.zet_get_loc_text(app, s.key);

@@ -103,27 +103,6 @@ TEST_F(DesktopTest, TheSplashIsWhiteToEveryEdge) {
   }
 }
 
-// On a 2x screen the shared table's texts and a text a room makes for itself
-// (the keepsake's pill, the melody dialogs) are drawn at 2 pixels a unit: a
-// 1x text scaled up is soft beside them.
-TEST_F(DesktopTest, TextsAreMadeAtTheScreensScale) {
-  open(2400, 1080);
-  if (IsSkipped()) return;
-  game::App& app = session_->app();
-  ASSERT_EQ(session_->platform().assets().pictureScale(), 2);
-  while (app.g.spr_text.empty() && session_->nextFrame() < 60) frame();
-  const game::TextSlot& how = game::kTextSlots[0];
-  ASSERT_FALSE(app.g.spr_text.empty()) << "no text table by frame 60";
-  const ImageId own = game::own_text_image(app, how);
-  for (const ImageId id : {app.g.spr_text[static_cast<size_t>(how.slot)], own}) {
-    const ImageDesc* image = app.world.images().get(id);
-    ASSERT_NE(image, nullptr);
-    EXPECT_NEAR(image->pixelWidth(), 2 * image->width, 2 + 2 * image->width / 25);
-    EXPECT_NEAR(image->pixelHeight(), 2 * image->height, 2 + 2 * image->height / 25);
-  }
-  game::sprite_delete_safe(app, own);
-}
-
 class MusicScreensWindowTest : public DesktopTest {
  protected:
   // `e`'s box in window pixels, grown by `margin` layout units on each side.
@@ -376,6 +355,35 @@ TEST_F(LangScreenWindowTest, TheDownloadBarsFillEndsRoundAtEveryShare) {
       EXPECT_FALSE(green(shot, windowPoint(end + 2.5f, kMid))) << "fill past its share";
     }
   }
+}
+
+// On a 2x screen every text is drawn at 2 pixels a unit: the shared
+// table's, a room's own (the keepsake's pill, the melody dialogs), the
+// language screen's names and its download line. A 1x text scaled up is
+// soft beside the pictures.
+TEST_F(LangScreenWindowTest, TextsAreMadeAtTheScreensScale) {
+  open(2400, 1080);
+  if (IsSkipped()) return;
+  game::App& app = session_->app();
+  ASSERT_EQ(session_->platform().assets().pictureScale(), 2);
+  ASSERT_TRUE(reach(app.ids.rm_langSel));
+  World& w = session_->world();
+  auto* bar = dynamic_cast<game::lang_control*>(w.first(w.types().idOf<game::lang_control>()));
+  const auto* tile = dynamic_cast<const game::btn_lang*>(w.first(w.types().idOf<game::btn_lang>()));
+  ASSERT_TRUE(bar && tile);
+  bar->load = true;
+  bar->showStatus();
+  const game::TextSlot& how = game::kTextSlots[0];
+  ASSERT_FALSE(app.g.spr_text.empty());
+  const ImageId own = game::own_text_image(app, how);
+  for (const ImageId id : {app.g.spr_text[static_cast<size_t>(how.slot)], own, tile->nameImage(),
+                           bar->statusImage()}) {
+    const ImageDesc* image = w.images().get(id);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NEAR(image->pixelWidth(), 2 * image->width, 2 + 2 * image->width / 25);
+    EXPECT_NEAR(image->pixelHeight(), 2 * image->height, 2 + 2 * image->height / 25);
+  }
+  game::sprite_delete_safe(app, own);
 }
 
 }  // namespace
