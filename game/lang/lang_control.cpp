@@ -49,9 +49,9 @@ void lang_control::onCreate() {
   loadSprite(a, "lang/spr_no_wifi.png", "wifi");
   loadSprite(a, "lang/spr_check.png", "spr_sel");
   loadSprite(a, "lang/spr_download.png", "spr_download");
-  loadSprite(a, "lang/progress_full.png", "spr_bar");
-  loadSprite(a, "lang/progress_end.png", "spr_bar_end");
-  loadSprite(a, "lang/progress_empty.png", "spr_back");
+  bar_ = loadSprite(a, "lang/progress_full.png", "spr_bar");
+  bar_end_ = loadSprite(a, "lang/progress_end.png", "spr_bar_end");
+  back_ = loadSprite(a, "lang/progress_empty.png", "spr_back");
   runUser(kBuildTiles);
   timer[kNetPollTimer] = kNetPollFrames;
 }
@@ -224,19 +224,16 @@ void lang_control::onDraw() {
   Renderer& r = a.platform().renderer();
   draw_text_image(world(), status_, kBarX, kBarY - kStatusRise, kLabelBrown);
   const ImageStore& images = world().images();
-  const ImageId back = cached_sprite(a, "spr_back");
-  const ImageId bar = cached_sprite(a, "spr_bar");
-  const ImageDesc* back_desc = images.get(back);
-  const ImageDesc* bar_desc = images.get(bar);
+  const ImageDesc* back_desc = images.get(back_);
+  const ImageDesc* bar_desc = images.get(bar_);
   if (back_desc) {
     ImageDraw d;
-    d.image = back;
+    d.image = back_;
     d.x = kBarX;
     d.y = kBarY;
     r.drawImage(d);
   }
-  const ImageId end = cached_sprite(a, "spr_bar_end");
-  const ImageDesc* end_desc = images.get(end);
+  const ImageDesc* end_desc = images.get(bar_end_);
   if (!back_desc || !bar_desc || !end_desc || end_desc->frames < 1) return;
   const auto bar_w = static_cast<float>(bar_desc->width);
   const auto bar_h = static_cast<float>(bar_desc->height);
@@ -255,8 +252,8 @@ void lang_control::onDraw() {
   // The end's frame whose stripes continue the fill's at its left edge.
   const int frames = end_desc->frames;
   const int phase = (static_cast<int>(pill_end - radius) % frames + frames) % frames;
-  drawCut(r, bar, 0, left + bar_desc->origin_x, top + bar_desc->origin_y, left, seam, top, bar_h);
-  drawCut(r, end, phase, end_left + end_desc->origin_x, top + end_desc->origin_y, seam,
+  drawCut(r, bar_, 0, left + bar_desc->origin_x, top + bar_desc->origin_y, left, seam, top, bar_h);
+  drawCut(r, bar_end_, phase, end_left + end_desc->origin_x, top + end_desc->origin_y, seam,
           left + pill_end, top, bar_h);
 }
 

@@ -89,7 +89,9 @@ class lang_control : public Obj {
 
  private:
   ImageId status_ = kNoImage;  // owned
-  int status_percent_ = -1;    // what status_ says, so an unchanged line is kept
+  // The bar's pictures, loaded with the screen: not looked up by name each frame.
+  ImageId back_ = kNoImage, bar_ = kNoImage, bar_end_ = kNoImage;
+  int status_percent_ = -1;  // what status_ says, so an unchanged line is kept
 
   void buildTiles();
   void onError();
