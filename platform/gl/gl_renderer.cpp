@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace tt::gl {
 
@@ -136,12 +137,26 @@ ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
   // Before the first frame there is no picture to copy: no image, rather
   // than a blank one and a frame canvas to take it from.
   if (!drawn_any_) return kNoImage;
+  // A frame drawn straight into the window (or into a slide's snapshot)
+  // left no picture in the frame canvas: drawn there again.
+  const bool redraw = !in_frame_ && last_drawn_ && last_direct_;
   needGl();
   attachImages(&store);
+  if (redraw) {
+    replay(last_frame_, false);
+    last_direct_ = false;
+  }
   ensureFrameCanvas();
   flush();
   const int w = frame_canvas_.w, h = frame_canvas_.h;
   if (!frame_canvas_.fbo) return kNoImage;
+  if (!in_frame_) {
+    // Between frames the frame canvas is handed over whole, no copy: the
+    // next frame that needs one makes it.
+    if (target_.fbo == frame_canvas_.fbo) target_.valid = false;
+    canvas_idle_ = 0;
+    return bank_.adopt(store, std::exchange(frame_canvas_, Page{}));
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, frame_canvas_.fbo);
   const GLuint tex = makeTexture(w, h, nullptr);
   if (!tex) {
@@ -150,7 +165,18 @@ ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
   }
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-  return bank_.adopt(store, tex, w, h);
+  Page copy;
+  copy.tex = tex;
+  copy.w = w;
+  copy.h = h;
+  return bank_.adopt(store, std::move(copy));
+}
+
+int GlRenderer::portSizedTextures() const {
+  const int w = std::min(pixels(view_.port_w), bank_.maxSize());
+  const int h = std::min(pixels(view_.port_h), bank_.maxSize());
+  const auto at_least = [&](const Page& p) { return p.tex && p.w >= w && p.h >= h ? 1 : 0; };
+  return bank_.pagesAtLeast(w, h) + at_least(frame_canvas_) + at_least(kept_);
 }
 
 // --- frame and targets ---
@@ -191,8 +217,9 @@ void GlRenderer::startFrame() {
   current_ = {};
   last_texture_ = 0;
   target_canvas_ = kNoImage;
-  if (!direct_) ensureFrameCanvas();
+  if (!direct_ && slide_page_ < 0) ensureFrameCanvas();
   shader_ = kNone;
+  span_ = {0, 1};
   blending_ = true;
   batch_blend_ = gl_blend_ = true;
   glEnable(GL_BLEND);
@@ -238,6 +265,7 @@ bool GlRenderer::drawableDirect(const FrameRecord& record) {
         presented = true;
         break;
       case Command::Kind::kFrameCanvas:
+      case Command::Kind::kSlide:
         return false;
       default:  // a draw
         if (to_canvas == presented || (to_canvas && !blend)) return false;
@@ -299,6 +327,9 @@ void GlRenderer::run(const Command& c, const FrameRecord& record) {
     case Command::Kind::kFrameCanvas:
       doFrameCanvas(f[0], f[1], f[2]);
       return;
+    case Command::Kind::kSlide:
+      doSlide(c.draw, f[0], f[1]);
+      return;
   }
 }
 
@@ -309,6 +340,16 @@ GlRenderer::Target GlRenderer::frameTarget() const {
   t.h = frame_canvas_.h;
   t.page = kFrameCanvasPage;
   t.valid = frame_canvas_.fbo != 0;
+  if (slide_page_ >= 0) {
+    // The snapshot's columns that have left the port, and no others.
+    const Page& p = bank_.page(slide_page_);
+    t.fbo = p.fbo;
+    t.w = p.w;
+    t.h = p.h;
+    t.page = slide_page_;
+    t.valid = p.fbo != 0;
+    t.clip = {0, 0, slide_seam_, p.h};
+  }
   const float vw = view_.w > 0 ? view_.w : 1, vh = view_.h > 0 ? view_.h : 1;
   // Layout top lands on the texture's first row, as uploaded images have it.
   t.proj = {2 / vw, 2 / vh, -1 - 2 * view_.x / vw, -1 - 2 * view_.y / vh};
@@ -352,7 +393,9 @@ void GlRenderer::use(const Target& target) {
     const PixelBox up{clip_->x0, window_h_ - clip_->y1, clip_->x1, window_h_ - clip_->y0};
     box = target_.scissor ? box.clipped(up) : up;
   }
-  if (target_.scissor || clip_) {
+  const bool clipped = target_.clip.x1 >= target_.clip.x0;
+  if (clipped) box = box.clipped(target_.clip);
+  if (target_.scissor || clip_ || clipped) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0));
   } else {
@@ -414,6 +457,13 @@ void GlRenderer::endFrame() {
       return;
     }
     used_canvas = !drawableDirect(frame_);
+    // Drawn into its slide's snapshot, the frame needs no frame canvas, and
+    // the kept picture, not used while the window slides, goes.
+    if (used_canvas && planSlide(frame_)) {
+      used_canvas = false;
+      destroyPage(kept_);
+      kept_valid_ = kept_wanted_ = false;
+    }
     drawn_share_ = 1;
     if (options_.keep_picture && !used_canvas && !shaded) {
       if (window_keeps_)
@@ -421,7 +471,8 @@ void GlRenderer::endFrame() {
       else
         drawDamaged();
     } else {
-      replay(frame_, !used_canvas);
+      replay(frame_, !used_canvas && slide_page_ < 0);
+      slide_page_ = -1;
       kept_valid_ = false;
       presentWhole();
     }
@@ -529,6 +580,7 @@ void GlRenderer::flush() {
   glUseProgram(prog.id);
   glUniform4fv(prog.proj, 1, target_.proj.data());
   if (prog.texel >= 0) glUniform1f(prog.texel, 1.0f / static_cast<float>(page->w));
+  if (prog.span >= 0) glUniform2f(prog.span, span_[0], span_[1]);
   if (shader_ >= 0) {
     const auto& values = params_[static_cast<size_t>(shader_)];
     for (size_t i = 0; i < values.size(); ++i)
@@ -725,6 +777,92 @@ void GlRenderer::doFrameCanvas(float x, float y, float alpha) {
   if (in_window) return;
   use(back);
   target_canvas_ = back_canvas;
+}
+
+void GlRenderer::drawSlide(const ImageDraw& from, float x, float y) {
+  Command c;
+  c.kind = Command::Kind::kSlide;
+  c.draw = from;
+  c.f = {x, y, 0, 0, 0, 0};
+  if (recording_) return record(c);
+  doSlide(from, x, y);
+}
+
+void GlRenderer::setSpan(float lo, float hi) {
+  if (span_[0] == lo && span_[1] == hi) return;
+  flush();
+  span_ = {lo, hi};
+}
+
+bool GlRenderer::planSlide(const FrameRecord& record) {
+  slide_page_ = -1;
+  if (!options_.slide_in_one_texture || !store_) return false;
+  const Command* slide = nullptr;
+  ShaderId shader = kNone, slide_shader = kNone;
+  for (const Command& c : record.commands) {
+    if (c.kind == Command::Kind::kShader) shader = c.i;
+    if (c.kind == Command::Kind::kPresent || c.kind == Command::Kind::kFrameCanvas) return false;
+    if (c.kind != Command::Kind::kSlide) continue;
+    if (slide) return false;
+    slide = &c;
+    slide_shader = shader;
+  }
+  // Only the blur keeps its taps on its own side of the seam.
+  if (!slide || slide_shader != kBlurShader) return false;
+  const ImageDraw& d = slide->draw;
+  const ImageTexture* t = bank_.lookup(d.image);
+  if (!t || t->page < 0 || d.angle != 0 || d.tint != kWhite || !(d.alpha >= 1)) return false;
+  const Page& p = bank_.page(t->page);
+  const int pw = std::min(pixels(record.view.port_w), bank_.maxSize());
+  const int ph = std::min(pixels(record.view.port_h), bank_.maxSize());
+  if (p.atlas || !p.fbo || p.w != pw || p.h != ph || t->w != pw || t->h != ph) return false;
+  std::array<float, 8> xy{};
+  if (!imageCorners(d, xy)) return false;
+  // Pixel for pixel, level with the canvas and just left of it.
+  constexpr float kNear = 0.01f;
+  const float left = xy[0], top = xy[1], right = xy[2], bottom = xy[5];
+  const float x = slide->f[0], y = slide->f[1];
+  if (std::abs(right - left - static_cast<float>(pw)) > kNear ||
+      std::abs(bottom - top - static_cast<float>(ph)) > kNear || std::abs(right - x) > kNear ||
+      std::abs(top - y) > kNear)
+    return false;
+  // The snapshot's columns left of the port are the canvas's on it.
+  const float gone = record.view.port_x - left;
+  if (gone < -kNear || gone > static_cast<float>(pw) + kNear) return false;
+  slide_seam_ = std::clamp(static_cast<int>(std::ceil(gone - kNear)), 0, pw);
+  slide_page_ = t->page;
+  return true;
+}
+
+// The snapshot's part right of the seam where it was, the frame's part
+// left of it where the frame canvas goes, each clipped to the port and its
+// blur to its own side.
+void GlRenderer::doSlide(const ImageDraw& from, float x, float y) {
+  if (slide_page_ < 0) {
+    doImage(from);
+    doFrameCanvas(x, y, 1);
+    return;
+  }
+  const Target back = target_;
+  Target port = windowTarget();
+  const int px = static_cast<int>(std::lround(view_.port_x));
+  const int pw = bank_.page(slide_page_).w, ph = bank_.page(slide_page_).h;
+  const int py = window_h_ - static_cast<int>(std::lround(view_.port_y)) - ph;
+  port.clip = {px, py, px + pw, py + ph};
+  use(port);
+  const auto w = static_cast<float>(pw), seam = static_cast<float>(slide_seam_);
+  if (slide_seam_ < pw) {
+    setSpan((seam + 0.5f) / w, 1);
+    doImage(from);
+  }
+  if (slide_seam_ > 0) {
+    setSpan(0, (seam - 0.5f) / w);
+    bindPage(slide_page_, blending_);
+    const float x1 = x + w, y1 = y + static_cast<float>(ph);
+    quad({x, y, x1, y, x, y1, x1, y1}, {0, 0, 1, 1}, kWhite, 1);
+  }
+  setSpan(0, 1);
+  use(back);
 }
 
 // --- read-back ---
