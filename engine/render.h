@@ -155,6 +155,16 @@ class Renderer {
     drawImage(from);
     drawFrameCanvas(x, y, 1);
   }
+  // A cross-fade: `from` (a snapshot) drawn as drawImage draws it with
+  // blending off, then the frame canvas at window pixel (x, y) with opacity
+  // `alpha` over it; blending is on after. Over an opaque frame a renderer
+  // may draw the frame straight into the window and `from` over it.
+  virtual void drawFade(const ImageDraw& from, float x, float y, float alpha) {
+    setBlending(false);
+    drawImage(from);
+    setBlending(true);
+    drawFrameCanvas(x, y, alpha);
+  }
   virtual void endFrame() = 0;
 
   // --- canvases and snapshots ---

@@ -101,10 +101,11 @@ void swap_room::onPostDraw() {
     r.setShader(kNone);
   } else {
     anim_sped = kFadeStep;
-    r.setBlending(false);
-    if (ImageDraw shot; snapshotAt(dx, dy, shot)) r.drawImage(shot);
-    r.setBlending(true);
-    r.drawFrameCanvas(dx, dy, static_cast<float>(pos));
+    const auto opacity = static_cast<float>(pos);
+    if (ImageDraw shot; snapshotAt(dx, dy, shot))
+      r.drawFade(shot, dx, dy, opacity);
+    else
+      r.drawFrameCanvas(dx, dy, opacity);
   }
 
   pos = std::clamp(pos + anim_sped, 0.0, 1.0);

@@ -266,6 +266,7 @@ bool GlRenderer::drawableDirect(const FrameRecord& record) {
         break;
       case Command::Kind::kFrameCanvas:
       case Command::Kind::kSlide:
+      case Command::Kind::kFade:
         return false;
       default:  // a draw
         if (to_canvas == presented || (to_canvas && !blend)) return false;
@@ -329,6 +330,9 @@ void GlRenderer::run(const Command& c, const FrameRecord& record) {
       return;
     case Command::Kind::kSlide:
       doSlide(c.draw, f[0], f[1]);
+      return;
+    case Command::Kind::kFade:
+      doFade(c.draw, f[0], f[1], f[2]);
       return;
   }
 }
@@ -457,15 +461,17 @@ void GlRenderer::endFrame() {
       return;
     }
     used_canvas = !drawableDirect(frame_);
-    // Drawn into its slide's snapshot, the frame needs no frame canvas, and
-    // the kept picture, not used while the window slides, goes.
-    if (used_canvas && planSlide(frame_)) {
+    // Drawn into its slide's snapshot or under its fade's, the frame needs
+    // no frame canvas, and the kept picture, unused while the window
+    // changes whole, goes.
+    const bool in_place = used_canvas && (planSlide(frame_) || planFade(frame_));
+    if (in_place) {
       used_canvas = false;
       destroyPage(kept_);
       kept_valid_ = kept_wanted_ = false;
     }
     drawn_share_ = 1;
-    if (options_.keep_picture && !used_canvas && !shaded) {
+    if (options_.keep_picture && !used_canvas && !shaded && !in_place) {
       if (window_keeps_)
         drawDamagedInPlace();
       else
@@ -473,6 +479,7 @@ void GlRenderer::endFrame() {
     } else {
       replay(frame_, !used_canvas && slide_page_ < 0);
       slide_page_ = -1;
+      fading_ = false;
       kept_valid_ = false;
       presentWhole();
     }
@@ -796,7 +803,7 @@ void GlRenderer::setSpan(float lo, float hi) {
 
 bool GlRenderer::planSlide(const FrameRecord& record) {
   slide_page_ = -1;
-  if (!options_.slide_in_one_texture || !store_) return false;
+  if (!options_.transitions_in_one_texture || !store_) return false;
   const Command* slide = nullptr;
   ShaderId shader = kNone, slide_shader = kNone;
   for (const Command& c : record.commands) {
@@ -862,6 +869,89 @@ void GlRenderer::doSlide(const ImageDraw& from, float x, float y) {
     quad({x, y, x1, y, x, y1, x1, y1}, {0, 0, 1, 1}, kWhite, 1);
   }
   setSpan(0, 1);
+  use(back);
+}
+
+void GlRenderer::drawFade(const ImageDraw& from, float x, float y, float alpha) {
+  Command c;
+  c.kind = Command::Kind::kFade;
+  c.draw = from;
+  c.f = {x, y, alpha, 0, 0, 0};
+  if (recording_) return record(c);
+  doFade(from, x, y, alpha);
+}
+
+// The new over the old at alpha is the old over the new at 1 - alpha,
+// weighed by that constant rather than the old's own alpha (drawn with
+// blending off, it replaced the window's), where the new is opaque: so the
+// frame must start with an opaque clear and draw only blended, without a
+// shader, before the fade, and nothing into the canvas after it.
+bool GlRenderer::planFade(const FrameRecord& record) {
+  fading_ = false;
+  if (!options_.transitions_in_one_texture || !store_) return false;
+  const Command* fade = nullptr;
+  bool to_canvas = true, blend = true, opaque = false, drawn = false;
+  ShaderId shader = kNone;
+  for (const Command& c : record.commands) {
+    switch (c.kind) {
+      case Command::Kind::kTarget:
+        to_canvas = c.i == static_cast<int32_t>(DrawTarget::kFrameCanvas);
+        break;
+      case Command::Kind::kBlending:
+        blend = c.i != 0;
+        break;
+      case Command::Kind::kShader:
+        shader = c.i;
+        break;
+      case Command::Kind::kParam:
+        break;
+      case Command::Kind::kPresent:
+      case Command::Kind::kFrameCanvas:
+      case Command::Kind::kSlide:
+        return false;
+      case Command::Kind::kFade:
+        if (fade || !opaque) return false;
+        fade = &c;
+        break;
+      case Command::Kind::kClear:
+        if (to_canvas && !drawn) opaque = c.color.a == 255;
+        [[fallthrough]];
+      default:  // a draw
+        if (to_canvas && (fade || !blend || shader != kNone)) return false;
+        drawn = drawn || to_canvas;
+        break;
+    }
+  }
+  if (!fade) return false;
+  const ImageTexture* t = bank_.lookup(fade->draw.image);
+  if (!t || t->page < 0 || bank_.page(t->page).atlas) return false;
+  fading_ = true;
+  return true;
+}
+
+void GlRenderer::doFade(const ImageDraw& from, float x, float y, float alpha) {
+  if (!fading_) {
+    blending_ = false;
+    doImage(from);
+    blending_ = true;
+    doFrameCanvas(x, y, alpha);
+    return;
+  }
+  blending_ = true;
+  // The frame is in the port already: the snapshot over it at what the
+  // frame's opacity leaves, the same share of each.
+  const float left = 1 - static_cast<float>(opacity(255, alpha)) / 255;
+  std::array<float, 8> xy{};
+  const ImageTexture* t = imageCorners(from, xy);
+  if (!t || left <= 0) return;
+  const Target back = target_;
+  use(windowTarget());
+  bindPage(t->page, true);
+  quad(xy, uv(t->frames[0], bank_.page(t->page)), from.tint, from.alpha);
+  glBlendColor(0, 0, 0, left);
+  glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+  flush();
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   use(back);
 }
 

@@ -30,8 +30,10 @@
 // A snapshot taken between frames is the frame canvas itself, handed over
 // (a new one is made when a frame needs it). A slide (drawSlide) from such
 // a snapshot draws the frame into the snapshot's columns that have left
-// the port, and shows both parts from that one texture: the window-sized
-// textures alive during a slide are that one alone.
+// the port, and shows both parts from that one texture; a cross-fade
+// (drawFade) over an opaque frame draws the frame straight into the port
+// and the snapshot over it at the opacity left over. Either way the
+// snapshot is the one texture of the port's size a transition holds.
 #pragma once
 
 #include "engine/image.h"
@@ -59,10 +61,10 @@ struct GlOptions {
   // The kept picture is copied by framebuffer blits when the context is ES 3
   // or later; false: by drawing and texture copies, as on ES 2.
   bool blit_kept = true;
-  // A slide keeps both its pictures in the snapshot's texture; false: the
-  // frame goes into a frame canvas of its own beside it (a second texture of
-  // the port's size), as a reference to compare with.
-  bool slide_in_one_texture = true;
+  // A slide or cross-fade keeps to its snapshot's texture; false: the frame
+  // goes into a frame canvas of its own beside it (a second texture of the
+  // port's size), as a reference to compare with.
+  bool transitions_in_one_texture = true;
 };
 
 class GlRenderer final : public Renderer, private ImageListener {
@@ -125,6 +127,7 @@ class GlRenderer final : public Renderer, private ImageListener {
   void presentFrameCanvas() override;
   void drawFrameCanvas(float x, float y, float alpha) override;
   void drawSlide(const ImageDraw& from, float x, float y) override;
+  void drawFade(const ImageDraw& from, float x, float y, float alpha) override;
   void endFrame() override;
   ImageId createCanvas(ImageStore& store, int w, int h) override;
   ImageId snapshotFrameCanvas(ImageStore& store) override;
@@ -150,6 +153,7 @@ class GlRenderer final : public Renderer, private ImageListener {
       kPresent,      // presentFrameCanvas
       kFrameCanvas,  // f[0..1] where, f[2] alpha
       kSlide,        // draw: the snapshot; f[0..1] where the frame canvas goes
+      kFade,         // draw: the snapshot; f[0..1] where the frame canvas goes, f[2] alpha
     };
     Kind kind = Kind::kClear;
     int32_t i = 0, n = 0;
@@ -246,6 +250,9 @@ class GlRenderer final : public Renderer, private ImageListener {
   // Whether the record's frame can be drawn into its slide's snapshot
   // (slide_page_ and slide_seam_ set so).
   bool planSlide(const FrameRecord& record);
+  // Whether the record's frame is drawn straight into the port under its
+  // cross-fade's snapshot (fading_ set so).
+  bool planFade(const FrameRecord& record);
   void setSpan(float lo, float hi);
   // The GL part of a frame's start (renderer.h's beginFrame).
   void startFrame();
@@ -262,6 +269,7 @@ class GlRenderer final : public Renderer, private ImageListener {
   void doParam(ShaderParam param, float value);
   void doFrameCanvas(float x, float y, float alpha);
   void doSlide(const ImageDraw& from, float x, float y);
+  void doFade(const ImageDraw& from, float x, float y, float alpha);
 
   void flush();
   void use(const Target& target);
@@ -318,6 +326,7 @@ class GlRenderer final : public Renderer, private ImageListener {
   // of slide_seam_ (the rest still shows the snapshot); -1: none.
   PageId slide_page_ = -1;
   int slide_seam_ = 0;
+  bool fading_ = false;              // the frame is under its cross-fade's snapshot
   std::array<float, 2> span_{0, 1};  // the blur's u_span
 
   std::vector<Vertex> batch_;

@@ -1,0 +1,112 @@
+// The slide into a music screen and the cross-fade back, drawn from their
+// snapshot's texture alone, show frame by frame what drawing the frame into
+// a frame canvas of its own beside the snapshot shows, and hold one texture
+// of the port's size while they run, not two or three.
+#include "game/base/navigation.h"
+#include "platform/gl/hidden_context.h"
+#include "tests/render/gl_game.h"
+#include "tests/render/render_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace tt::testing {
+namespace {
+
+PixelBuffer window(GlGame& g) {
+  PixelBuffer px;
+  EXPECT_TRUE(g.gl().readPixels(DrawTarget::kWindow, px));
+  return px;
+}
+
+bool transition(GlGame& g) {
+  return g.app->world.count(g.app->world.types().find("swap_room")) > 0;
+}
+
+struct Case {
+  const char* name;
+  int type;  // of transition
+  bool into_music;
+  // Only this close to the port's left and right edges may the pictures
+  // differ: the slide's blur (20 texels and one of filtering) reads a
+  // part's own edge there instead of its neighbours off the port.
+  int edge;
+  int min_frames;
+};
+
+TEST(TransitionTest, EachTransitionFromOneTextureLooksAsFromTwo) {
+  if (!gl::HiddenContext::get()) GTEST_SKIP() << "no display for a GL ES 2 context";
+  gl::GlOptions two, one;
+  two.transitions_in_one_texture = false;
+  // As in the window: the kept picture's texture is alive up to the change.
+  one.keep_picture = two.keep_picture = true;
+  GlGame a("tt-slide-one", one), b("tt-slide-two", two);
+  for (GlGame* g : {&a, &b}) {
+    ASSERT_TRUE(g->settle(g->app->ids.rm_menu));
+    for (int i = 0; i < 30; ++i) g->step();  // the kept picture made
+  }
+  const Case cases[] = {{"slide", 1, true, 21, 24}, {"cross-fade", 0, false, 0, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(a.frame, b.frame);
+    for (GlGame* g : {&a, &b})
+      game::room_goto_ext(*g->app, c.into_music ? g->app->ids.firstRoom : g->app->ids.rm_menu,
+                          c.type, true);
+    int frames = 0;
+    for (int f = 0; f < GlGame::kSettleLimit && (f < 3 || transition(a)); ++f) {
+      a.step();
+      const int held = a.gl().portSizedTextures();
+      const PixelBuffer got = window(a);
+      b.step();
+      const PixelBuffer want = window(b);
+      ASSERT_EQ(transition(a), transition(b));
+      if (!transition(a)) continue;
+      ++frames;
+      SCOPED_TRACE("frame " + std::to_string(f));
+      EXPECT_LE(held, 1);
+      EXPECT_GE(b.gl().portSizedTextures(), 2) << "the reference draws from two";
+      ASSERT_EQ(got.rgba.size(), want.rgba.size());
+      long sum = 0;
+      size_t inner = 0;
+      for (size_t i = 0; i < got.rgba.size(); ++i) {
+        const int d = std::abs(got.rgba[i] - want.rgba[i]);
+        sum += d;
+        const int x = static_cast<int>(i / 4 % static_cast<size_t>(got.width));
+        if (d != 0 && x >= c.edge && x < got.width - c.edge && inner++ == 0)
+          ADD_FAILURE() << "differs at (" << x << ", " << i / 4 / static_cast<size_t>(got.width)
+                        << ")";
+      }
+      EXPECT_LT(static_cast<double>(sum) / static_cast<double>(got.rgba.size()), 0.25);
+    }
+    EXPECT_GE(frames, c.min_frames);
+    for (GlGame* g : {&a, &b}) ASSERT_TRUE(g->settle(g->app->world.screen()));
+  }
+}
+
+// A frame drawn straight into the window leaves the frame canvas as it was;
+// a snapshot taken after it still holds that frame.
+TEST_F(RenderTest, ASnapshotAfterAFrameDrawnStraightIntoTheWindowHoldsIt) {
+  const ImageId red = add(solidImage(4, 4, {kRed}));
+  const auto draw = [&](float x) {
+    renderer->beginFrame(kW, kH, view);
+    renderer->setTarget(DrawTarget::kFrameCanvas);
+    renderer->clear(kBlue);
+    renderer->drawImage({.image = red, .x = x});
+    renderer->presentFrameCanvas();
+    renderer->endFrame();
+  };
+  draw(0);
+  PixelBuffer first;
+  ASSERT_TRUE(renderer->readPixels(DrawTarget::kFrameCanvas, first));  // through the canvas
+  draw(8);
+  const ImageId shot = renderer->snapshotFrameCanvas(store);
+  PixelBuffer px;
+  ASSERT_TRUE(renderer->readCanvasPixels(shot, px));
+  const Probe probes[] = {{8, 0, kRed}, {0, 0, kBlue}};
+  expectProbes(px, probes);
+}
+
+}  // namespace
+}  // namespace tt::testing
