@@ -88,6 +88,7 @@ void GlRenderer::attachImages(ImageStore* store) {
   if (store_ && store_->listener() == this) store_->setListener(nullptr);
   bank_.attach(store);
   store_ = store;
+  last_replayable_ = false;
   if (store_) store_->setListener(this);
   batch_page_ = -1;
   if (target_canvas_ != kNoImage) {
@@ -115,7 +116,7 @@ void GlRenderer::imageFreed(ImageId id) {
 
 void GlRenderer::storeClosed() {
   recording_ = false;  // what was recorded cannot be drawn any more
-  last_drawn_ = false;
+  last_drawn_ = last_replayable_ = false;
   kept_valid_ = false;
   batch_.clear();
   store_ = nullptr;
@@ -138,8 +139,10 @@ ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
   // than a blank one and a frame canvas to take it from.
   if (!drawn_any_) return kNoImage;
   // A frame drawn straight into the window (or into a slide's snapshot)
-  // left no picture in the frame canvas: drawn there again.
-  const bool redraw = !in_frame_ && last_drawn_ && last_direct_;
+  // left no picture in the frame canvas: drawn there again, even when an
+  // image it drew has been freed since (the carrier's snapshot, say), as
+  // the window would show it now.
+  const bool redraw = !in_frame_ && last_replayable_ && last_direct_;
   needGl();
   attachImages(&store);
   if (redraw) {
@@ -484,10 +487,10 @@ void GlRenderer::endFrame() {
       presentWhole();
     }
     std::swap(frame_, last_frame_);
-    last_drawn_ = true;
+    last_drawn_ = last_replayable_ = true;
   } else {
     flush();
-    last_drawn_ = false;
+    last_drawn_ = last_replayable_ = false;
     kept_valid_ = false;
     presentWhole();
     window_valid_ = false;

@@ -314,9 +314,12 @@ class GlRenderer final : public Renderer, private ImageListener {
   std::array<std::array<float, 5>, kShaders.size()> params_{};
 
   FrameRecord frame_, last_frame_;
-  bool in_frame_ = false;      // between beginFrame and endFrame
-  bool recording_ = false;     // in a frame, and nothing drawn yet
-  bool last_drawn_ = false;    // last_frame_ is the picture in the window
+  bool in_frame_ = false;    // between beginFrame and endFrame
+  bool recording_ = false;   // in a frame, and nothing drawn yet
+  bool last_drawn_ = false;  // last_frame_ is the picture in the window
+  // last_frame_ is the last frame drawn, of the attached store's images
+  // (an image freed since is left out of it, as of the picture)
+  bool last_replayable_ = false;
   bool drawn_any_ = false;     // a frame has been drawn since the start
   bool last_skipped_ = false;  // the last frame was not drawn again
   bool direct_ = false;        // the frame canvas's draws go to the window's port

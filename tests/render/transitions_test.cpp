@@ -25,6 +25,19 @@ bool transition(GlGame& g) {
   return g.app->world.count(g.app->world.types().find("swap_room")) > 0;
 }
 
+constexpr int kRestFrames = 40;
+// Mean difference per byte between the frame before a transition and its
+// first, which shows the screen left as it was: the screen's own
+// animations move a little between them.
+constexpr double kStillScreen = 0.5;
+
+double meanDifference(const PixelBuffer& a, const PixelBuffer& b) {
+  if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 255;
+  long sum = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i) sum += std::abs(a.rgba[i] - b.rgba[i]);
+  return static_cast<double>(sum) / static_cast<double>(a.rgba.size());
+}
+
 struct Case {
   const char* name;
   int type;  // of transition
@@ -43,14 +56,14 @@ TEST(TransitionTest, EachTransitionFromOneTextureLooksAsFromTwo) {
   // As in the window: the kept picture's texture is alive up to the change.
   one.keep_picture = two.keep_picture = true;
   GlGame a("tt-slide-one", one), b("tt-slide-two", two);
-  for (GlGame* g : {&a, &b}) {
-    ASSERT_TRUE(g->settle(g->app->ids.rm_menu));
-    for (int i = 0; i < 30; ++i) g->step();  // the kept picture made
-  }
+  for (GlGame* g : {&a, &b}) ASSERT_TRUE(g->settle(g->app->ids.rm_menu));
   const Case cases[] = {{"slide", 1, true, 21, 24}, {"cross-fade", 0, false, 0, 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Past a second at rest: the frame canvas is gone, the kept picture made.
+    for (int i = 0; i < kRestFrames; ++i) a.step(), b.step();
     ASSERT_EQ(a.frame, b.frame);
+    PixelBuffer before = window(a);  // the frame before the transition's first
     for (GlGame* g : {&a, &b})
       game::room_goto_ext(*g->app, c.into_music ? g->app->ids.firstRoom : g->app->ids.rm_menu,
                           c.type, true);
@@ -62,23 +75,27 @@ TEST(TransitionTest, EachTransitionFromOneTextureLooksAsFromTwo) {
       b.step();
       const PixelBuffer want = window(b);
       ASSERT_EQ(transition(a), transition(b));
-      if (!transition(a)) continue;
-      ++frames;
+      if (!transition(a)) {
+        before = got;
+        continue;
+      }
       SCOPED_TRACE("frame " + std::to_string(f));
+      // It starts from the screen left, not from an empty snapshot.
+      if (frames++ == 0) {
+        EXPECT_LT(meanDifference(got, before), kStillScreen);
+      }
       EXPECT_LE(held, 1);
       EXPECT_GE(b.gl().portSizedTextures(), 2) << "the reference draws from two";
       ASSERT_EQ(got.rgba.size(), want.rgba.size());
-      long sum = 0;
       size_t inner = 0;
       for (size_t i = 0; i < got.rgba.size(); ++i) {
         const int d = std::abs(got.rgba[i] - want.rgba[i]);
-        sum += d;
         const int x = static_cast<int>(i / 4 % static_cast<size_t>(got.width));
         if (d != 0 && x >= c.edge && x < got.width - c.edge && inner++ == 0)
           ADD_FAILURE() << "differs at (" << x << ", " << i / 4 / static_cast<size_t>(got.width)
                         << ")";
       }
-      EXPECT_LT(static_cast<double>(sum) / static_cast<double>(got.rgba.size()), 0.25);
+      EXPECT_LT(meanDifference(got, want), 0.25);
     }
     EXPECT_GE(frames, c.min_frames);
     for (GlGame* g : {&a, &b}) ASSERT_TRUE(g->settle(g->app->world.screen()));
