@@ -86,6 +86,7 @@ void GlRenderer::attachImages(ImageStore* store) {
   needGl();
   flush();
   if (store_ && store_->listener() == this) store_->setListener(nullptr);
+  held_.clear();  // the bank drops every texture of the last store
   bank_.attach(store);
   store_ = store;
   last_replayable_ = false;
@@ -110,7 +111,24 @@ void GlRenderer::imageFreed(ImageId id) {
     target_canvas_ = kNoImage;
     target_.valid = false;
   }
+  // A snapshot between frames may draw the last frame again, when it went
+  // straight into the window (see snapshotFrameCanvas), and a change of
+  // screen frees that frame's images just before its transition's
+  // snapshot: their textures stay until the next frame starts.
+  if (const ImageDesc* d = store_ ? store_->get(id) : nullptr;
+      d && !in_frame_ && last_replayable_ && last_direct_) {
+    held_.push_back({id, d->origin_x, d->origin_y});
+    return;
+  }
   bank_.imageFreed(id);
+  if (batch_page_ >= 0 && !bank_.page(batch_page_).tex) batch_page_ = -1;
+}
+
+void GlRenderer::releaseHeld() {
+  if (held_.empty()) return;
+  flush();
+  for (const Held& h : held_) bank_.imageFreed(h.id);
+  held_.clear();
   if (batch_page_ >= 0 && !bank_.page(batch_page_).tex) batch_page_ = -1;
 }
 
@@ -120,6 +138,7 @@ void GlRenderer::storeClosed() {
   kept_valid_ = false;
   batch_.clear();
   store_ = nullptr;
+  held_.clear();
   bank_.storeClosed();
   batch_page_ = -1;
   if (target_canvas_ != kNoImage) {
@@ -146,7 +165,9 @@ ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
   needGl();
   attachImages(&store);
   if (redraw) {
+    draw_held_ = true;
     replay(last_frame_, false);
+    draw_held_ = false;
     last_direct_ = false;
   }
   ensureFrameCanvas();
@@ -158,6 +179,7 @@ ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
     // next frame that needs one makes it.
     if (target_.fbo == frame_canvas_.fbo) target_.valid = false;
     canvas_idle_ = 0;
+    last_direct_ = true;  // the frame canvas holds the last frame no more
     return bank_.adopt(store, std::exchange(frame_canvas_, Page{}));
   }
   glBindFramebuffer(GL_FRAMEBUFFER, frame_canvas_.fbo);
@@ -186,6 +208,7 @@ int GlRenderer::portSizedTextures() const {
 
 void GlRenderer::beginFrame(int window_w, int window_h, const ViewPort& view) {
   if (recording_) endFrame();  // a frame left unfinished is drawn as it is
+  releaseHeld();
   // What the last frame's handlers loaded goes into the atlas in one go. A
   // page that grows gives its images other texture coordinates, which can
   // sample a shade differently: the kept picture is drawn whole again.

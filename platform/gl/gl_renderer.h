@@ -199,6 +199,7 @@ class GlRenderer final : public Renderer, private ImageListener {
 
   void imageFreed(ImageId id) override;
   void storeClosed() override;
+  void releaseHeld();  // the textures of held_ go
 
   // Recording and drawing what was recorded.
   bool recording() const { return recording_; }
@@ -320,6 +321,15 @@ class GlRenderer final : public Renderer, private ImageListener {
   // last_frame_ is the last frame drawn, of the attached store's images
   // (an image freed since is left out of it, as of the picture)
   bool last_replayable_ = false;
+  // Images freed since the last frame, drawn straight into the window, that
+  // keep their textures until the next frame starts; drawn only while
+  // draw_held_ (their origins are the store's no more).
+  struct Held {
+    ImageId id;
+    float origin_x, origin_y;
+  };
+  std::vector<Held> held_;
+  bool draw_held_ = false;
   bool drawn_any_ = false;     // a frame has been drawn since the start
   bool last_skipped_ = false;  // the last frame was not drawn again
   bool direct_ = false;        // the frame canvas's draws go to the window's port

@@ -1,7 +1,8 @@
 // The slide into a music screen and the cross-fade back, drawn from their
 // snapshot's texture alone, show frame by frame what drawing the frame into
-// a frame canvas of its own beside the snapshot shows, and hold one texture
-// of the port's size while they run, not two or three.
+// a frame canvas of its own beside the snapshot shows, at the three window
+// shapes we review, start from the screen left, and hold one texture of the
+// port's size while they run, not two or three.
 #include "game/base/navigation.h"
 #include "platform/gl/hidden_context.h"
 #include "tests/render/gl_game.h"
@@ -58,71 +59,89 @@ TEST(TransitionTest, EachTransitionFromOneTextureLooksAsFromTwo) {
   GlGame a("tt-slide-one", one), b("tt-slide-two", two);
   for (GlGame* g : {&a, &b}) ASSERT_TRUE(g->settle(g->app->ids.rm_menu));
   const Case cases[] = {{"slide", 1, true, 21, 24}, {"cross-fade", 0, false, 0, 9}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    // Past a second at rest: the frame canvas is gone, the kept picture made.
-    for (int i = 0; i < kRestFrames; ++i) a.step(), b.step();
-    ASSERT_EQ(a.frame, b.frame);
-    PixelBuffer before = window(a);  // the frame before the transition's first
-    for (GlGame* g : {&a, &b})
-      game::room_goto_ext(*g->app, c.into_music ? g->app->ids.firstRoom : g->app->ids.rm_menu,
-                          c.type, true);
-    int frames = 0;
-    for (int f = 0; f < GlGame::kSettleLimit && (f < 3 || transition(a)); ++f) {
-      a.step();
-      const int held = a.gl().portSizedTextures();
-      const PixelBuffer got = window(a);
-      b.step();
-      const PixelBuffer want = window(b);
-      ASSERT_EQ(transition(a), transition(b));
-      if (!transition(a)) {
-        before = got;
-        continue;
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{1024, 575}, Size{2400, 1080}, Size{1024, 768}})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.w) + "x" +
+                   std::to_string(size.h));
+      for (GlGame* g : {&a, &b}) g->inner->resizeWindow(size.w, size.h);
+      // Past a second at rest: the frame canvas is gone, the kept picture made.
+      for (int i = 0; i < kRestFrames; ++i) a.step(), b.step();
+      ASSERT_EQ(a.frame, b.frame);
+      PixelBuffer before = window(a);  // the frame before the transition's first
+      for (GlGame* g : {&a, &b})
+        game::room_goto_ext(*g->app, c.into_music ? g->app->ids.firstRoom : g->app->ids.rm_menu,
+                            c.type, true);
+      int frames = 0;
+      for (int f = 0; f < GlGame::kSettleLimit && (f < 3 || transition(a)); ++f) {
+        a.step();
+        const int held = a.gl().portSizedTextures();
+        const PixelBuffer got = window(a);
+        b.step();
+        const PixelBuffer want = window(b);
+        ASSERT_EQ(transition(a), transition(b));
+        if (!transition(a)) {
+          before = got;
+          continue;
+        }
+        SCOPED_TRACE("frame " + std::to_string(f));
+        // It starts from the screen left, not from an empty snapshot.
+        if (frames++ == 0) {
+          EXPECT_LT(meanDifference(got, before), kStillScreen);
+        }
+        EXPECT_LE(held, 1);
+        EXPECT_GE(b.gl().portSizedTextures(), 2) << "the reference draws from two";
+        ASSERT_EQ(got.width, size.w);
+        ASSERT_EQ(got.rgba.size(), want.rgba.size());
+        size_t inner = 0;
+        for (size_t i = 0; i < got.rgba.size(); ++i) {
+          const int d = std::abs(got.rgba[i] - want.rgba[i]);
+          const int x = static_cast<int>(i / 4 % static_cast<size_t>(got.width));
+          if (d != 0 && x >= c.edge && x < got.width - c.edge && inner++ == 0)
+            ADD_FAILURE() << "differs at (" << x << ", " << i / 4 / static_cast<size_t>(got.width)
+                          << ")";
+        }
+        EXPECT_LT(meanDifference(got, want), 0.25);
       }
-      SCOPED_TRACE("frame " + std::to_string(f));
-      // It starts from the screen left, not from an empty snapshot.
-      if (frames++ == 0) {
-        EXPECT_LT(meanDifference(got, before), kStillScreen);
-      }
-      EXPECT_LE(held, 1);
-      EXPECT_GE(b.gl().portSizedTextures(), 2) << "the reference draws from two";
-      ASSERT_EQ(got.rgba.size(), want.rgba.size());
-      size_t inner = 0;
-      for (size_t i = 0; i < got.rgba.size(); ++i) {
-        const int d = std::abs(got.rgba[i] - want.rgba[i]);
-        const int x = static_cast<int>(i / 4 % static_cast<size_t>(got.width));
-        if (d != 0 && x >= c.edge && x < got.width - c.edge && inner++ == 0)
-          ADD_FAILURE() << "differs at (" << x << ", " << i / 4 / static_cast<size_t>(got.width)
-                        << ")";
-      }
-      EXPECT_LT(meanDifference(got, want), 0.25);
+      EXPECT_GE(frames, c.min_frames);
+      for (GlGame* g : {&a, &b}) ASSERT_TRUE(g->settle(g->app->world.screen()));
     }
-    EXPECT_GE(frames, c.min_frames);
-    for (GlGame* g : {&a, &b}) ASSERT_TRUE(g->settle(g->app->world.screen()));
-  }
 }
 
 // A frame drawn straight into the window leaves the frame canvas as it was;
-// a snapshot taken after it still holds that frame.
+// a snapshot taken after it still holds that frame, also when the frame's
+// images were freed in between (a change of screen frees them just before
+// its transition's snapshot).
 TEST_F(RenderTest, ASnapshotAfterAFrameDrawnStraightIntoTheWindowHoldsIt) {
-  const ImageId red = add(solidImage(4, 4, {kRed}));
-  const auto draw = [&](float x) {
-    renderer->beginFrame(kW, kH, view);
-    renderer->setTarget(DrawTarget::kFrameCanvas);
-    renderer->clear(kBlue);
-    renderer->drawImage({.image = red, .x = x});
-    renderer->presentFrameCanvas();
-    renderer->endFrame();
-  };
-  draw(0);
-  PixelBuffer first;
-  ASSERT_TRUE(renderer->readPixels(DrawTarget::kFrameCanvas, first));  // through the canvas
-  draw(8);
-  const ImageId shot = renderer->snapshotFrameCanvas(store);
-  PixelBuffer px;
-  ASSERT_TRUE(renderer->readCanvasPixels(shot, px));
-  const Probe probes[] = {{8, 0, kRed}, {0, 0, kBlue}};
-  expectProbes(px, probes);
+  for (const bool freed : {false, true}) {
+    SCOPED_TRACE(freed ? "its image freed" : "its image kept");
+    const ImageId red = add(solidImage(4, 4, {kRed}));
+    const auto draw = [&](float x) {
+      renderer->beginFrame(kW, kH, view);
+      renderer->setTarget(DrawTarget::kFrameCanvas);
+      renderer->clear(kBlue);
+      renderer->drawImage({.image = red, .x = x});
+      renderer->presentFrameCanvas();
+      renderer->endFrame();
+    };
+    draw(0);
+    PixelBuffer first;
+    ASSERT_TRUE(renderer->readPixels(DrawTarget::kFrameCanvas, first));  // through the canvas
+    draw(8);
+    if (freed) store.free(red);
+    const ImageId shot = renderer->snapshotFrameCanvas(store);
+    PixelBuffer px;
+    ASSERT_TRUE(renderer->readCanvasPixels(shot, px));
+    const Probe probes[] = {{8, 0, kRed}, {0, 0, kBlue}};
+    expectProbes(px, probes);
+    store.free(shot);
+    draw(16);  // the freed image is drawn no more
+    ASSERT_TRUE(renderer->readPixels(DrawTarget::kWindow, px));
+    const Probe after[] = {{16, 0, freed ? kBlue : kRed}};
+    expectProbes(px, after);
+  }
 }
 
 }  // namespace
