@@ -911,7 +911,8 @@ void GlRenderer::drawFade(const ImageDraw& from, float x, float y, float alpha) 
 // weighed by that constant rather than the old's own alpha (drawn with
 // blending off, it replaced the window's), where the new is opaque: so the
 // frame must start with an opaque clear and draw only blended, without a
-// shader, before the fade, and nothing into the canvas after it.
+// shader, before the fade, nothing into the window before it and nothing
+// into the canvas after it.
 bool GlRenderer::planFade(const FrameRecord& record) {
   fading_ = false;
   if (!options_.transitions_in_one_texture || !store_) return false;
@@ -943,7 +944,9 @@ bool GlRenderer::planFade(const FrameRecord& record) {
         if (to_canvas && !drawn) opaque = c.color.a == 255;
         [[fallthrough]];
       default:  // a draw
-        if (to_canvas && (fade || !blend || shader != kNone)) return false;
+        // Into the window before the fade, it would lie over the frame;
+        // drawn with blending off, the snapshot covered it.
+        if (to_canvas ? fade || !blend || shader != kNone : !fade) return false;
         drawn = drawn || to_canvas;
         break;
     }
