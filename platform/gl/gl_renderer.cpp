@@ -86,7 +86,6 @@ void GlRenderer::attachImages(ImageStore* store) {
   needGl();
   flush();
   if (store_ && store_->listener() == this) store_->setListener(nullptr);
-  held_.clear();  // the bank drops every texture of the last store
   bank_.attach(store);
   store_ = store;
   last_replayable_ = false;
@@ -111,24 +110,7 @@ void GlRenderer::imageFreed(ImageId id) {
     target_canvas_ = kNoImage;
     target_.valid = false;
   }
-  // A snapshot between frames may draw the last frame again, when it went
-  // straight into the window (see snapshotFrameCanvas), and a change of
-  // screen frees that frame's images just before its transition's
-  // snapshot: their textures stay until the next frame starts.
-  if (const ImageDesc* d = store_ ? store_->get(id) : nullptr;
-      d && !in_frame_ && last_replayable_ && last_direct_) {
-    held_.push_back({id, d->origin_x, d->origin_y});
-    return;
-  }
   bank_.imageFreed(id);
-  if (batch_page_ >= 0 && !bank_.page(batch_page_).tex) batch_page_ = -1;
-}
-
-void GlRenderer::releaseHeld() {
-  if (held_.empty()) return;
-  flush();
-  for (const Held& h : held_) bank_.imageFreed(h.id);
-  held_.clear();
   if (batch_page_ >= 0 && !bank_.page(batch_page_).tex) batch_page_ = -1;
 }
 
@@ -138,7 +120,6 @@ void GlRenderer::storeClosed() {
   kept_valid_ = false;
   batch_.clear();
   store_ = nullptr;
-  held_.clear();
   bank_.storeClosed();
   batch_page_ = -1;
   if (target_canvas_ != kNoImage) {
@@ -158,30 +139,35 @@ ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
   // than a blank one and a frame canvas to take it from.
   if (!drawn_any_) return kNoImage;
   // A frame drawn straight into the window (or into a slide's snapshot)
-  // left no picture in the frame canvas: drawn there again, even when an
-  // image it drew has been freed since (the carrier's snapshot, say), as
-  // the window would show it now.
+  // left no picture in the frame canvas: drawn there again (without the
+  // images freed since, as the window would show it now).
   const bool redraw = !in_frame_ && last_replayable_ && last_direct_;
   needGl();
   attachImages(&store);
   if (redraw) {
-    draw_held_ = true;
     replay(last_frame_, false);
-    draw_held_ = false;
     last_direct_ = false;
   }
   ensureFrameCanvas();
   flush();
   const int w = frame_canvas_.w, h = frame_canvas_.h;
   if (!frame_canvas_.fbo) return kNoImage;
-  if (!in_frame_) {
-    // Between frames the frame canvas is handed over whole, no copy: the
-    // next frame that needs one makes it.
+  // A snapshot between frames starts a change of screen: the carrier's
+  // (a copy), then, a frame later, once the screen's images are freed, its
+  // transition's. That frame goes into the frame canvas (which then holds it
+  // whatever is freed), and the transition's snapshot is that canvas itself,
+  // handed over: the transition draws from it alone, and the next frame
+  // that needs a frame canvas makes one. (Drawn into and read, a texture
+  // takes twice its size under a software rasteriser: two such at once
+  // would cost more than the copy.)
+  if (!in_frame_ && canvas_for_snapshot_) {
     if (target_.fbo == frame_canvas_.fbo) target_.valid = false;
     canvas_idle_ = 0;
     last_direct_ = true;  // the frame canvas holds the last frame no more
+    canvas_for_snapshot_ = false;
     return bank_.adopt(store, std::exchange(frame_canvas_, Page{}));
   }
+  if (!in_frame_) canvas_wanted_ = true;
   glBindFramebuffer(GL_FRAMEBUFFER, frame_canvas_.fbo);
   const GLuint tex = makeTexture(w, h, nullptr);
   if (!tex) {
@@ -208,7 +194,6 @@ int GlRenderer::portSizedTextures() const {
 
 void GlRenderer::beginFrame(int window_w, int window_h, const ViewPort& view) {
   if (recording_) endFrame();  // a frame left unfinished is drawn as it is
-  releaseHeld();
   // What the last frame's handlers loaded goes into the atlas in one go. A
   // page that grows gives its images other texture coordinates, which can
   // sample a shade differently: the kept picture is drawn whole again.
@@ -472,7 +457,7 @@ void GlRenderer::endFrame() {
     const bool shaded = std::any_of(
         frame_.commands.begin(), frame_.commands.end(),
         [](const Command& c) { return c.kind == Command::Kind::kShader && c.i != kNone; });
-    if (last_drawn_ && !shaded && frame_ == last_frame_) {
+    if (last_drawn_ && !shaded && !canvas_wanted_ && frame_ == last_frame_) {
       last_.unchanged = true;
       presents_ = 0;
       drawn_share_ = 0;
@@ -488,11 +473,13 @@ void GlRenderer::endFrame() {
     }
     used_canvas = !drawableDirect(frame_);
     // Drawn into its slide's snapshot or under its fade's, the frame needs
-    // no frame canvas, and the kept picture, unused while the window
-    // changes whole, goes.
+    // no frame canvas; the one after a snapshot goes through it. Either way
+    // the kept picture, unused while the window changes whole, goes.
     const bool in_place = used_canvas && (planSlide(frame_) || planFade(frame_));
-    if (in_place) {
-      used_canvas = false;
+    const bool wanted = std::exchange(canvas_wanted_, false);
+    canvas_for_snapshot_ = wanted && !in_place;
+    if (in_place || wanted) {
+      used_canvas = !in_place;
       destroyPage(kept_);
       kept_valid_ = kept_wanted_ = false;
     }
@@ -513,6 +500,7 @@ void GlRenderer::endFrame() {
     last_drawn_ = last_replayable_ = true;
   } else {
     flush();
+    canvas_wanted_ = canvas_for_snapshot_ = false;  // drawn as it came
     last_drawn_ = last_replayable_ = false;
     kept_valid_ = false;
     presentWhole();

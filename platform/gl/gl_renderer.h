@@ -27,10 +27,12 @@
 // port's size, made when a frame needs it and dropped after a second of
 // frames that did not.
 //
-// A snapshot taken between frames is the frame canvas itself, handed over
-// (a new one is made when a frame needs it). A slide (drawSlide) from such
-// a snapshot draws the frame into the snapshot's columns that have left
-// the port, and shows both parts from that one texture; a cross-fade
+// A change of screen takes two snapshots between frames (the carrier's,
+// then its transition's): the frame between goes through the frame canvas,
+// and the second snapshot is that canvas itself, handed over (a new one is
+// made when a frame needs it). A slide (drawSlide) from such a snapshot
+// draws the frame into the snapshot's columns that have left the port, and
+// shows both parts from that one texture; a cross-fade
 // (drawFade) over an opaque frame draws the frame straight into the port
 // and the snapshot over it at the opacity left over. Either way the
 // snapshot is the one texture of the port's size a transition holds.
@@ -199,7 +201,6 @@ class GlRenderer final : public Renderer, private ImageListener {
 
   void imageFreed(ImageId id) override;
   void storeClosed() override;
-  void releaseHeld();  // the textures of held_ go
 
   // Recording and drawing what was recorded.
   bool recording() const { return recording_; }
@@ -321,20 +322,13 @@ class GlRenderer final : public Renderer, private ImageListener {
   // last_frame_ is the last frame drawn, of the attached store's images
   // (an image freed since is left out of it, as of the picture)
   bool last_replayable_ = false;
-  // Images freed since the last frame, drawn straight into the window, that
-  // keep their textures until the next frame starts; drawn only while
-  // draw_held_ (their origins are the store's no more).
-  struct Held {
-    ImageId id;
-    float origin_x, origin_y;
-  };
-  std::vector<Held> held_;
-  bool draw_held_ = false;
-  bool drawn_any_ = false;     // a frame has been drawn since the start
-  bool last_skipped_ = false;  // the last frame was not drawn again
-  bool direct_ = false;        // the frame canvas's draws go to the window's port
-  bool last_direct_ = false;   // last_frame_ was drawn so
-  int canvas_idle_ = 0;        // frames drawn without the frame canvas in a row
+  bool canvas_wanted_ = false;        // the next frame goes through the frame canvas
+  bool canvas_for_snapshot_ = false;  // the last frame did so, after a snapshot
+  bool drawn_any_ = false;            // a frame has been drawn since the start
+  bool last_skipped_ = false;         // the last frame was not drawn again
+  bool direct_ = false;               // the frame canvas's draws go to the window's port
+  bool last_direct_ = false;          // last_frame_ was drawn so
+  int canvas_idle_ = 0;               // frames drawn without the frame canvas in a row
   // The slide's snapshot the frame canvas's draws go into, its columns left
   // of slide_seam_ (the rest still shows the snapshot); -1: none.
   PageId slide_page_ = -1;

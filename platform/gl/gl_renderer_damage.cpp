@@ -25,18 +25,8 @@ const ImageTexture* GlRenderer::imageCorners(const ImageDraw& d, std::array<floa
   const ImageTexture* t = bank_.lookup(d.image);
   if (!t || t->frames.empty()) return nullptr;
   const ImageDesc* desc = store_ ? store_->get(d.image) : nullptr;
-  float origin_x = 0, origin_y = 0;
-  if (desc) {
-    origin_x = desc->origin_x;
-    origin_y = desc->origin_y;
-  } else {
-    const auto h =
-        std::find_if(held_.begin(), held_.end(), [&](const Held& e) { return e.id == d.image; });
-    if (!draw_held_ || h == held_.end()) return nullptr;
-    origin_x = h->origin_x;
-    origin_y = h->origin_y;
-  }
-  const float x0 = -origin_x * d.xscale, y0 = -origin_y * d.yscale;
+  if (!desc) return nullptr;
+  const float x0 = -desc->origin_x * d.xscale, y0 = -desc->origin_y * d.yscale;
   const float x1 = x0 + static_cast<float>(t->w) * d.xscale;
   const float y1 = y0 + static_cast<float>(t->h) * d.yscale;
   xy = {x0, y0, x1, y0, x0, y1, x1, y1};

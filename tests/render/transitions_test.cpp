@@ -111,10 +111,10 @@ TEST(TransitionTest, EachTransitionFromOneTextureLooksAsFromTwo) {
 }
 
 // A frame drawn straight into the window leaves the frame canvas as it was;
-// a snapshot taken after it still holds that frame, also when the frame's
-// images were freed in between (a change of screen frees them just before
-// its transition's snapshot).
-TEST_F(RenderTest, ASnapshotAfterAFrameDrawnStraightIntoTheWindowHoldsIt) {
+// a snapshot taken after it still holds that frame. A change of screen
+// takes a snapshot, draws a frame, frees that frame's images and takes its
+// transition's snapshot: that one holds the frame too.
+TEST_F(RenderTest, ASnapshotHoldsTheLastFrameDrawnAlsoOnceItsImagesAreFreed) {
   for (const bool freed : {false, true}) {
     SCOPED_TRACE(freed ? "its image freed" : "its image kept");
     const ImageId red = add(solidImage(4, 4, {kRed}));
@@ -126,21 +126,21 @@ TEST_F(RenderTest, ASnapshotAfterAFrameDrawnStraightIntoTheWindowHoldsIt) {
       renderer->presentFrameCanvas();
       renderer->endFrame();
     };
+    const auto expectRedAt = [&](ImageId shot, int x) {
+      PixelBuffer px;
+      ASSERT_TRUE(renderer->readCanvasPixels(shot, px));
+      const Probe probes[] = {{x, 0, kRed}, {x - 8, 0, kBlue}};
+      expectProbes(px, probes);
+      store.free(shot);
+    };
     draw(0);
     PixelBuffer first;
     ASSERT_TRUE(renderer->readPixels(DrawTarget::kFrameCanvas, first));  // through the canvas
     draw(8);
+    expectRedAt(renderer->snapshotFrameCanvas(store), 8);
+    draw(16);
     if (freed) store.free(red);
-    const ImageId shot = renderer->snapshotFrameCanvas(store);
-    PixelBuffer px;
-    ASSERT_TRUE(renderer->readCanvasPixels(shot, px));
-    const Probe probes[] = {{8, 0, kRed}, {0, 0, kBlue}};
-    expectProbes(px, probes);
-    store.free(shot);
-    draw(16);  // the freed image is drawn no more
-    ASSERT_TRUE(renderer->readPixels(DrawTarget::kWindow, px));
-    const Probe after[] = {{16, 0, freed ? kBlue : kRed}};
-    expectProbes(px, after);
+    expectRedAt(renderer->snapshotFrameCanvas(store), 16);
   }
 }
 
