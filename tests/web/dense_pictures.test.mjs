@@ -7,11 +7,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { browserFrames, buildDir, gameDir, gamePage, launch, openPage, pictureDifference, pictureSharpness, pressUntil, screenshot, serve, unlessBuilt, withView } from './harness.mjs';
+import { browserFrames, buildDir, gameDir, gamePage, kDensePicturesIn, launch, openPage, pictureDifference, pictureSharpness, pressUntil, screenshot, serve, unlessBuilt, withView } from './harness.mjs';
 
 const outDir = process.env.TINYTUNES_WEB_SHOTS ?? path.join(buildDir, 'screenshots');
 const kDense = '/tinytunes-x2.data';
-const kPicturesIn = 'tinytunes: 2x pictures in';
 
 // A phone of 2.625 device pixels a CSS pixel: 2402x1081 held landscape,
 // 1.88 pixels a unit; upright, 1081x2402 is 1.05 (both 2x, as on the
@@ -69,7 +68,7 @@ async function startAtMenu(view, server, from = 0, reload = false) {
 }
 
 const picturesIn = (view, from = 0) =>
-  view.lines.waitFor((text) => text === kPicturesIn, { from, timeout: 30_000, what: kPicturesIn });
+  view.lines.waitFor((text) => text === kDensePicturesIn, { from, timeout: 30_000, what: kDensePicturesIn });
 
 // The piano opened from the menu and looked at past its slide.
 async function pianoPicture(view, name) {
@@ -104,7 +103,7 @@ test('a dense phone\'s menu comes before its 2x pictures, which a piano opened a
           assert.ok(asked.has(kDense), `${size}: the package is asked for after the menu`);
           assert.deepEqual((await denseFolder(view)).files, [], `${size}: nothing in before the package`);
           const before = await pianoPicture(view, `dense_piano_${size}_before.png`);
-          assert.ok(!view.lines.lines.includes(kPicturesIn), `${size}: in before it was sent`);
+          assert.ok(!view.lines.lines.includes(kDensePicturesIn), `${size}: in before it was sent`);
 
           const from = view.lines.mark;
           release();
@@ -155,7 +154,7 @@ test('a package that is not the build\'s, or not there, is left out whole with o
           await browserFrames(view, 10);
           assert.deepEqual(await denseFolder(view), { files: [], part: false }, what);
           assert.equal(view.lines.lines.filter((line) => line.startsWith('tinytunes: no 2x pictures')).length, 1, what);
-          assert.ok(!view.lines.lines.includes(kPicturesIn), what);
+          assert.ok(!view.lines.lines.includes(kDensePicturesIn), what);
           assert.deepEqual(view.lines.errors, [], what);
         } finally {
           await view.context.close();

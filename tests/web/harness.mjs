@@ -21,6 +21,9 @@ export const emptyPage = 'empty_page.html';
 // How long a page may take to start, or the game to answer an input; long
 // enough for a loaded machine, short enough that a hang fails the run.
 export const kStartTimeoutMs = 60_000;
+// The line a dense page logs once its 2x pictures are in (they come after
+// its first frame).
+export const kDensePicturesIn = 'tinytunes: 2x pictures in';
 export const kAnswerTimeoutMs = 10_000;
 
 const kMimeTypes = {
