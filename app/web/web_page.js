@@ -19,11 +19,14 @@
 //   received; the service worker keeps the build for offline play.
 // - A screen of more than one pixel a layout unit (the desktop's rule:
 //   the canvas's pixels at its device pixel ratio over 1024x575) gets the
-//   2x pictures: their package is fetched with the rest, checked against
-//   the size and SHA-256 the build wrote into the page, and put under
-//   /assets/x2 before main() runs, where the game looks for them. Any other
-//   screen never downloads it; a package that fails its check is left out
-//   and the game draws its 1x pictures.
+//   2x pictures. An empty /assets/x2 is made before main() runs, so the
+//   game chooses 2x from the start (its texts at once; a picture whose 2x
+//   file is not there yet is drawn from its 1x file). Their package is
+//   fetched after the first frame, so it never holds the menu back,
+//   checked against the size and SHA-256 the build wrote into the page,
+//   and put under /assets/x2 in one go between frames: screens opened
+//   after that draw 2x. Any other screen never downloads it; a package
+//   that fails its check is left out and the pictures stay 1x.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -243,35 +246,68 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   }
 
-  // Its index (4 bytes of length, then a JSON list of [path, bytes]) and
-  // the files after it, written into `folder` whole or not at all: a half
-  // written folder would be taken for a whole one.
-  function unpackPictures(buffer, folder) {
+  // Its index (4 bytes of length, then a JSON list of [path, bytes]) read
+  // and checked whole before anything is written.
+  function packageFiles(buffer) {
     var bytes = new Uint8Array(buffer);
     var length = new DataView(buffer).getUint32(0, true);
     var index = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
-    var part = folder + '.part';
     var at = 4 + length;
-    index.forEach(function (entry) {
+    var files = index.map(function (entry) {
       var name = entry[0];
-      if (!/^[A-Za-z0-9_.\/-]+$/.test(name) || name.split('/').indexOf('..') >= 0) throw new Error('bad path ' + name);
-      var path = part + '/' + name;
-      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      FS.writeFile(path, bytes.subarray(at, at + entry[1]));
+      if (typeof name !== 'string' || !/^[A-Za-z0-9_.\/-]+$/.test(name) || name.split('/').indexOf('..') >= 0)
+        throw new Error('bad path ' + name);
+      if (!Number.isInteger(entry[1]) || entry[1] < 0 || at + entry[1] > bytes.length)
+        throw new Error('bad size for ' + name);
+      var file = {name: name, bytes: bytes.subarray(at, at + entry[1])};
       at += entry[1];
+      return file;
     });
     if (at !== bytes.length) throw new Error('the index does not cover the package');
-    FS.rename(part, folder);
+    return files;
+  }
+
+  // The files into `folder` (there and empty), in one JS task: the game
+  // runs between tasks, so it sees the folder empty or whole, never half
+  // written. Written beside it first, then put in its place, so a write
+  // that fails leaves the folder empty.
+  function putPictures(files, folder) {
+    var part = folder + '.part';
+    try {
+      files.forEach(function (file) {
+        var path = part + '/' + file.name;
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, file.bytes);
+      });
+      FS.rmdir(folder);
+      FS.rename(part, folder);
+    } catch (error) {
+      removeTree(part);
+      throw error;
+    }
+  }
+  function removeTree(path) {
+    var node;
+    try {
+      node = FS.stat(path);
+    } catch (e) {
+      return;
+    }
+    if (!FS.isDir(node.mode)) return FS.unlink(path);
+    FS.readdir(path).forEach(function (name) {
+      if (name !== '.' && name !== '..') removeTree(path + '/' + name);
+    });
+    FS.rmdir(path);
   }
 
   // The loading bar: the bytes of the build's files received so far, over
   // their sizes the build wrote into the page. The script itself is in
   // when this runs; the .wasm is counted as it streams in, the .data as
-  // its download reports. Taken away at the first frame.
+  // its download reports. Taken away at the first frame (the 2x pictures
+  // come after it, so they are not counted).
   var sizes = Object.assign({}, typeof tinytunesFileSizes === 'object' ? tinytunesFileSizes : {});
   var dense = typeof tinytunesDensePictures === 'object' ? tinytunesDensePictures : null;
   if (dense && !needsDensePictures()) dense = null;
-  if (dense) sizes[dense.name] = dense.size;
   var received = {'tinytunes.js': sizes['tinytunes.js'] || 0};
   function showProgress() {
     var whole = 0;
@@ -316,24 +352,29 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   }
 
-  // The 2x pictures: fetched from the start, in beside /assets before
-  // main() runs (a run dependency holds it), or left out with one line.
+  // The 2x pictures: their folder is there (empty) before main() runs, so
+  // the game chooses 2x; the files come after the first frame, or are left
+  // out with one line.
   if (dense) {
-    var densePackage = fetchCounted(dense.name, 'application/octet-stream')
-      .then(function (response) { return response.arrayBuffer(); })
-      .then(checkedPackage);
     Module.preRun.push(function () {
-      addRunDependency('tinytunes-x2');
-      densePackage
-        .then(function (bytes) {
-          unpackPictures(bytes, kAssetsDir + '/x2');
-          Module.tinytunesDensePictures = true;
-        })
-        .catch(function (error) {
-          console.warn('tinytunes: no 2x pictures (' + error + '); the 1x ones are drawn');
-        })
-        .then(function () { removeRunDependency('tinytunes-x2'); });
+      FS.mkdirTree(kAssetsDir + '/x2');
     });
+  }
+  function fetchDensePictures() {
+    fetch(dense.name, {credentials: 'same-origin'})
+      .then(function (response) {
+        if (!response.ok) throw new Error(dense.name + ': ' + response.status);
+        return response.arrayBuffer();
+      })
+      .then(checkedPackage)
+      .then(function (buffer) {
+        putPictures(packageFiles(buffer), kAssetsDir + '/x2');
+        console.info('tinytunes: 2x pictures in');
+        keepDensePictures();
+      })
+      .catch(function (error) {
+        console.warn('tinytunes: no 2x pictures (' + error + '); the 1x ones are drawn');
+      });
   }
 
   Module.instantiateWasm = function (imports, done) {
@@ -361,8 +402,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     navigator.serviceWorker.register('tinytunes-sw.js').catch(function (error) {
       console.warn('tinytunes: no offline copy: ' + error);
     });
-    // The 2x pictures are kept only for a page that used them.
-    if (!Module.tinytunesDensePictures) return;
+  }
+  // The 2x pictures are kept only for a page that used them.
+  function keepDensePictures() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.ready.then(function (registration) {
       if (registration.active) registration.active.postMessage({keep: dense.name});
     });
@@ -371,6 +414,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var loading = document.getElementById('loading');
     if (loading) loading.remove();
     keepOffline();
+    if (dense) fetchDensePictures();
   };
   window.addEventListener('popstate', function () {
     history.pushState({tinytunes: true}, '');

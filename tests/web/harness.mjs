@@ -21,6 +21,9 @@ export const emptyPage = 'empty_page.html';
 // How long a page may take to start, or the game to answer an input; long
 // enough for a loaded machine, short enough that a hang fails the run.
 export const kStartTimeoutMs = 60_000;
+// The line a dense page logs once its 2x pictures are in (they come after
+// its first frame).
+export const kDensePicturesIn = 'tinytunes: 2x pictures in';
 export const kAnswerTimeoutMs = 10_000;
 
 const kMimeTypes = {
@@ -70,13 +73,14 @@ function encodedCopy(file, request) {
 // of a file whose path `slow(path)` gives a time (ms) trickles out in
 // kTrickleParts parts over that time, headers first. A broken server (or
 // another build): a path for which `replace(path)` gives `{ status, body }`
-// (and `type`, its Content-Type) answers that.
+// (and `type`, its Content-Type) answers that. A held answer: a path for
+// which `hold(path, request)` gives a promise is answered once it settles.
 const kTrickleParts = 10;
 
-export async function serve(root, { slow = () => 0, replace = () => undefined } = {}) {
+export async function serve(root, { slow = () => 0, replace = () => undefined, hold = () => undefined } = {}) {
   const rootDir = path.resolve(root);
   let served = 0;
-  const server = createServer((request, response) => {
+  const server = createServer(async (request, response) => {
     let name;
     try {
       name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -84,6 +88,8 @@ export async function serve(root, { slow = () => 0, replace = () => undefined } 
       response.writeHead(400).end();
       return;
     }
+    await hold(name, request);
+    if (response.destroyed) return;
     const answer = replace(name);
     if (answer) {
       const type = answer.type ? { 'Content-Type': answer.type } : {};
@@ -402,6 +408,39 @@ export async function pictureDifference(browser, fileA, fileB, width = 64, heigh
       },
       { a: a.toString('base64'), b: b.toString('base64'), width, height },
     );
+  } finally {
+    await context.close();
+  }
+}
+
+// Root mean square difference (0-255) of neighbouring pixels, across and
+// down, of a PNG picture at its own size: how sharp its edges are (a
+// blurred edge spreads the same step over more pixels, in smaller steps).
+// The same scene drawn from denser pictures scores higher.
+export async function pictureSharpness(browser, file) {
+  const { readFile } = await import('node:fs/promises');
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  try {
+    return await page.evaluate(async (base64) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${base64}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const g = canvas.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const { data, width, height } = g.getImageData(0, 0, image.width, image.height);
+      let sum = 0;
+      for (let y = 0; y + 1 < height; y++) {
+        for (let x = 0; x + 1 < width; x++) {
+          const i = (y * width + x) * 4;
+          for (let c = 0; c < 3; c++) sum += (data[i + c] - data[i + 4 + c]) ** 2 + (data[i + c] - data[i + 4 * width + c]) ** 2;
+        }
+      }
+      return Math.sqrt(sum / ((width - 1) * (height - 1) * 6));
+    }, (await readFile(file)).toString('base64'));
   } finally {
     await context.close();
   }

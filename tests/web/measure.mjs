@@ -3,16 +3,19 @@
 //   node tests/web/measure.mjs [--runs N] [--trace]
 // - the .wasm size, raw and gzipped (level 9);
 // - every byte the first visit downloads (the server's response bodies,
-//   as sent: .br where the browser takes it, until the menu is up; the
-//   service worker's own copy of the build comes after);
+//   as sent: .br where the browser takes it, until the menu is up and the
+//   2x pictures, which come after the first frame, are in; the service
+//   worker's own copy of the build comes after);
 // - the time to the first presented frame ("tinytunes: first frame <ms>"),
 //   the median of N fresh visits (7) of each page, taken in turn so a
 //   machine's load falls on both alike, and the ratio game / empty page.
 //   The game's page is opened as a player's is, without ?trace (--trace:
 //   with it; its lines cost the console some 30 ms before the first frame);
 // - the time to the menu on Chromium's 3G profile (300 ms, 1.44 Mbit/s),
-//   on the dense phone's shape (which also downloads the 2x pictures) and
-//   on the same page at one device pixel a CSS pixel (1x pictures only);
+//   on the dense phone's shape (which downloads the 2x pictures after its
+//   first frame) and on the same page at one device pixel a CSS pixel (1x
+//   pictures only); on the dense one, also the time until its 2x pictures
+//   are in;
 // - the piano's frame with five fingers held, logic only: the benchmark
 //   under Node against the native release build.
 import { readFileSync, existsSync } from 'node:fs';
@@ -25,6 +28,7 @@ import {
   emptyPage,
   gameDir,
   gamePage,
+  kDensePicturesIn,
   kShapes,
   kStartTimeoutMs,
   launch,
@@ -99,9 +103,13 @@ if (empty) row('.wasm size, empty page', `${mb(empty.raw)} raw, ${mb(empty.gzip)
     // The bytes: one visit each, the game's to its menu (which needs the trace).
     for (const p of pages) {
       const isGame = p.name === 'game';
-      const v = await visit(p.server, p.server.url(p.page + (isGame ? '?trace' : '')), isGame ? toMenu : async () => {});
+      const ready = async (view) => {
+        await toMenu(view);
+        await view.lines.waitFor((line) => line === kDensePicturesIn, { timeout: kStartTimeoutMs });
+      };
+      const v = await visit(p.server, p.server.url(p.page + (isGame ? '?trace' : '')), isGame ? ready : async () => {});
       if (v.errors.length) console.error(`${p.page}: ${v.errors.join(' | ')}`);
-      if (isGame) row('bytes at the first visit, game at 2400x1080 (to the menu, compressed, 2x pictures)', mb(v.bytes), '<= 8 MB');
+      if (isGame) row('bytes at the first visit, game at 2400x1080 (to the menu and its 2x pictures, compressed)', mb(v.bytes), '<= 8 MB');
       else row('bytes at the first visit, empty page', mb(v.bytes));
     }
     for (const p of pages) p.times = [];
@@ -143,6 +151,10 @@ for (const [name, screen] of game ? [['2400x1080, 2x', shape], ['1200x540 at DPR
     await view.page.goto(server.url(`${gamePage}?trace`), { waitUntil: 'commit' });
     await view.lines.waitForTrace((line) => line.screen_start === 'rm_menu', { timeout: 5 * kStartTimeoutMs });
     row(`menu on 3G, game ${name} (s)`, ((Date.now() - started) / 1000).toFixed(1), '<= 15');
+    if (screen === shape) {
+      await view.lines.waitFor((line) => line === kDensePicturesIn, { timeout: 5 * kStartTimeoutMs });
+      row(`2x pictures in on 3G, game ${name} (s)`, ((Date.now() - started) / 1000).toFixed(1));
+    }
   } finally {
     await browser.close();
     await server.close();

@@ -44,9 +44,11 @@ const homePoint = (shape) => {
 // Chromium's 3G profile: 300 ms, 1.44 Mbit/s down, 675 kbit/s up.
 const k3g = { offline: false, latency: 300, downloadThroughput: 1.44e6 / 8, uploadThroughput: 675e3 / 8 };
 // The loading bar within 1 s of the navigation; the menu within this on 3G
-// (measured: see the diagnostic line; the bound leaves room for a loaded machine).
+// (measured 26 s on this dense phone, as on a DPR-1 page: its 2x pictures
+// come after the menu; the 42 s of waiting for them first is beyond it;
+// the bound leaves room for a loaded machine).
 const kBarShownMs = 1000;
-const kMenuOn3gMs = 60_000;
+const kMenuOn3gMs = 36_000;
 
 const session = browserSession(gameDir, gamePage);
 const skip = session.skip;

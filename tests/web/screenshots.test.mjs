@@ -15,6 +15,7 @@ import {
   buildDir,
   gameDir,
   gamePage,
+  kDensePicturesIn,
   kShapes,
   kStartTimeoutMs,
   openPage,
@@ -70,9 +71,14 @@ const drives = {
     await toScreen(view, 'rm_menu');
   },
 };
+// A dense page's music screens are opened once its 2x pictures are in
+// (they come after the first frame), so they are drawn as the desktop's.
 for (const [screen, { door, room }] of Object.entries(kDoors)) {
   drives[screen] = async (view) => {
     await drives.menu(view);
+    const scale = await view.lines.waitFor((text) => text.startsWith('tinytunes: pictures at '));
+    if (scale.endsWith(' 2x'))
+      await view.lines.waitFor((text) => text === kDensePicturesIn, { timeout: kStartTimeoutMs });
     await browserFrames(view, kSettleFrames.menu);
     await pressUntil(view, [door], (from) => toScreen(view, room, from));
   };
