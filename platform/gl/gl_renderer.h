@@ -243,8 +243,10 @@ class GlRenderer final : public Renderer, private ImageListener {
   size_t coverIn(const FrameRecord& record, const PixelBox& clip);
   // Layout units onto the window's port, as directTarget maps them.
   struct PortMap {
-    float x = 0, y = 0, sx = 1, sy = 1;  // pixel = x + (unit - view x) * sx
+    float x = 0, y = 0, sx = 1, sy = 1, view_x = 0, view_y = 0;
     PixelBox port;
+    float px(float unit_x) const { return x + (unit_x - view_x) * sx; }
+    float py(float unit_y) const { return y + (unit_y - view_y) * sy; }
   };
   PortMap portMap(const FrameRecord& record);
 

@@ -91,10 +91,10 @@ PixelBox GlRenderer::box(const Command& c, const FrameRecord& record, bool to_wi
   PixelBox port{0, 0, record.window_w, record.window_h};
   if (!to_window) {
     const PortMap m = portMap(record);
-    x0 = m.x + (x0 - record.view.x) * m.sx;
-    x1 = m.x + (x1 - record.view.x) * m.sx;
-    y0 = m.y + (y0 - record.view.y) * m.sy;
-    y1 = m.y + (y1 - record.view.y) * m.sy;
+    x0 = m.px(x0);
+    x1 = m.px(x1);
+    y0 = m.py(y0);
+    y1 = m.py(y1);
     port = m.port;
   }
   // Far-off corners are clamped before they become integers.
@@ -113,6 +113,8 @@ GlRenderer::PortMap GlRenderer::portMap(const FrameRecord& record) {
   m.sy = static_cast<float>(ph) / (v.h > 0 ? v.h : 1);
   m.x = static_cast<float>(std::lround(v.port_x));
   m.y = static_cast<float>(std::lround(v.port_y));
+  m.view_x = v.x;
+  m.view_y = v.y;
   const auto x = static_cast<int>(m.x), y = static_cast<int>(m.y);
   m.port = {x, y, x + pw, y + ph};
   return m;
@@ -151,12 +153,9 @@ size_t GlRenderer::coverIn(const FrameRecord& record, const PixelBox& clip) {
         const ImageTexture* t = c.draw.angle == 0 ? imageCorners(c.draw, xy) : nullptr;
         if (!to_canvas || !t || shader != kNone || (blend && !drawnOpaque(*t, c.draw, shader)))
           break;
-        const float ux0 = std::min(xy[0], xy[6]), ux1 = std::max(xy[0], xy[6]);
-        const float uy0 = std::min(xy[1], xy[7]), uy1 = std::max(xy[1], xy[7]);
-        const float x0 = m.x + (ux0 - record.view.x) * m.sx,
-                    x1 = m.x + (ux1 - record.view.x) * m.sx;
-        const float y0 = m.y + (uy0 - record.view.y) * m.sy,
-                    y1 = m.y + (uy1 - record.view.y) * m.sy;
+        // Top-left and bottom-right corners, either way round (a mirrored draw).
+        const float x0 = m.px(std::min(xy[0], xy[6])), x1 = m.px(std::max(xy[0], xy[6]));
+        const float y0 = m.py(std::min(xy[1], xy[7])), y1 = m.py(std::max(xy[1], xy[7]));
         if (x0 <= static_cast<float>(clip.x0) && x1 >= static_cast<float>(clip.x1) &&
             y0 <= static_cast<float>(clip.y0) && y1 >= static_cast<float>(clip.y1))
           cover = i;
