@@ -144,6 +144,8 @@ size_t GlRenderer::coverIn(const FrameRecord& record, const PixelBox& clip) {
         break;
       case Command::Kind::kPresent:
       case Command::Kind::kFrameCanvas:
+      case Command::Kind::kSlide:
+      case Command::Kind::kFade:
         return cover;
       case Command::Kind::kClear:
         if (to_canvas) cover = i;
