@@ -222,7 +222,7 @@ void GlRenderer::ensureFrameCanvas() {
   if (target_.valid) glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
 }
 
-void GlRenderer::startFrame() {
+void GlRenderer::startFrame(bool bars) {
   batch_.clear();
   batch_page_ = -1;
   current_ = {};
@@ -239,9 +239,11 @@ void GlRenderer::startFrame() {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DITHER);
   // The bars around the port.
-  use(windowTarget());
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (bars) {
+    use(windowTarget());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   use(direct_ ? directTarget() : frameTarget());
 }
 
@@ -293,11 +295,16 @@ void GlRenderer::replay(const FrameRecord& record, bool direct, const PixelBox* 
   view_ = record.view;
   direct_ = direct;
   clip_ = clip;
-  startFrame();
+  // In a box, what a later draw covers whole is not drawn, the bars
+  // around the port neither.
+  const size_t cover = clip && direct ? coverIn(record, *clip) : kNoCover;
+  startFrame(cover == kNoCover);
   for (size_t i = 0; i < record.commands.size(); ++i) {
     // A draw outside the box would be clipped away whole.
     if (clip && !record.boxes[i].empty() && !record.boxes[i].intersects(*clip)) continue;
-    run(record.commands[i], record);
+    const Command& c = record.commands[i];
+    if (cover != kNoCover && i < cover && (c.isDraw() || c.kind == Command::Kind::kClear)) continue;
+    run(c, record);
   }
   flush();
   clip_ = nullptr;
@@ -458,17 +465,10 @@ void GlRenderer::endFrame() {
         frame_.commands.begin(), frame_.commands.end(),
         [](const Command& c) { return c.kind == Command::Kind::kShader && c.i != kNone; });
     if (last_drawn_ && !shaded && !canvas_wanted_ && frame_ == last_frame_) {
+      keepShown();
       last_.unchanged = true;
-      presents_ = 0;
-      drawn_share_ = 0;
       in_frame_ = false;
       if (++canvas_idle_ >= kCanvasIdleFrames) destroyPage(frame_canvas_);
-      // A picture that stays: its copy's memory goes back.
-      kept_wanted_ = false;
-      if (++kept_idle_ >= kCanvasIdleFrames) {
-        destroyPage(kept_);
-        kept_valid_ = false;
-      }
       return;
     }
     used_canvas = !drawableDirect(frame_);
@@ -513,6 +513,18 @@ void GlRenderer::endFrame() {
   // A second of frames without it: the frame canvas's memory goes back.
   canvas_idle_ = used_canvas ? 0 : canvas_idle_ + 1;
   if (canvas_idle_ >= kCanvasIdleFrames) destroyPage(frame_canvas_);
+}
+
+void GlRenderer::keepShown() {
+  current_.unchanged = true;
+  presents_ = 0;
+  drawn_share_ = 0;
+  // A picture that stays: its copy's memory goes back.
+  kept_wanted_ = false;
+  if (++kept_idle_ >= kCanvasIdleFrames) {
+    destroyPage(kept_);
+    kept_valid_ = false;
+  }
 }
 
 // --- state ---
@@ -696,14 +708,16 @@ void GlRenderer::doImage(const ImageDraw& d) {
   const int n = static_cast<int>(t->frames.size());
   int f = d.frame % n;
   if (f < 0) f += n;
-  // A large opaque image drawn fully opaque replaces what is under it
-  // anyway: blending it would only cost the rasteriser. Small ones stay in
-  // the blended batch, which a change of blending would break.
-  const float area = std::abs(static_cast<float>(t->w * t->h) * d.xscale * d.yscale);
-  const bool covers =
-      t->opaque && d.tint.a == 255 && d.alpha >= 1 && shader_ == kNone && area >= kOpaqueDrawArea;
-  bindPage(t->page, blending_ && !covers);
+  bindPage(t->page, blending_ && !drawnOpaque(*t, d, shader_));
   quad(xy, uv(t->frames[static_cast<size_t>(f)], bank_.page(t->page)), d.tint, d.alpha);
+}
+
+// A large opaque image drawn fully opaque replaces what is under it
+// anyway: blending it would only cost the rasteriser. Small ones stay in
+// the blended batch, which a change of blending would break.
+bool GlRenderer::drawnOpaque(const ImageTexture& t, const ImageDraw& d, ShaderId shader) {
+  const float area = std::abs(static_cast<float>(t.w * t.h) * d.xscale * d.yscale);
+  return t.opaque && d.tint.a == 255 && d.alpha >= 1 && shader == kNone && area >= kOpaqueDrawArea;
 }
 
 void GlRenderer::fillRect(float x0, float y0, float x1, float y1, Color color, float alpha) {

@@ -46,6 +46,7 @@
 #include "platform/gl/texture_bank.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -226,16 +227,20 @@ class GlRenderer final : public Renderer, private ImageListener {
   void measure(FrameRecord& record);
   PixelBox box(const Command& c, const FrameRecord& record, bool to_window);
   // Adds what differs between the two records to `damage`.
-  static void diff(const FrameRecord& was, const FrameRecord& now, Damage& damage);
+  void diff(const FrameRecord& was, const FrameRecord& now, Damage& damage);
   // The same for two runs of draws, [a, a_end) of `was` and [b, b_end) of `now`.
-  static void diffDraws(const FrameRecord& was, size_t a, size_t a_end, const FrameRecord& now,
-                        size_t b, size_t b_end, Damage& damage);
-  static bool same(const FrameRecord& a, size_t i, const FrameRecord& b, size_t j);
+  void diffDraws(const FrameRecord& was, size_t a, size_t a_end, const FrameRecord& now, size_t b,
+                 size_t b_end, Damage& damage);
+  // The two commands draw the same pixels (or set the same state).
+  bool same(const FrameRecord& a, size_t i, const FrameRecord& b, size_t j);
   // A texture of the window's size and channels; false when refused.
   bool makeKept(int w, int h);
   void saveKept(const PixelBox& box);  // the window's pixels there into kept_
   void restoreKept();                  // kept_ into the window
   void drawDamagedInPlace();           // into a window that kept its picture
+  // The frame is not drawn: the window goes on showing its picture, which
+  // is already this frame's.
+  void keepShown();
   // frame_ measured, and where it differs from last_frame_; all of it
   // unless last_frame_'s picture is what the frame draws over.
   Damage damageSinceLast(bool last_shown);
@@ -256,8 +261,23 @@ class GlRenderer final : public Renderer, private ImageListener {
   // cross-fade's snapshot (fading_ set so).
   bool planFade(const FrameRecord& record);
   void setSpan(float lo, float hi);
-  // The GL part of a frame's start (renderer.h's beginFrame).
-  void startFrame();
+  // The GL part of a frame's start (renderer.h's beginFrame); `bars`: the
+  // window around the port cleared.
+  void startFrame(bool bars = true);
+  static bool drawnOpaque(const ImageTexture& t, const ImageDraw& d, ShaderId shader);
+  // The last command of a record drawn straight into the window's port
+  // that replaces every pixel of `clip` (window pixels, inside the port):
+  // nothing before it shows there. kNoCover when none does.
+  static constexpr size_t kNoCover = SIZE_MAX;
+  size_t coverIn(const FrameRecord& record, const PixelBox& clip);
+  // Layout units onto the window's port, as directTarget maps them.
+  struct PortMap {
+    float x = 0, y = 0, sx = 1, sy = 1, view_x = 0, view_y = 0;
+    PixelBox port;
+    float px(float unit_x) const { return x + (unit_x - view_x) * sx; }
+    float py(float unit_y) const { return y + (unit_y - view_y) * sy; }
+  };
+  PortMap portMap(const FrameRecord& record);
 
   // The calls themselves.
   void doTarget(DrawTarget target);

@@ -90,26 +90,84 @@ PixelBox GlRenderer::box(const Command& c, const FrameRecord& record, bool to_wi
   if (!(x0 <= x1 && y0 <= y1)) return {};  // NaN corners draw nothing
   PixelBox port{0, 0, record.window_w, record.window_h};
   if (!to_window) {
-    // Layout units onto the port, as directTarget maps them.
-    const ViewPort& v = record.view;
-    const int pw = std::min(pixels(v.port_w), bank_.maxSize());
-    const int ph = std::min(pixels(v.port_h), bank_.maxSize());
-    const float sx = static_cast<float>(pw) / (v.w > 0 ? v.w : 1);
-    const float sy = static_cast<float>(ph) / (v.h > 0 ? v.h : 1);
-    const auto px = static_cast<float>(std::lround(v.port_x));
-    const auto py = static_cast<float>(std::lround(v.port_y));
-    x0 = px + (x0 - v.x) * sx;
-    x1 = px + (x1 - v.x) * sx;
-    y0 = py + (y0 - v.y) * sy;
-    y1 = py + (y1 - v.y) * sy;
-    port = {static_cast<int>(px), static_cast<int>(py), static_cast<int>(px) + pw,
-            static_cast<int>(py) + ph};
+    const PortMap m = portMap(record);
+    x0 = m.px(x0);
+    x1 = m.px(x1);
+    y0 = m.py(y0);
+    y1 = m.py(y1);
+    port = m.port;
   }
   // Far-off corners are clamped before they become integers.
   const auto to_int = [](float f) { return static_cast<int>(std::clamp(f, -1e8f, 1e8f)); };
   const PixelBox b{to_int(std::floor(x0)) - kBoxMargin, to_int(std::floor(y0)) - kBoxMargin,
                    to_int(std::ceil(x1)) + kBoxMargin, to_int(std::ceil(y1)) + kBoxMargin};
   return b.clipped(port);
+}
+
+GlRenderer::PortMap GlRenderer::portMap(const FrameRecord& record) {
+  const ViewPort& v = record.view;
+  const int pw = std::min(pixels(v.port_w), bank_.maxSize());
+  const int ph = std::min(pixels(v.port_h), bank_.maxSize());
+  PortMap m;
+  m.sx = static_cast<float>(pw) / (v.w > 0 ? v.w : 1);
+  m.sy = static_cast<float>(ph) / (v.h > 0 ? v.h : 1);
+  m.x = static_cast<float>(std::lround(v.port_x));
+  m.y = static_cast<float>(std::lround(v.port_y));
+  m.view_x = v.x;
+  m.view_y = v.y;
+  const auto x = static_cast<int>(m.x), y = static_cast<int>(m.y);
+  m.port = {x, y, x + pw, y + ph};
+  return m;
+}
+
+// Only the port's own draws (before the present, on the frame canvas's
+// target) are looked at, the ones that replace what is under them whatever
+// it is: a clear, or an image drawn with blending off, unturned, with every
+// pixel centre of the box inside it.
+size_t GlRenderer::coverIn(const FrameRecord& record, const PixelBox& clip) {
+  const PortMap m = portMap(record);
+  size_t cover = kNoCover;
+  if (clip.clipped(m.port) != clip) return cover;
+  bool to_canvas = true, blend = true;
+  ShaderId shader = kNone;
+  for (size_t i = 0; i < record.commands.size(); ++i) {
+    const Command& c = record.commands[i];
+    switch (c.kind) {
+      case Command::Kind::kTarget:
+        to_canvas = c.i == static_cast<int32_t>(DrawTarget::kFrameCanvas);
+        break;
+      case Command::Kind::kBlending:
+        blend = c.i != 0;
+        break;
+      case Command::Kind::kShader:
+        shader = c.i;
+        break;
+      case Command::Kind::kPresent:
+      case Command::Kind::kFrameCanvas:
+      case Command::Kind::kSlide:
+      case Command::Kind::kFade:
+        return cover;
+      case Command::Kind::kClear:
+        if (to_canvas) cover = i;
+        break;
+      case Command::Kind::kImage: {
+        std::array<float, 8> xy{};
+        const ImageTexture* t = c.draw.angle == 0 ? imageCorners(c.draw, xy) : nullptr;
+        if (!to_canvas || !t || shader != kNone || (blend && !drawnOpaque(*t, c.draw, shader)))
+          break;
+        // Top-left and bottom-right corners, either way round (a mirrored draw).
+        const float x0 = m.px(std::min(xy[0], xy[6])), x1 = m.px(std::max(xy[0], xy[6]));
+        const float y0 = m.py(std::min(xy[1], xy[7])), y1 = m.py(std::max(xy[1], xy[7]));
+        if (x0 <= static_cast<float>(clip.x0) && x1 >= static_cast<float>(clip.x1) &&
+            y0 <= static_cast<float>(clip.y0) && y1 >= static_cast<float>(clip.y1))
+          cover = i;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return cover;
 }
 
 void GlRenderer::measure(FrameRecord& record) {
@@ -125,6 +183,15 @@ void GlRenderer::measure(FrameRecord& record) {
 
 bool GlRenderer::same(const FrameRecord& a, size_t i, const FrameRecord& b, size_t j) {
   const Command &p = a.commands[i], &q = b.commands[j];
+  if (p.kind == Command::Kind::kImage && q.kind == Command::Kind::kImage &&
+      p.draw.frame != q.draw.frame) {
+    // Another frame number of a run of frames with the same pixels.
+    Command stepped = p;
+    stepped.draw.frame = q.draw.frame;
+    if (!(stepped == q)) return false;
+    const ImageTexture* t = bank_.lookup(q.draw.image);
+    return t && frameLook(*t, p.draw.frame) == frameLook(*t, q.draw.frame);
+  }
   if (p.kind != Command::Kind::kStrip || q.kind != Command::Kind::kStrip) return p == q;
   // Strips are told apart by their corners, wherever they sit in the list.
   if (p.n != q.n) return false;
@@ -205,6 +272,7 @@ void GlRenderer::drawDamaged() {
   const int w = frame_.window_w, h = frame_.window_h;
   const bool have = kept_.tex && kept_.w == w && kept_.h == h;
   const Damage damage = damageSinceLast(have && kept_valid_);
+  if (damage.boxes().empty()) return keepShown();
   kept_idle_ = 0;
   if (damage.whole()) {
     replay(frame_, true);
@@ -246,6 +314,7 @@ void GlRenderer::drawDamagedInPlace() {
     presentWhole();
     return;
   }
+  if (damage.boxes().empty()) return keepShown();
   replayBoxes(damage);
   const std::span<const PixelBox> boxes = damage.boxes();
   presents_ = static_cast<size_t>(std::copy(boxes.begin(), boxes.end(), present_boxes_.begin()) -

@@ -231,10 +231,14 @@ void TextureBank::upload(const ImageDesc& d, PageId page, int x, int y, const Re
   const size_t frame_bytes = w * static_cast<size_t>(ph) * 4;
   out.frames.clear();
   out.frames.reserve(static_cast<size_t>(d.frames));
+  out.looks.clear();
+  out.looks.reserve(static_cast<size_t>(d.frames));
   glBindTexture(GL_TEXTURE_2D, p.tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int f = 0; f < d.frames; ++f) {
     const uint8_t* src = d.rgba.data() + frame_bytes * static_cast<size_t>(f);
+    const bool as_before = f > 0 && std::memcmp(src - frame_bytes, src, frame_bytes) == 0;
+    out.looks.push_back(as_before ? out.looks.back() : f);
     const int cx = x + (f % r.per_row) * cw, cy = y + (f / r.per_row) * ch;
     // The frame itself, straight from its pixels (a frame's rows are
     // contiguous), then its border: the edge rows and columns repeated.

@@ -55,8 +55,23 @@ struct ImageTexture {
   int w = 0, h = 0;     // one frame as drawn: layout units (canvas pixels)
   bool opaque = false;  // every pixel's alpha is full: drawn with blending off
   std::vector<FrameRect> frames;
+  // Per frame, the first of the run of frames before it with the very same
+  // pixels (a key held down shows one picture over many frames): a draw
+  // that only steps within a run changes nothing on screen. Empty: each
+  // frame its own.
+  std::vector<int> looks;
   ShelfPacker::Spot spot{};  // where it sits on an atlas page
 };
+
+// The frame a draw's frame number shows (wrapped as drawn), as its run's
+// first frame.
+inline int frameLook(const ImageTexture& t, int frame) {
+  const int n = static_cast<int>(t.frames.size());
+  if (n == 0) return frame;
+  int f = frame % n;
+  if (f < 0) f += n;
+  return static_cast<size_t>(f) < t.looks.size() ? t.looks[static_cast<size_t>(f)] : f;
+}
 
 inline FrameRect uv(const FrameRect& texels, const Page& page) {
   const auto w = static_cast<float>(page.w), h = static_cast<float>(page.h);

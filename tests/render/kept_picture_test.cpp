@@ -1,8 +1,9 @@
 // A renderer that keeps the window's picture and draws only what changed
 // shows, frame after frame, what one drawing every frame whole shows: each
 // kind of change (a move, an image gone or come, a frame, an opacity, a
-// turn, an overlay, a strip) on a scaled view with bars around the port,
-// the window's buffer lost after each frame is shown.
+// turn, an overlay, a strip, a move across an opaque layer that hides what
+// is under it) on a scaled view with bars around the port, the window's
+// buffer lost after each frame is shown.
 // Edges fall on pixel centres, where the rasteriser's tie rule decides:
 // every pixel is still made in the window, so those fall the same way.
 #include "platform/gl/gl.h"
@@ -29,6 +30,11 @@ struct Scene {
   Color strip = kGreen;  // a triangle in layout units
   bool partial = true;   // drawn only in part
   bool blend_overlay = true;
+  // The background scaled up to an opaque layer drawn unblended, which
+  // replaces what is under it (the clear, the bars) where it covers a
+  // changed box; moved to cover only part of the port.
+  float background_scale = 1, background_x = 0;
+  bool still = false;  // not drawn again: the same pixels as the last frame
 };
 
 class KeptPictureTest : public RenderTest {
@@ -63,7 +69,10 @@ class KeptPictureTest : public RenderTest {
     r.beginFrame(kWinW, kWinH, view);
     r.setTarget(DrawTarget::kFrameCanvas);
     r.clear(kBlue);
-    r.drawImage({.image = images[0]});  // the background
+    r.drawImage({.image = images[0],  // the background
+                 .x = s.background_x,
+                 .xscale = s.background_scale,
+                 .yscale = s.background_scale});
     for (const Sprite& p : s.sprites)
       r.drawImage({.image = images[static_cast<size_t>(p.image)],
                    .frame = p.frame,
@@ -103,6 +112,7 @@ TEST_F(KeptPictureTest, EveryChangeShowsAsWhenDrawnWhole) {
   }));
   addImage(solidImage(10, 10, {kRed, kGreen, {255, 255, 0, 255}}, 5, 5));
   addImage(solidImage(6, 12, {{255, 0, 255, 200}}));
+  addImage(solidImage(8, 8, {kRed, kRed, kGreen}, 4, 4));
   const Sprite a{1, 20, 20}, b{2, 111, 5};  // edges through pixel centres
   const Scene scenes[] = {
       {"first", {a, b}, 0, kGreen, false},
@@ -121,6 +131,16 @@ TEST_F(KeptPictureTest, EveryChangeShowsAsWhenDrawnWhole) {
       {"overlay not blended", {a, b}, 0, kGreen, false, false},
       // Blending back on: a change of state, drawn whole.
       {"as first", {a, b}, 0, kGreen, false},
+      // Frames 0 and 1 of image 3 have the same pixels.
+      {"a frame of its own", {a, b, {3, 60, 20}}},
+      {"a frame with the same pixels", {a, b, {3, 60, 20, 1}}, 0, kGreen, true, true, 1, 0, true},
+      {"a frame that differs", {a, b, {3, 60, 20, 2}}},
+      {"background opaque, over part of the port", {a, b}, 0, kGreen, false, true, 8, 40},
+      // The changed box half on the background: what is beside it shows.
+      {"moved onto its edge", {{1, 42, 20}, b}, 0, kGreen, true, true, 8, 40},
+      {"moved over it", {{1, 80, 20}, b}, 0, kGreen, true, true, 8, 40},
+      {"moved within it", {{1, 96, 24}, b}, 0, kGreen, true, true, 8, 40},
+      {"moved off it", {{1, 20, 50}, b}, 0, kGreen, true, true, 8, 40},
   };
   // Copied by blits (an ES 3 context) and by drawing (ES 2).
   for (const bool blit : {true, false}) {
@@ -137,6 +157,9 @@ void KeptPictureTest::expectSameAsWhole(std::span<const Scene> scenes) {
     const PixelBuffer got = draw(*kept, s);
     if (s.partial) {
       EXPECT_LT(kept->drawnShare(), 0.5) << kept->drawnShare();
+    }
+    if (s.still) {
+      EXPECT_EQ(kept->drawnShare(), 0) << "a frame with the same pixels drawn again";
     }
     ASSERT_EQ(got.rgba.size(), want.rgba.size());
     for (size_t i = 0; i < got.rgba.size(); i += 4)
