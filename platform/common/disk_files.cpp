@@ -36,6 +36,9 @@ constexpr off_t kMaxReadBytes = 64 << 20;
 constexpr int kMaxTempSearchDepth = 4;
 // How deep a folder in a file's place is emptied before it is replaced.
 constexpr int kMaxRemoveDepth = 16;
+// Writes handed to the thread and not landed yet, each holding two open
+// files: a burst past this waits for the disk.
+constexpr size_t kMaxWritesBehind = 32;
 
 std::string errnoText(int error = errno) {
   return std::strerror(error);
@@ -438,7 +441,8 @@ bool DiskFiles::write(std::string_view path, std::string_view bytes) {
   std::string reason = written ? "" : errnoText();
   if (written && behind) {
     {
-      const std::lock_guard lock(behind_->mutex);
+      std::unique_lock lock(behind_->mutex);
+      behind_->changed.wait(lock, [this] { return behind_->jobs.size() < kMaxWritesBehind; });
       behind_->jobs.push_back(
           {std::move(dir), std::move(fd), temp, leaf, target.string(), std::string(path)});
     }
@@ -535,6 +539,7 @@ bool DiskFiles::dropFront(std::string_view path, size_t bytes) {
 bool DiskFiles::keepAside(std::string_view path) {
   if (!isSafeRelativePath(path) || held(path)) return false;
   waitBehind(path);
+  waitBehind(std::string(path) + std::string(kDamagedSuffix));
   const Fd dir = openFolderOf(root_, path, false);
   if (!dir.valid()) return false;
   const std::string leaf(leafOf(path));
