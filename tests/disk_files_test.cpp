@@ -154,6 +154,51 @@ TEST_F(DiskFilesTest, FailedWritesWarnOnceAndLeaveNoTemporary) {
   EXPECT_EQ(err.find(warning, second + 1), std::string::npos) << err;  // one per folder
 }
 
+// Synced behind: every access after a write sees it, whatever is still
+// landing; the last of a path's writes wins; a file that replaces the folder
+// of a pending write waits for it; a rename that fails later warns and
+// leaves what was there; the end waits for all and leaves no temporary.
+TEST_F(DiskFilesTest, WritesSyncedBehindLandInTurnAndAreSeenAtOnce) {
+  fs::path deep = root_ / "slot.map";  // a folder too deep to be emptied
+  for (int level = 0; level < 40; ++level) deep /= "d";
+  fs::create_directories(deep);
+  testing::internal::CaptureStderr();
+  {
+    DiskFiles files(root_);
+    files.syncBehind();
+    int observed = 0;
+    files.setWriteObserver([&](std::string_view) { ++observed; });
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(files.write("a.map", "version " + std::to_string(i)));
+    EXPECT_EQ(files.read("a.map"), "version 39");
+    ASSERT_TRUE(files.write("log.jsonl", "a\n"));
+    ASSERT_TRUE(files.append("log.jsonl", "b\n"));
+    EXPECT_EQ(files.read("log.jsonl"), "a\nb\n");
+    ASSERT_TRUE(files.write("misc/x.map", "inside"));
+    EXPECT_TRUE(files.exists("misc/x.map"));
+    ASSERT_TRUE(files.write("misc", "a file now"));
+    EXPECT_EQ(files.read("misc"), "a file now");
+    EXPECT_FALSE(files.exists("misc/x.map"));
+    EXPECT_TRUE(files.write("slot.map", "x"));  // only the rename behind fails
+    EXPECT_EQ(observed, 44);
+    files.setFailAfterTempWrite(true);  // an injected fault stays in the caller's thread
+    EXPECT_FALSE(files.write("b.map", "x"));
+    files.setFailAfterTempWrite(false);
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(files.write("c.map", std::to_string(i)));
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  DiskFiles later(root_);  // after the first one's end; clears b.map's temporary
+  EXPECT_EQ(later.read("a.map"), "version 39");
+  EXPECT_EQ(later.read("c.map"), "19");
+  EXPECT_EQ(later.read("misc"), "a file now");
+  std::vector<std::string> names = namesIn(root_);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.map", "c.map", "log.jsonl", "misc", "slot.map"}));
+  EXPECT_EQ(namesIn(root_ / "slot.map"), std::vector<std::string>{"d"});
+  const std::string warning = "tinytunes: cannot write to the data folder " + root_.string();
+  EXPECT_EQ(err.find(warning), 0u) << err;
+  EXPECT_EQ(err.find(warning, 1), std::string::npos) << err;
+}
+
 // A pipe must not hang the start; a link must not lead a read or a write out
 // of the data folder.
 TEST_F(DiskFilesTest, SpecialFilesInPlaceOfADataFileAreNeitherFollowedNorWaitedFor) {

@@ -1,7 +1,6 @@
 #include "platform/assets/image_decode.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <climits>
@@ -43,11 +42,13 @@ std::optional<Picture> decodePng(std::string_view bytes) {
   return picture;
 }
 
-// Any other format SDL_image reads, through its surface.
-std::optional<Picture> decodeOther(std::string_view bytes) {
+// A BMP (small test pictures), through SDL's own reader. No image library
+// beyond libpng is linked: each one is mapped and relocated at every start
+// (SDL_image alone brings seven, about 2 ms before main).
+std::optional<Picture> decodeBmp(std::string_view bytes) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return std::nullopt;
-  SurfacePtr loaded(IMG_Load_RW(rw, 1), SDL_FreeSurface);  // closes rw
+  SurfacePtr loaded(SDL_LoadBMP_RW(rw, 1), SDL_FreeSurface);  // closes rw
   if (!loaded || loaded->w <= 0 || loaded->h <= 0 ||
       static_cast<uint64_t>(loaded->w) * static_cast<uint64_t>(loaded->h) > kMaxPixels)
     return std::nullopt;
@@ -81,7 +82,7 @@ bool isPng(std::string_view bytes) {
 
 std::optional<Picture> decodePicture(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
-  return isPng(bytes) ? decodePng(bytes) : decodeOther(bytes);
+  return isPng(bytes) ? decodePng(bytes) : decodeBmp(bytes);
 }
 
 bool pngSize(std::string_view bytes, int& width, int& height) {

@@ -17,7 +17,7 @@ struct Picture {
   std::vector<uint8_t> rgba;
 };
 
-// PNG (libpng), or any format SDL_image reads, from memory; nullopt when
+// PNG (libpng) or BMP (SDL), from memory; nullopt when
 // the bytes are not a readable image or it is larger than the game would
 // ever load.
 std::optional<Picture> decodePicture(std::string_view bytes);

@@ -13,10 +13,14 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +36,9 @@ constexpr off_t kMaxReadBytes = 64 << 20;
 constexpr int kMaxTempSearchDepth = 4;
 // How deep a folder in a file's place is emptied before it is replaced.
 constexpr int kMaxRemoveDepth = 16;
+// Writes handed to the thread and not landed yet, each holding two open
+// files: a burst past this waits for the disk.
+constexpr size_t kMaxWritesBehind = 32;
 
 std::string errnoText(int error = errno) {
   return std::strerror(error);
@@ -223,7 +230,64 @@ bool notAFile(int error) {
   return error == ELOOP || error == EMLINK || error == ENXIO || error == EISDIR || error == ENOTDIR;
 }
 
+// Whether `inner` is a path below the folder `outer`.
+bool below(std::string_view outer, std::string_view inner) {
+  return inner.size() > outer.size() && inner.substr(0, outer.size()) == outer &&
+         inner[outer.size()] == '/';
+}
+
 }  // namespace
+
+struct DiskFiles::Behind {
+  // A temporary file with all its bytes, still to be synced and renamed.
+  struct Job {
+    Fd dir, file;
+    std::string temp, leaf, target, path;
+  };
+
+  void run(DiskFiles& owner) {
+    std::unique_lock lock(mutex);
+    while (true) {
+      changed.wait(lock, [this] { return stop || !jobs.empty(); });
+      if (jobs.empty()) return;  // stopped, and every write landed
+      Job& job = jobs.front();   // stays put while others are queued
+      lock.unlock();
+      land(owner, job);
+      lock.lock();
+      jobs.pop_front();
+      changed.notify_all();
+    }
+  }
+
+  // The second half of DiskFiles::write.
+  static void land(DiskFiles& owner, Job& job) {
+    bool synced = ::fsync(job.file.get()) == 0;
+    std::string reason = synced ? "" : errnoText();
+    if (!job.file.close() && synced) {
+      synced = false;
+      reason = errnoText();
+    }
+    if (!synced) {
+      ::unlinkat(job.dir.get(), job.temp.c_str(), 0);
+      owner.fail("cannot write " + job.target + ": " + reason);
+      return;
+    }
+    clearFolderAt(job.dir.get(), job.leaf.c_str());
+    if (::renameat(job.dir.get(), job.temp.c_str(), job.dir.get(), job.leaf.c_str()) != 0) {
+      reason = "cannot replace " + job.target + ": " + errnoText();
+      ::unlinkat(job.dir.get(), job.temp.c_str(), 0);
+      owner.fail(reason);
+      return;
+    }
+    syncFolder(job.dir.get());
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Job> jobs;  // the front one is landing
+  bool stop = false;
+  std::thread thread;
+};
 
 bool isLeftoverTempName(std::string_view name) {
   const size_t mark = name.rfind(kTempMark);
@@ -254,6 +318,35 @@ DiskFiles::DiskFiles(fs::path root) : root_(std::move(root)) {
   removeLeftoverTemps();
 }
 
+DiskFiles::~DiskFiles() {
+  if (!behind_) return;
+  {
+    const std::lock_guard lock(behind_->mutex);
+    behind_->stop = true;
+  }
+  behind_->changed.notify_all();
+  behind_->thread.join();
+}
+
+void DiskFiles::syncBehind() {
+#ifndef __EMSCRIPTEN__  // no threads in the page
+  if (behind_) return;
+  behind_ = std::make_unique<Behind>();
+  behind_->thread = std::thread([this] { behind_->run(*this); });
+#endif
+}
+
+void DiskFiles::waitBehind(std::string_view path, bool same_is_fine) {
+  if (!behind_) return;
+  const auto touches = [&](const Behind::Job& job) {
+    if (job.path == path) return !same_is_fine;
+    return below(job.path, path) || below(path, job.path);
+  };
+  std::unique_lock lock(behind_->mutex);
+  behind_->changed.wait(
+      lock, [&] { return std::none_of(behind_->jobs.begin(), behind_->jobs.end(), touches); });
+}
+
 void DiskFiles::removeLeftoverTemps() {
   std::error_code ec;
   // Links to folders are not followed: only the data folder's own folders.
@@ -276,6 +369,7 @@ std::optional<std::string> DiskFiles::read(std::string_view path) {
 
 FileRead DiskFiles::readFile(std::string_view path) {
   if (!isSafeRelativePath(path)) return missing("not a path inside the data folder");
+  waitBehind(path);
   const auto unreadable = [&](int error) {
     held_.emplace(path);
     return FileRead{ReadStatus::kUnreadable, {}, errnoText(error)};
@@ -331,8 +425,9 @@ void DiskFiles::giveBack(uint64_t bytes) {
 
 bool DiskFiles::write(std::string_view path, std::string_view bytes) {
   if (!isSafeRelativePath(path) || held(path)) return false;
+  waitBehind(path, true);  // the same path's writes land in turn
   const fs::path target = root_ / path;
-  const Fd dir = openFolderOf(root_, path, true);
+  Fd dir = openFolderOf(root_, path, true);
   if (!dir.valid())
     return fail("cannot open the folder of " + target.string() + ": " + errnoText());
 
@@ -341,8 +436,20 @@ bool DiskFiles::write(std::string_view path, std::string_view bytes) {
   Fd fd(::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0644));
   if (!fd.valid())
     return fail("cannot create a temporary file for " + target.string() + ": " + errnoText());
-  bool written = writeNew(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  const bool behind = behind_ && !simulatedFree_ && !failAfterTempWrite_;
+  bool written = writeNew(fd.get(), bytes) && (behind || ::fsync(fd.get()) == 0);
   std::string reason = written ? "" : errnoText();
+  if (written && behind) {
+    {
+      std::unique_lock lock(behind_->mutex);
+      behind_->changed.wait(lock, [this] { return behind_->jobs.size() < kMaxWritesBehind; });
+      behind_->jobs.push_back(
+          {std::move(dir), std::move(fd), temp, leaf, target.string(), std::string(path)});
+    }
+    behind_->changed.notify_all();
+    if (observer_) observer_(path);
+    return true;
+  }
   if (!fd.close() && written) {
     written = false;
     reason = errnoText();
@@ -370,6 +477,7 @@ bool DiskFiles::write(std::string_view path, std::string_view bytes) {
 
 bool DiskFiles::append(std::string_view path, std::string_view bytes) {
   if (!isSafeRelativePath(path) || held(path)) return false;
+  waitBehind(path);
   const fs::path target = root_ / path;
   const Fd dir = openFolderOf(root_, path, true);
   if (!dir.valid())
@@ -396,6 +504,7 @@ bool DiskFiles::append(std::string_view path, std::string_view bytes) {
 
 bool DiskFiles::dropFront(std::string_view path, size_t bytes) {
   if (!isSafeRelativePath(path) || held(path)) return false;
+  waitBehind(path);
   const fs::path target = root_ / path;
   const Fd dir = openFolderOf(root_, path, false);
   if (!dir.valid()) return false;
@@ -429,6 +538,8 @@ bool DiskFiles::dropFront(std::string_view path, size_t bytes) {
 
 bool DiskFiles::keepAside(std::string_view path) {
   if (!isSafeRelativePath(path) || held(path)) return false;
+  waitBehind(path);
+  waitBehind(std::string(path) + std::string(kDamagedSuffix));
   const Fd dir = openFolderOf(root_, path, false);
   if (!dir.valid()) return false;
   const std::string leaf(leafOf(path));
@@ -455,6 +566,7 @@ std::optional<uint64_t> DiskFiles::freeBytes() {
 
 bool DiskFiles::exists(std::string_view path) {
   if (!isSafeRelativePath(path)) return false;
+  waitBehind(path);
   const Fd dir = openFolderOf(root_, path, false);
   struct stat info {};
   return dir.valid() &&
@@ -464,6 +576,7 @@ bool DiskFiles::exists(std::string_view path) {
 
 bool DiskFiles::remove(std::string_view path) {
   if (!isSafeRelativePath(path) || held(path)) return false;
+  waitBehind(path);
   const Fd dir = openFolderOf(root_, path, false);
   if (!dir.valid()) return errno == ENOENT;
   const std::string leaf(leafOf(path));
@@ -476,8 +589,7 @@ bool DiskFiles::remove(std::string_view path) {
 }
 
 bool DiskFiles::fail(const std::string& reason) {
-  if (!warned_) {
-    warned_ = true;
+  if (!warned_.exchange(true)) {
     std::fprintf(stderr,
                  "tinytunes: cannot write to the data folder %s (%s); settings stay in memory "
                  "for this run\n",

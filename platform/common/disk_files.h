@@ -9,9 +9,11 @@
 // be a link: that is the user's choice.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,6 +41,23 @@ class DiskFiles final : public Files {
   // and removes the temporary files earlier runs left in it and its
   // folders when they were killed during a write.
   explicit DiskFiles(std::filesystem::path root);
+  // Waits for the writes still behind (syncBehind).
+  ~DiskFiles() override;
+  DiskFiles(const DiskFiles&) = delete;
+  DiskFiles& operator=(const DiskFiles&) = delete;
+
+  // From now on a write() hands its temporary file, once its bytes are in,
+  // to a thread of this object's own, which syncs it, renames it over the
+  // target and syncs the folder, one write after another in the order they
+  // came: as safe as before on a crash, but the caller's thread waits for
+  // no disk (a game's first start syncs a dozen times before its first
+  // frame). write() then reports only what went wrong up to the temporary
+  // file; a later failure leaves the old file and prints the one warning.
+  // Any other access to a path with a write still behind, or to a folder of
+  // one or a file in it, waits for it. Not while a fault is injected. For
+  // one owner's files: another reader of the folder may see a file before
+  // its last write lands.
+  void syncBehind();
 
   std::optional<std::string> read(std::string_view path) override;
   FileRead readFile(std::string_view path) override;
@@ -90,14 +109,20 @@ class DiskFiles final : public Files {
   bool writeNew(int fd, std::string_view bytes);
   void giveBack(uint64_t bytes);
   void removeLeftoverTemps();
+  // The writes behind, their thread and the paths they will replace.
+  struct Behind;
+  // Waits until no write behind touches `path` (itself, unless
+  // `same_is_fine`, a folder of it or a file in it).
+  void waitBehind(std::string_view path, bool same_is_fine = false);
 
   std::filesystem::path root_;
   WriteObserver observer_;
   std::set<std::string, std::less<>> held_;  // read failed: never replaced this run
   std::optional<uint64_t> simulatedFree_;
   std::map<std::string, int, std::less<>> readErrors_;
-  bool warned_ = false;
+  std::atomic<bool> warned_ = false;  // also set by the writes' thread
   bool failAfterTempWrite_ = false;
+  std::unique_ptr<Behind> behind_;
 };
 
 }  // namespace tt::platform

@@ -1,7 +1,6 @@
 #include "platform/sdl/screenshot.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <vector>
 
@@ -16,16 +15,18 @@ bool writePng(const PixelBuffer& pixels, const std::string& path, std::string& e
   // The window is opaque whatever alpha the drawing left behind.
   std::vector<uint8_t> opaque = pixels.rgba;
   for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      opaque.data(), pixels.width, pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    error = SDL_GetError();
-    return false;
-  }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) error = IMG_GetError();
-  SDL_FreeSurface(surface);
-  return ok;
+  // libpng's simplified writer: the game reads its pictures with libpng
+  // already, and no further image library is loaded at every start.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(pixels.width);
+  image.height = static_cast<png_uint_32>(pixels.height);
+  image.format = PNG_FORMAT_RGBA;
+  if (png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), pixels.width * 4, nullptr))
+    return true;
+  error = image.message[0] ? image.message : "cannot write the file";
+  png_image_free(&image);
+  return false;
 }
 
 }  // namespace tt::sdl

@@ -55,6 +55,9 @@ SdlPlatform::SdlPlatform(DesktopOptions options, Window& window, std::ostream& e
       gl_(dynamic_cast<gl::GlRenderer*>(renderer_.get())),
       text_(std::make_unique<text::FontTextRenderer>((assets().root() / "fonts").string())) {
   if (gl_) gl_->setWindowKeepsPicture(window_.keepsPicture());
+  // Saves sync on a thread of their own: a first start makes six before its
+  // first frame, each waiting twice for the disk (3 to 4 ms in all).
+  disk().syncBehind();
   onBeginFrame();
   // The scale is chosen once, for the window's size at the start (shown as
   // it is, never turned).
