@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace tt::platform {
@@ -97,6 +98,34 @@ bool pngSize(std::string_view bytes, int& width, int& height) {
   return ok;
 }
 
+namespace {
+
+// A frame drawn like an earlier one shares its pixels (ImageDesc::frame_pixels).
+void keepFramesOnce(ImageDesc& d) {
+  if (d.frames < 2 || d.frames > std::numeric_limits<uint16_t>::max()) return;
+  const size_t bytes =
+      static_cast<size_t>(d.pixelWidth()) * static_cast<size_t>(d.pixelHeight()) * 4;
+  if (d.rgba.size() != bytes * static_cast<size_t>(d.frames)) return;
+  std::vector<uint16_t> source(static_cast<size_t>(d.frames));
+  uint16_t kept = 0;
+  for (size_t f = 0; f < source.size(); ++f) {
+    const uint8_t* frame = d.rgba.data() + f * bytes;
+    uint16_t same = 0;
+    while (same < kept && std::memcmp(d.rgba.data() + same * bytes, frame, bytes) != 0) ++same;
+    if (same == kept) {  // new: moved down over the repeats before it
+      if (kept != f) std::memmove(d.rgba.data() + kept * bytes, frame, bytes);
+      ++kept;
+    }
+    source[f] = same;
+  }
+  if (kept == d.frames) return;
+  d.rgba.resize(kept * bytes);
+  d.rgba.shrink_to_fit();
+  d.frame_pixels = std::move(source);
+}
+
+}  // namespace
+
 std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vector<uint8_t> rgba,
                                     bool with_mask) {
   if (width <= 0 || height <= 0 || frames <= 0 || width % frames != 0) return std::nullopt;
@@ -117,6 +146,7 @@ std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vect
         std::memcpy(out, rgba.data() + (y * w * 4) + f * frame_row, frame_row);
   }
   if (with_mask) d.mask = Mask::fromAlpha(d.rgba);
+  keepFramesOnce(d);
   return d;
 }
 
