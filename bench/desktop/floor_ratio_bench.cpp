@@ -170,7 +170,9 @@ int main(int argc, char** argv) {
   const bool count = skip == args.end() && fs::exists(TINYTUNES_VALGRIND);
   if (skip != args.end()) args.erase(skip);
   const int runs = !args.empty() ? std::max(1, std::atoi(args[0].c_str())) : 5;
-  Game game{fs::temp_directory_path() / "tt-floor-bench",
+  // A folder of this run's own: two benches at once (before and after, or
+  // two worktrees) would otherwise clear each other's data folder mid-run.
+  Game game{fs::temp_directory_path() / ("tt-floor-bench-" + std::to_string(getpid())),
             args.size() > 1 ? args[1] : TINYTUNES_PROGRAM};
   fs::remove_all(game.work);
   fs::create_directories(game.work);
