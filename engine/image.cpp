@@ -84,9 +84,11 @@ ImageDesc* ImageStore::getMutable(ImageId id) {
 
 void ImageStore::free(ImageId id) {
   if (id == kNoImage || id >= images_.size() || !images_[id]) return;
+  // Told while the image is still there: a backend may draw what it was
+  // asked to draw with it first.
+  if (listener_) listener_->imageFreed(id);
   const std::unique_ptr<ImageDesc> gone = std::move(images_[id]);
   --live_;
-  if (listener_) listener_->imageFreed(id);
   // An animation owns its slot images. Each is freed once: a freed handle
   // is never live again.
   if (gone->skeleton)

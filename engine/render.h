@@ -145,6 +145,26 @@ class Renderer {
   // pixel size, with opacity `alpha` (0..1): for transitions that present
   // the frame themselves.
   virtual void drawFrameCanvas(float /*x*/, float /*y*/, float /*alpha*/) {}
+  // A slide: `from` (a snapshot of the frame canvas) drawn as drawImage
+  // draws it, and the frame canvas fully opaque at window pixel (x, y), as
+  // drawFrameCanvas draws it, with the current shader and blending. Drawn
+  // at its own size just left of the canvas, the snapshot's columns that
+  // have left the port are those the canvas shows: a renderer may draw the
+  // frame into them and keep one texture for both.
+  virtual void drawSlide(const ImageDraw& from, float x, float y) {
+    drawImage(from);
+    drawFrameCanvas(x, y, 1);
+  }
+  // A cross-fade: `from` (a snapshot) drawn as drawImage draws it with
+  // blending off, then the frame canvas at window pixel (x, y) with opacity
+  // `alpha` over it; blending is on after. Over an opaque frame a renderer
+  // may draw the frame straight into the window and `from` over it.
+  virtual void drawFade(const ImageDraw& from, float x, float y, float alpha) {
+    setBlending(false);
+    drawImage(from);
+    setBlending(true);
+    drawFrameCanvas(x, y, alpha);
+  }
   virtual void endFrame() = 0;
 
   // --- canvases and snapshots ---

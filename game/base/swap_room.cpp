@@ -61,17 +61,16 @@ void swap_room::finish() {
   destroy();
 }
 
-void swap_room::drawSnapshot(float left, float top) const {
+bool swap_room::snapshotAt(float left, float top, ImageDraw& d) const {
   const ImageDesc* shot = world().images().get(image);
-  if (!shot || shot->width <= 0 || shot->height <= 0) return;
+  if (!shot || shot->width <= 0 || shot->height <= 0) return false;
   const auto w = static_cast<float>(g().display_w), h = static_cast<float>(g().display_h);
-  ImageDraw d;
   d.image = image;
   d.x = left + w / 2;  // the snapshot's origin is its centre
   d.y = top + h / 2;
   d.xscale = w / static_cast<float>(shot->width);
   d.yscale = h / static_cast<float>(shot->height);
-  world().platform().renderer().drawImage(d);
+  return true;
 }
 
 void swap_room::onPostDraw() {
@@ -93,16 +92,20 @@ void swap_room::onPostDraw() {
     if (const ImageDesc* shot = world().images().get(image); shot && shot->width > 0)
       r.setShaderParam(pixel_size_, 1.0f / static_cast<float>(shot->width));
     r.setBlending(false);
-    drawSnapshot(dx - offset, dy);
-    r.drawFrameCanvas(dx + display_w - offset, dy, 1);
+    const float canvas_x = dx + display_w - offset;
+    if (ImageDraw shot; snapshotAt(dx - offset, dy, shot))
+      r.drawSlide(shot, canvas_x, dy);
+    else
+      r.drawFrameCanvas(canvas_x, dy, 1);
     r.setBlending(true);
     r.setShader(kNone);
   } else {
     anim_sped = kFadeStep;
-    r.setBlending(false);
-    drawSnapshot(dx, dy);
-    r.setBlending(true);
-    r.drawFrameCanvas(dx, dy, static_cast<float>(pos));
+    const auto opacity = static_cast<float>(pos);
+    if (ImageDraw shot; snapshotAt(dx, dy, shot))
+      r.drawFade(shot, dx, dy, opacity);
+    else
+      r.drawFrameCanvas(dx, dy, opacity);
   }
 
   pos = std::clamp(pos + anim_sped, 0.0, 1.0);

@@ -27,7 +27,9 @@ class swap_room : public Obj {
  private:
   void start();
   void finish();
-  void drawSnapshot(float x, float y) const;  // top-left, window pixels
+  // The snapshot covering the port with its top-left at window pixel
+  // (x, y); false when there is none.
+  bool snapshotAt(float x, float y, ImageDraw& d) const;
 
   ShaderId blur_ = kNone;
   ShaderParam blur_lvl_;

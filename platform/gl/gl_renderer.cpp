@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace tt::gl {
 
@@ -87,6 +88,7 @@ void GlRenderer::attachImages(ImageStore* store) {
   if (store_ && store_->listener() == this) store_->setListener(nullptr);
   bank_.attach(store);
   store_ = store;
+  last_replayable_ = false;
   if (store_) store_->setListener(this);
   batch_page_ = -1;
   if (target_canvas_ != kNoImage) {
@@ -114,7 +116,7 @@ void GlRenderer::imageFreed(ImageId id) {
 
 void GlRenderer::storeClosed() {
   recording_ = false;  // what was recorded cannot be drawn any more
-  last_drawn_ = false;
+  last_drawn_ = last_replayable_ = false;
   kept_valid_ = false;
   batch_.clear();
   store_ = nullptr;
@@ -136,12 +138,36 @@ ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
   // Before the first frame there is no picture to copy: no image, rather
   // than a blank one and a frame canvas to take it from.
   if (!drawn_any_) return kNoImage;
+  // A frame drawn straight into the window (or into a slide's snapshot)
+  // left no picture in the frame canvas: drawn there again (without the
+  // images freed since, as the window would show it now).
+  const bool redraw = !in_frame_ && last_replayable_ && last_direct_;
   needGl();
   attachImages(&store);
+  if (redraw) {
+    replay(last_frame_, false);
+    last_direct_ = false;
+  }
   ensureFrameCanvas();
   flush();
   const int w = frame_canvas_.w, h = frame_canvas_.h;
   if (!frame_canvas_.fbo) return kNoImage;
+  // A snapshot between frames starts a change of screen: the carrier's
+  // (a copy), then, a frame later, once the screen's images are freed, its
+  // transition's. That frame goes into the frame canvas (which then holds it
+  // whatever is freed), and the transition's snapshot is that canvas itself,
+  // handed over: the transition draws from it alone, and the next frame
+  // that needs a frame canvas makes one. (Drawn into and read, a texture
+  // takes twice its size under a software rasteriser: two such at once
+  // would cost more than the copy.)
+  if (!in_frame_ && canvas_for_snapshot_) {
+    if (target_.fbo == frame_canvas_.fbo) target_.valid = false;
+    canvas_idle_ = 0;
+    last_direct_ = true;  // the frame canvas holds the last frame no more
+    canvas_for_snapshot_ = false;
+    return bank_.adopt(store, std::exchange(frame_canvas_, Page{}));
+  }
+  if (!in_frame_) canvas_wanted_ = true;
   glBindFramebuffer(GL_FRAMEBUFFER, frame_canvas_.fbo);
   const GLuint tex = makeTexture(w, h, nullptr);
   if (!tex) {
@@ -150,7 +176,18 @@ ImageId GlRenderer::snapshotFrameCanvas(ImageStore& store) {
   }
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-  return bank_.adopt(store, tex, w, h);
+  Page copy;
+  copy.tex = tex;
+  copy.w = w;
+  copy.h = h;
+  return bank_.adopt(store, std::move(copy));
+}
+
+int GlRenderer::portSizedTextures() const {
+  const int w = std::min(pixels(view_.port_w), bank_.maxSize());
+  const int h = std::min(pixels(view_.port_h), bank_.maxSize());
+  const auto at_least = [&](const Page& p) { return p.tex && p.w >= w && p.h >= h ? 1 : 0; };
+  return bank_.pagesAtLeast(w, h) + at_least(frame_canvas_) + at_least(kept_);
 }
 
 // --- frame and targets ---
@@ -191,8 +228,9 @@ void GlRenderer::startFrame() {
   current_ = {};
   last_texture_ = 0;
   target_canvas_ = kNoImage;
-  if (!direct_) ensureFrameCanvas();
+  if (!direct_ && slide_page_ < 0) ensureFrameCanvas();
   shader_ = kNone;
+  span_ = {0, 1};
   blending_ = true;
   batch_blend_ = gl_blend_ = true;
   glEnable(GL_BLEND);
@@ -238,6 +276,8 @@ bool GlRenderer::drawableDirect(const FrameRecord& record) {
         presented = true;
         break;
       case Command::Kind::kFrameCanvas:
+      case Command::Kind::kSlide:
+      case Command::Kind::kFade:
         return false;
       default:  // a draw
         if (to_canvas == presented || (to_canvas && !blend)) return false;
@@ -299,6 +339,12 @@ void GlRenderer::run(const Command& c, const FrameRecord& record) {
     case Command::Kind::kFrameCanvas:
       doFrameCanvas(f[0], f[1], f[2]);
       return;
+    case Command::Kind::kSlide:
+      doSlide(c.draw, f[0], f[1]);
+      return;
+    case Command::Kind::kFade:
+      doFade(c.draw, f[0], f[1], f[2]);
+      return;
   }
 }
 
@@ -309,6 +355,16 @@ GlRenderer::Target GlRenderer::frameTarget() const {
   t.h = frame_canvas_.h;
   t.page = kFrameCanvasPage;
   t.valid = frame_canvas_.fbo != 0;
+  if (slide_page_ >= 0) {
+    // The snapshot's columns that have left the port, and no others.
+    const Page& p = bank_.page(slide_page_);
+    t.fbo = p.fbo;
+    t.w = p.w;
+    t.h = p.h;
+    t.page = slide_page_;
+    t.valid = p.fbo != 0;
+    t.clip = {0, 0, slide_seam_, p.h};
+  }
   const float vw = view_.w > 0 ? view_.w : 1, vh = view_.h > 0 ? view_.h : 1;
   // Layout top lands on the texture's first row, as uploaded images have it.
   t.proj = {2 / vw, 2 / vh, -1 - 2 * view_.x / vw, -1 - 2 * view_.y / vh};
@@ -352,7 +408,9 @@ void GlRenderer::use(const Target& target) {
     const PixelBox up{clip_->x0, window_h_ - clip_->y1, clip_->x1, window_h_ - clip_->y0};
     box = target_.scissor ? box.clipped(up) : up;
   }
-  if (target_.scissor || clip_) {
+  const bool clipped = target_.clip.x1 >= target_.clip.x0;
+  if (clipped) box = box.clipped(target_.clip);
+  if (target_.scissor || clip_ || clipped) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0));
   } else {
@@ -399,7 +457,7 @@ void GlRenderer::endFrame() {
     const bool shaded = std::any_of(
         frame_.commands.begin(), frame_.commands.end(),
         [](const Command& c) { return c.kind == Command::Kind::kShader && c.i != kNone; });
-    if (last_drawn_ && !shaded && frame_ == last_frame_) {
+    if (last_drawn_ && !shaded && !canvas_wanted_ && frame_ == last_frame_) {
       last_.unchanged = true;
       presents_ = 0;
       drawn_share_ = 0;
@@ -414,22 +472,36 @@ void GlRenderer::endFrame() {
       return;
     }
     used_canvas = !drawableDirect(frame_);
+    // Drawn into its slide's snapshot or under its fade's, the frame needs
+    // no frame canvas; the one after a snapshot goes through it. Either way
+    // the kept picture, unused while the window changes whole, goes.
+    const bool in_place = used_canvas && (planSlide(frame_) || planFade(frame_));
+    const bool wanted = std::exchange(canvas_wanted_, false);
+    canvas_for_snapshot_ = wanted && !in_place;
+    if (in_place || wanted) {
+      used_canvas = !in_place;
+      destroyPage(kept_);
+      kept_valid_ = kept_wanted_ = false;
+    }
     drawn_share_ = 1;
-    if (options_.keep_picture && !used_canvas && !shaded) {
+    if (options_.keep_picture && !used_canvas && !shaded && !in_place) {
       if (window_keeps_)
         drawDamagedInPlace();
       else
         drawDamaged();
     } else {
-      replay(frame_, !used_canvas);
+      replay(frame_, !used_canvas && slide_page_ < 0);
+      slide_page_ = -1;
+      fading_ = false;
       kept_valid_ = false;
       presentWhole();
     }
     std::swap(frame_, last_frame_);
-    last_drawn_ = true;
+    last_drawn_ = last_replayable_ = true;
   } else {
     flush();
-    last_drawn_ = false;
+    canvas_wanted_ = canvas_for_snapshot_ = false;  // drawn as it came
+    last_drawn_ = last_replayable_ = false;
     kept_valid_ = false;
     presentWhole();
     window_valid_ = false;
@@ -529,6 +601,7 @@ void GlRenderer::flush() {
   glUseProgram(prog.id);
   glUniform4fv(prog.proj, 1, target_.proj.data());
   if (prog.texel >= 0) glUniform1f(prog.texel, 1.0f / static_cast<float>(page->w));
+  if (prog.span >= 0) glUniform2f(prog.span, span_[0], span_[1]);
   if (shader_ >= 0) {
     const auto& values = params_[static_cast<size_t>(shader_)];
     for (size_t i = 0; i < values.size(); ++i)
@@ -725,6 +798,178 @@ void GlRenderer::doFrameCanvas(float x, float y, float alpha) {
   if (in_window) return;
   use(back);
   target_canvas_ = back_canvas;
+}
+
+void GlRenderer::drawSlide(const ImageDraw& from, float x, float y) {
+  Command c;
+  c.kind = Command::Kind::kSlide;
+  c.draw = from;
+  c.f = {x, y, 0, 0, 0, 0};
+  if (recording_) return record(c);
+  doSlide(from, x, y);
+}
+
+void GlRenderer::setSpan(float lo, float hi) {
+  if (span_[0] == lo && span_[1] == hi) return;
+  flush();
+  span_ = {lo, hi};
+}
+
+bool GlRenderer::planSlide(const FrameRecord& record) {
+  slide_page_ = -1;
+  if (!options_.transitions_in_one_texture || !store_) return false;
+  const Command* slide = nullptr;
+  ShaderId shader = kNone, slide_shader = kNone;
+  for (const Command& c : record.commands) {
+    if (c.kind == Command::Kind::kShader) shader = c.i;
+    if (c.kind == Command::Kind::kPresent || c.kind == Command::Kind::kFrameCanvas) return false;
+    if (c.kind != Command::Kind::kSlide) continue;
+    if (slide) return false;
+    slide = &c;
+    slide_shader = shader;
+  }
+  // Only the blur keeps its taps on its own side of the seam.
+  if (!slide || slide_shader != kBlurShader) return false;
+  const ImageDraw& d = slide->draw;
+  const ImageTexture* t = bank_.lookup(d.image);
+  if (!t || t->page < 0 || d.angle != 0 || d.tint != kWhite || !(d.alpha >= 1)) return false;
+  const Page& p = bank_.page(t->page);
+  const int pw = std::min(pixels(record.view.port_w), bank_.maxSize());
+  const int ph = std::min(pixels(record.view.port_h), bank_.maxSize());
+  if (p.atlas || !p.fbo || p.w != pw || p.h != ph || t->w != pw || t->h != ph) return false;
+  std::array<float, 8> xy{};
+  if (!imageCorners(d, xy)) return false;
+  // Pixel for pixel, level with the canvas and just left of it.
+  constexpr float kNear = 0.01f;
+  const float left = xy[0], top = xy[1], right = xy[2], bottom = xy[5];
+  const float x = slide->f[0], y = slide->f[1];
+  if (std::abs(right - left - static_cast<float>(pw)) > kNear ||
+      std::abs(bottom - top - static_cast<float>(ph)) > kNear || std::abs(right - x) > kNear ||
+      std::abs(top - y) > kNear)
+    return false;
+  // The snapshot's columns left of the port are the canvas's on it.
+  const float gone = record.view.port_x - left;
+  if (gone < -kNear || gone > static_cast<float>(pw) + kNear) return false;
+  slide_seam_ = std::clamp(static_cast<int>(std::ceil(gone - kNear)), 0, pw);
+  slide_page_ = t->page;
+  return true;
+}
+
+// The snapshot's part right of the seam where it was, the frame's part
+// left of it where the frame canvas goes, each clipped to the port and its
+// blur to its own side.
+void GlRenderer::doSlide(const ImageDraw& from, float x, float y) {
+  if (slide_page_ < 0) {
+    doImage(from);
+    doFrameCanvas(x, y, 1);
+    return;
+  }
+  const Target back = target_;
+  Target port = windowTarget();
+  const int px = static_cast<int>(std::lround(view_.port_x));
+  const int pw = bank_.page(slide_page_).w, ph = bank_.page(slide_page_).h;
+  const int py = window_h_ - static_cast<int>(std::lround(view_.port_y)) - ph;
+  port.clip = {px, py, px + pw, py + ph};
+  use(port);
+  const auto w = static_cast<float>(pw), seam = static_cast<float>(slide_seam_);
+  if (slide_seam_ < pw) {
+    setSpan((seam + 0.5f) / w, 1);
+    doImage(from);
+  }
+  if (slide_seam_ > 0) {
+    setSpan(0, (seam - 0.5f) / w);
+    bindPage(slide_page_, blending_);
+    const float x1 = x + w, y1 = y + static_cast<float>(ph);
+    quad({x, y, x1, y, x, y1, x1, y1}, {0, 0, 1, 1}, kWhite, 1);
+  }
+  setSpan(0, 1);
+  use(back);
+}
+
+void GlRenderer::drawFade(const ImageDraw& from, float x, float y, float alpha) {
+  Command c;
+  c.kind = Command::Kind::kFade;
+  c.draw = from;
+  c.f = {x, y, alpha, 0, 0, 0};
+  if (recording_) return record(c);
+  doFade(from, x, y, alpha);
+}
+
+// The new over the old at alpha is the old over the new at 1 - alpha,
+// weighed by that constant rather than the old's own alpha (drawn with
+// blending off, it replaced the window's), where the new is opaque: so the
+// frame must start with an opaque clear and draw only blended, without a
+// shader, before the fade, nothing into the window before it and nothing
+// into the canvas after it.
+bool GlRenderer::planFade(const FrameRecord& record) {
+  fading_ = false;
+  if (!options_.transitions_in_one_texture || !store_) return false;
+  const Command* fade = nullptr;
+  bool to_canvas = true, blend = true, opaque = false, drawn = false;
+  ShaderId shader = kNone;
+  for (const Command& c : record.commands) {
+    switch (c.kind) {
+      case Command::Kind::kTarget:
+        to_canvas = c.i == static_cast<int32_t>(DrawTarget::kFrameCanvas);
+        break;
+      case Command::Kind::kBlending:
+        blend = c.i != 0;
+        break;
+      case Command::Kind::kShader:
+        shader = c.i;
+        break;
+      case Command::Kind::kParam:
+        break;
+      case Command::Kind::kPresent:
+      case Command::Kind::kFrameCanvas:
+      case Command::Kind::kSlide:
+        return false;
+      case Command::Kind::kFade:
+        if (fade || !opaque) return false;
+        fade = &c;
+        break;
+      case Command::Kind::kClear:
+        if (to_canvas && !drawn) opaque = c.color.a == 255;
+        [[fallthrough]];
+      default:  // a draw
+        // Into the window before the fade, it would lie over the frame;
+        // drawn with blending off, the snapshot covered it.
+        if (to_canvas ? fade || !blend || shader != kNone : !fade) return false;
+        drawn = drawn || to_canvas;
+        break;
+    }
+  }
+  if (!fade) return false;
+  const ImageTexture* t = bank_.lookup(fade->draw.image);
+  if (!t || t->page < 0 || bank_.page(t->page).atlas) return false;
+  fading_ = true;
+  return true;
+}
+
+void GlRenderer::doFade(const ImageDraw& from, float x, float y, float alpha) {
+  if (!fading_) {
+    blending_ = false;
+    doImage(from);
+    blending_ = true;
+    doFrameCanvas(x, y, alpha);
+    return;
+  }
+  blending_ = true;
+  // The frame is in the port already: the snapshot over it at what the
+  // frame's opacity leaves, the same share of each.
+  const float left = 1 - static_cast<float>(opacity(255, alpha)) / 255;
+  std::array<float, 8> xy{};
+  const ImageTexture* t = imageCorners(from, xy);
+  if (!t || left <= 0) return;
+  const Target back = target_;
+  use(windowTarget());
+  bindPage(t->page, true);
+  quad(xy, uv(t->frames[0], bank_.page(t->page)), from.tint, from.alpha);
+  glBlendColor(0, 0, 0, left);
+  glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+  flush();
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  use(back);
 }
 
 // --- read-back ---

@@ -26,6 +26,16 @@
 // shared pages as they arrive; the frame canvas is a render texture of the
 // port's size, made when a frame needs it and dropped after a second of
 // frames that did not.
+//
+// A change of screen takes two snapshots between frames (the carrier's,
+// then its transition's): the frame between goes through the frame canvas,
+// and the second snapshot is that canvas itself, handed over (a new one is
+// made when a frame needs it). A slide (drawSlide) from such a snapshot
+// draws the frame into the snapshot's columns that have left the port, and
+// shows both parts from that one texture; a cross-fade
+// (drawFade) over an opaque frame draws the frame straight into the port
+// and the snapshot over it at the opacity left over. Either way the
+// snapshot is the one texture of the port's size a transition holds.
 #pragma once
 
 #include "engine/image.h"
@@ -53,6 +63,10 @@ struct GlOptions {
   // The kept picture is copied by framebuffer blits when the context is ES 3
   // or later; false: by drawing and texture copies, as on ES 2.
   bool blit_kept = true;
+  // A slide or cross-fade keeps to its snapshot's texture; false: the frame
+  // goes into a frame canvas of its own beside it (a second texture of the
+  // port's size), as a reference to compare with.
+  bool transitions_in_one_texture = true;
 };
 
 class GlRenderer final : public Renderer, private ImageListener {
@@ -96,6 +110,9 @@ class GlRenderer final : public Renderer, private ImageListener {
            static_cast<size_t>(frame_canvas_.w) * static_cast<size_t>(frame_canvas_.h) * 4 +
            static_cast<size_t>(kept_.w) * static_cast<size_t>(kept_.h) * 4;
   }
+  // Textures held at least as large as the last frame's port: the frame
+  // canvas, the kept picture, canvases and snapshots.
+  int portSizedTextures() const;
 
   void attachImages(ImageStore* store) override;
   void packImages() override;
@@ -111,6 +128,8 @@ class GlRenderer final : public Renderer, private ImageListener {
   void setBlending(bool on) override;
   void presentFrameCanvas() override;
   void drawFrameCanvas(float x, float y, float alpha) override;
+  void drawSlide(const ImageDraw& from, float x, float y) override;
+  void drawFade(const ImageDraw& from, float x, float y, float alpha) override;
   void endFrame() override;
   ImageId createCanvas(ImageStore& store, int w, int h) override;
   ImageId snapshotFrameCanvas(ImageStore& store) override;
@@ -135,6 +154,8 @@ class GlRenderer final : public Renderer, private ImageListener {
       kParam,        // i: shader, n: index, f[0]: value
       kPresent,      // presentFrameCanvas
       kFrameCanvas,  // f[0..1] where, f[2] alpha
+      kSlide,        // draw: the snapshot; f[0..1] where the frame canvas goes
+      kFade,         // draw: the snapshot; f[0..1] where the frame canvas goes, f[2] alpha
     };
     Kind kind = Kind::kClear;
     int32_t i = 0, n = 0;
@@ -170,6 +191,7 @@ class GlRenderer final : public Renderer, private ImageListener {
     int x = 0, y = 0;  // viewport corner; the port when drawing the frame into the window
     int w = 0, h = 0;
     bool scissor = false;         // clipped to the viewport
+    PixelBox clip{0, 0, -1, -1};  // and to this, rows up, unless empty
     std::array<float, 4> proj{};  // ndc = pos * proj[0..1] + proj[2..3]
     PageId page = -1;             // the texture drawn into; -1 for the window
     bool valid = false;
@@ -227,6 +249,13 @@ class GlRenderer final : public Renderer, private ImageListener {
   const ImageTexture* imageCorners(const ImageDraw& d, std::array<float, 8>& xy);
   static bool lineCorners(const std::array<float, 6>& f, std::array<float, 8>& xy);
   void ensureFrameCanvas();
+  // Whether the record's frame can be drawn into its slide's snapshot
+  // (slide_page_ and slide_seam_ set so).
+  bool planSlide(const FrameRecord& record);
+  // Whether the record's frame is drawn straight into the port under its
+  // cross-fade's snapshot (fading_ set so).
+  bool planFade(const FrameRecord& record);
+  void setSpan(float lo, float hi);
   // The GL part of a frame's start (renderer.h's beginFrame).
   void startFrame();
 
@@ -241,6 +270,8 @@ class GlRenderer final : public Renderer, private ImageListener {
   void doShader(ShaderId shader);
   void doParam(ShaderParam param, float value);
   void doFrameCanvas(float x, float y, float alpha);
+  void doSlide(const ImageDraw& from, float x, float y);
+  void doFade(const ImageDraw& from, float x, float y, float alpha);
 
   void flush();
   void use(const Target& target);
@@ -285,14 +316,25 @@ class GlRenderer final : public Renderer, private ImageListener {
   std::array<std::array<float, 5>, kShaders.size()> params_{};
 
   FrameRecord frame_, last_frame_;
-  bool in_frame_ = false;      // between beginFrame and endFrame
-  bool recording_ = false;     // in a frame, and nothing drawn yet
-  bool last_drawn_ = false;    // last_frame_ is the picture in the window
-  bool drawn_any_ = false;     // a frame has been drawn since the start
-  bool last_skipped_ = false;  // the last frame was not drawn again
-  bool direct_ = false;        // the frame canvas's draws go to the window's port
-  bool last_direct_ = false;   // last_frame_ was drawn so
-  int canvas_idle_ = 0;        // frames drawn without the frame canvas in a row
+  bool in_frame_ = false;    // between beginFrame and endFrame
+  bool recording_ = false;   // in a frame, and nothing drawn yet
+  bool last_drawn_ = false;  // last_frame_ is the picture in the window
+  // last_frame_ is the last frame drawn, of the attached store's images
+  // (an image freed since is left out of it, as of the picture)
+  bool last_replayable_ = false;
+  bool canvas_wanted_ = false;        // the next frame goes through the frame canvas
+  bool canvas_for_snapshot_ = false;  // the last frame did so, after a snapshot
+  bool drawn_any_ = false;            // a frame has been drawn since the start
+  bool last_skipped_ = false;         // the last frame was not drawn again
+  bool direct_ = false;               // the frame canvas's draws go to the window's port
+  bool last_direct_ = false;          // last_frame_ was drawn so
+  int canvas_idle_ = 0;               // frames drawn without the frame canvas in a row
+  // The slide's snapshot the frame canvas's draws go into, its columns left
+  // of slide_seam_ (the rest still shows the snapshot); -1: none.
+  PageId slide_page_ = -1;
+  int slide_seam_ = 0;
+  bool fading_ = false;              // the frame is under its cross-fade's snapshot
+  std::array<float, 2> span_{0, 1};  // the blur's u_span
 
   std::vector<Vertex> batch_;
   bool batch_blend_ = true;  // the batch's draws blend

@@ -108,6 +108,7 @@ Program Programs::build(const char* fragment, const std::array<std::string_view,
   p.proj = glGetUniformLocation(p.id, "u_proj");
   p.tex = glGetUniformLocation(p.id, "u_tex");
   p.texel = glGetUniformLocation(p.id, "u_texel");
+  p.span = glGetUniformLocation(p.id, "u_span");
   for (size_t i = 0; i < params.size(); ++i) {
     if (params[i].empty()) continue;
     const std::string name = "u_" + std::string(params[i]);

@@ -21,6 +21,7 @@ struct Program {
   GLint proj = -1;   // vec4: ndc = pos * proj.xy + proj.zw
   GLint tex = -1;    // sampler, unit 0
   GLint texel = -1;  // one texel width of the bound texture (blur's default step)
+  GLint span = -1;   // vec2: the texture columns the blur's taps stay within
   std::array<GLint, 5> params{-1, -1, -1, -1, -1};
 };
 

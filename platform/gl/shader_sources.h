@@ -44,14 +44,17 @@ void main() {
 
 // Taps at whole steps out to the level; the outermost pair weighs the
 // level's fraction, so the strength grows smoothly. Colours are weighted by
-// alpha so transparent texels do not darken edges.
+// alpha so transparent texels do not darken edges. Taps stay within the
+// columns u_span holds (texture coordinates; 0..1 but for a texture that
+// holds two pictures side by side).
 inline constexpr const char* kBlur = TT_GLSL_FRAGMENT_HEAD R"(
 uniform float u_blur_lvl;
 uniform float u_pixel_size;
+uniform vec2 u_span;
 void main() {
   float lvl = clamp(u_blur_lvl, 0.0, 20.0);
   if (lvl <= 0.0) {
-    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+    gl_FragColor = texture2D(u_tex, vec2(clamp(v_uv.x, u_span.x, u_span.y), v_uv.y)) * v_color;
     return;
   }
   float stride = u_pixel_size > 0.0 ? u_pixel_size : u_texel;
@@ -60,7 +63,7 @@ void main() {
   for (int i = -20; i <= 20; ++i) {
     float w = clamp(lvl + 1.0 - abs(float(i)), 0.0, 1.0);
     if (w <= 0.0) continue;
-    vec4 c = texture2D(u_tex, v_uv + vec2(float(i) * stride, 0.0));
+    vec4 c = texture2D(u_tex, vec2(clamp(v_uv.x + float(i) * stride, u_span.x, u_span.y), v_uv.y));
     sum += vec4(c.rgb * c.a, c.a) * w;
     weights += w;
   }

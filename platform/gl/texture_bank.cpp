@@ -126,6 +126,12 @@ size_t TextureBank::textureBytes() const {
   return bytes;
 }
 
+int TextureBank::pagesAtLeast(int w, int h) const {
+  return static_cast<int>(std::count_if(pages_.begin(), pages_.end(), [&](const Page& p) {
+    return p.tex && !p.atlas && p.w >= w && p.h >= h;
+  }));
+}
+
 PageId TextureBank::newPage(Page page) {
   if (!free_pages_.empty()) {
     const PageId id = free_pages_.back();
@@ -467,17 +473,14 @@ ImageId TextureBank::createCanvas(ImageStore& store, int w, int h) {
   return id;
 }
 
-ImageId TextureBank::adopt(ImageStore& store, GLuint tex, int w, int h) {
+ImageId TextureBank::adopt(ImageStore& store, Page page) {
+  const int w = page.w, h = page.h;
   ImageDesc d;
   d.width = w;
   d.height = h;
   const ImageId id = store.add(std::move(d));
-  Page p;
-  p.tex = tex;
-  p.w = w;
-  p.h = h;
   ImageTexture* e = entry(id);
-  e->page = newPage(std::move(p));
+  e->page = newPage(std::move(page));
   e->w = w;
   e->h = h;
   e->frames = {{0, 0, static_cast<float>(w), static_cast<float>(h)}};

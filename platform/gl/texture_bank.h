@@ -112,8 +112,11 @@ class TextureBank {
   // Images were added since the last packing: a lookup may pack them.
   bool packPending() const { return pack_new_ && store_ && store_->nextId() > packed_up_to_; }
   ImageId createCanvas(ImageStore& store, int w, int h);
-  // Takes ownership of `tex` (w x h) as a new image of `store`.
-  ImageId adopt(ImageStore& store, GLuint tex, int w, int h);
+  // Takes ownership of `page` (a texture, a framebuffer too if it has one)
+  // as a new image of `store`.
+  ImageId adopt(ImageStore& store, Page page);
+  // Canvases and snapshots at least w x h.
+  int pagesAtLeast(int w, int h) const;
 
   void imageFreed(ImageId id);
   void storeClosed();
