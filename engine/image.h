@@ -8,6 +8,7 @@
 #include "engine/ids.h"
 #include "engine/mask.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,17 @@ struct ImageDesc {
   // (canvases and snapshots live in the renderer only) and once a renderer
   // has taken them (ImageStore::releasePixels).
   std::vector<uint8_t> rgba;
+  // Frames drawn alike (a key held down over ten frames) have their pixels
+  // once: frame f's are the pixelFrame(f)-th in `rgba`, and `rgba` holds
+  // storedFrames() frames. Empty: every frame its own, in order.
+  std::vector<uint16_t> frame_pixels;
+  int pixelFrame(int f) const {
+    return frame_pixels.empty() ? f : frame_pixels[static_cast<size_t>(f)];
+  }
+  int storedFrames() const {
+    return frame_pixels.empty() ? frames
+                                : *std::max_element(frame_pixels.begin(), frame_pixels.end()) + 1;
+  }
   // Set for a skeletal animation (skeleton.h): frames come from its tracks
   // and it is drawn by posing its bones; no pixels or mask of its own, so
   // its box and hit area are the whole canvas (width x height).

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace tt::platform {
@@ -98,9 +99,32 @@ bool pngSize(std::string_view bytes, int& width, int& height) {
   return ok;
 }
 
+namespace {
+
+// Whether frames a and b of a strip (`w` bytes a row, each frame `row`
+// bytes of it) hold the same pixels.
+bool sameFrame(const uint8_t* strip, size_t w, size_t h, size_t row, size_t a, size_t b) {
+  for (size_t y = 0; y < h; ++y)
+    if (std::memcmp(strip + y * w + a * row, strip + y * w + b * row, row) != 0) return false;
+  return true;
+}
+
+// Every frame's mask from the masks of the frames kept.
+Mask everyFrame(const Mask& kept, const std::vector<uint16_t>& source, size_t frame_px) {
+  if (kept.empty()) return kept;  // every kept pixel solid: every frame's too
+  Mask all(frame_px * source.size());
+  for (size_t f = 0; f < source.size(); ++f)
+    for (size_t i = 0; i < frame_px; ++i)
+      all.set(f * frame_px + i, kept.solid(source[f] * frame_px + i));
+  return all;
+}
+
+}  // namespace
+
 std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vector<uint8_t> rgba,
                                     bool with_mask) {
   if (width <= 0 || height <= 0 || frames <= 0 || width % frames != 0) return std::nullopt;
+  if (frames > std::numeric_limits<uint16_t>::max()) return std::nullopt;
   const auto w = static_cast<size_t>(width), h = static_cast<size_t>(height);
   if (rgba.size() != w * h * 4) return std::nullopt;
   ImageDesc d;
@@ -109,15 +133,31 @@ std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vect
   d.frames = frames;
   if (frames == 1) {
     d.rgba = std::move(rgba);  // one frame is already frame-major
-  } else {
-    const size_t frame_row = static_cast<size_t>(d.width) * 4;
-    d.rgba.resize(rgba.size());
-    uint8_t* out = d.rgba.data();
-    for (size_t f = 0; f < static_cast<size_t>(frames); ++f)
-      for (size_t y = 0; y < h; ++y, out += frame_row)
-        std::memcpy(out, rgba.data() + (y * w * 4) + f * frame_row, frame_row);
+    if (with_mask) d.mask = Mask::fromAlpha(d.rgba);
+    return d;
   }
-  if (with_mask) d.mask = Mask::fromAlpha(d.rgba);
+  // A frame drawn like an earlier one (a key held down) is kept once: found
+  // in the strip, so the frame-major copy is made at its final size.
+  const size_t frame_row = static_cast<size_t>(d.width) * 4;
+  std::vector<uint16_t> source(static_cast<size_t>(frames));
+  std::vector<size_t> kept;  // the strip's frame each kept frame comes from
+  for (size_t f = 0; f < source.size(); ++f) {
+    size_t k = 0;
+    while (k < kept.size() && !sameFrame(rgba.data(), w * 4, h, frame_row, kept[k], f)) ++k;
+    if (k == kept.size()) kept.push_back(f);
+    source[f] = static_cast<uint16_t>(k);
+  }
+  d.rgba.resize(kept.size() * h * frame_row);
+  uint8_t* out = d.rgba.data();
+  for (const size_t f : kept)
+    for (size_t y = 0; y < h; ++y, out += frame_row)
+      std::memcpy(out, rgba.data() + (y * w * 4) + f * frame_row, frame_row);
+  if (kept.size() < source.size()) d.frame_pixels = std::move(source);
+  if (with_mask) {
+    d.mask = Mask::fromAlpha(d.rgba);
+    if (!d.frame_pixels.empty())
+      d.mask = everyFrame(d.mask, d.frame_pixels, static_cast<size_t>(d.width) * h);
+  }
   return d;
 }
 

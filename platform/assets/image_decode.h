@@ -26,7 +26,8 @@ std::optional<Picture> decodePicture(std::string_view bytes);
 // frames side by side become frame-major RGBA, with a mask of the pixels
 // whose alpha is above 0 (none when `with_mask` is false). nullopt when the
 // strip cannot hold `frames` equal frames (width not a multiple, no pixels,
-// or rgba of the wrong size). A single frame keeps `rgba`'s buffer.
+// or rgba of the wrong size). A single frame keeps `rgba`'s buffer; a frame
+// whose pixels repeat an earlier one's is kept once (ImageDesc::frame_pixels).
 std::optional<ImageDesc> splitStrip(int width, int height, int frames, std::vector<uint8_t> rgba,
                                     bool with_mask = true);
 

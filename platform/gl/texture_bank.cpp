@@ -37,8 +37,10 @@ namespace {
 
 bool hasPixels(const ImageDesc& d) {
   if (d.pixelWidth() <= 0 || d.pixelHeight() <= 0 || d.frames <= 0) return false;
+  if (!d.frame_pixels.empty() && d.frame_pixels.size() != static_cast<size_t>(d.frames))
+    return false;
   const size_t want = static_cast<size_t>(d.pixelWidth()) * static_cast<size_t>(d.pixelHeight()) *
-                      static_cast<size_t>(d.frames) * 4;
+                      static_cast<size_t>(d.storedFrames()) * 4;
   return d.rgba.size() == want;
 }
 
@@ -236,8 +238,12 @@ void TextureBank::upload(const ImageDesc& d, PageId page, int x, int y, const Re
   glBindTexture(GL_TEXTURE_2D, p.tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int f = 0; f < d.frames; ++f) {
-    const uint8_t* src = d.rgba.data() + frame_bytes * static_cast<size_t>(f);
-    const bool as_before = f > 0 && std::memcmp(src - frame_bytes, src, frame_bytes) == 0;
+    // A frame drawn like an earlier one has its pixels once; its cell is its own, so the
+    // page's layout does not depend on which frames repeat.
+    const uint8_t* src = d.rgba.data() + frame_bytes * static_cast<size_t>(d.pixelFrame(f));
+    const uint8_t* last =
+        f > 0 ? d.rgba.data() + frame_bytes * static_cast<size_t>(d.pixelFrame(f - 1)) : nullptr;
+    const bool as_before = last && (last == src || std::memcmp(last, src, frame_bytes) == 0);
     out.looks.push_back(as_before ? out.looks.back() : f);
     const int cx = x + (f % r.per_row) * cw, cy = y + (f / r.per_row) * ch;
     // The frame itself, straight from its pixels (a frame's rows are

@@ -58,6 +58,28 @@ TEST(SplitStripTest, FramesBecomeFrameMajorWithAMaskOfTheirAlpha) {
       }
 }
 
+TEST(SplitStripTest, ARepeatedFrameKeepsItsPixelsOnce) {
+  // Frames of 2x1, drawn A B A A B C: each kept once, in first-seen order,
+  // while the mask still has every frame (frame 2's clear pixel too).
+  const uint8_t look[3][2] = {{10, 0}, {20, 21}, {30, 31}};  // alpha of each pixel
+  const int order[] = {0, 1, 0, 0, 1, 2};
+  std::vector<uint8_t> strip;
+  for (const int f : order)
+    for (const uint8_t a : look[f]) strip.insert(strip.end(), {a, a, a, a});
+  const std::optional<ImageDesc> d = splitStrip(12, 1, 6, strip);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->frames, 6);
+  EXPECT_EQ(d->storedFrames(), 3);
+  ASSERT_EQ(d->rgba.size(), 3u * 2 * 4);
+  ASSERT_EQ(d->mask.size(), 12u);
+  for (int f = 0; f < 6; ++f)
+    for (int x = 0; x < 2; ++x) {
+      const auto kept = static_cast<size_t>(d->pixelFrame(f) * 2 + x);
+      EXPECT_EQ(d->rgba[kept * 4 + 3], look[order[f]][x]) << f << "," << x;
+      EXPECT_EQ(d->mask.solid(static_cast<size_t>(f * 2 + x)), look[order[f]][x] > 0);
+    }
+}
+
 TEST(SplitStripTest, OneFrameKeepsItsPixelsWhereTheyAre) {
   std::vector<uint8_t> px(3 * 2 * 4, 7);
   const uint8_t* where = px.data();

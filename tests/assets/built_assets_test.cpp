@@ -66,8 +66,8 @@ TEST(BuiltImagesTest, EachListedImageLoadsAsItsManifestSays) {
     // its alpha above 0, and the art has both solid and clear pixels unless
     // the manifest marks it opaque (backgrounds: no mask, all solid).
     const auto w = static_cast<size_t>(image->width), h = static_cast<size_t>(image->height);
-    ASSERT_EQ(image->rgba.size(), strip->rgba.size());
     const size_t pixels = w * h * static_cast<size_t>(frames);
+    ASSERT_EQ(image->rgba.size(), w * h * static_cast<size_t>(image->storedFrames()) * 4);
     if (!image->mask.empty()) {
       ASSERT_EQ(image->mask.size(), pixels);
     }
@@ -75,11 +75,13 @@ TEST(BuiltImagesTest, EachListedImageLoadsAsItsManifestSays) {
     for (size_t f = 0; f < static_cast<size_t>(frames); ++f)
       for (size_t y = 0; y < h; ++y)
         for (size_t x = 0; x < w; ++x) {
-          const size_t i = (f * h + y) * w + x;
+          const size_t i = (f * h + y) * w + x;  // the mask has every frame
+          const auto kept = static_cast<size_t>(image->pixelFrame(static_cast<int>(f)));
+          const size_t p = (kept * h + y) * w + x;  // a repeated frame's pixels are kept once
           const size_t s = y * static_cast<size_t>(strip->width) + f * w + x;
           for (size_t c = 0; c < 4; ++c)
-            wrong_pixels += image->rgba[i * 4 + c] != strip->rgba[s * 4 + c];
-          const bool opaque = image->rgba[i * 4 + 3] > 0;
+            wrong_pixels += image->rgba[p * 4 + c] != strip->rgba[s * 4 + c];
+          const bool opaque = image->rgba[p * 4 + 3] > 0;
           wrong_mask += (image->mask.empty() || image->mask.solid(i)) != opaque;
           solid += opaque;
         }
@@ -113,7 +115,9 @@ TEST(BuiltImagesTest, EachImageAt2xHasThe1xShape) {
     const int scale = entry.value("max_scale", 2) >= 2 ? 2 : 1;
     EXPECT_EQ(b->pixelWidth(), a->width * scale);
     EXPECT_EQ(b->pixelHeight(), a->height * scale);
-    EXPECT_EQ(b->rgba.size(), a->rgba.size() * static_cast<size_t>(scale * scale));
+    EXPECT_EQ(b->rgba.size() / static_cast<size_t>(b->storedFrames()),
+              a->rgba.size() / static_cast<size_t>(a->storedFrames()) *
+                  static_cast<size_t>(scale * scale));
     ImageStore store;
     const ImageDesc *sa = store.get(store.add(*a)), *sb = store.get(store.add(*b));
     EXPECT_EQ(std::tie(sa->box_left, sa->box_top, sa->box_right, sa->box_bottom),

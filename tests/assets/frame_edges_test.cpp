@@ -61,7 +61,7 @@ struct EdgeCount {
 std::string edgeFault(const ImageDesc& image, int f) {
   const int w = image.width, h = image.height;
   const auto alpha = [&](int x, int y) {
-    const size_t i = (static_cast<size_t>(f) * h + y) * w + x;
+    const size_t i = (static_cast<size_t>(image.pixelFrame(f)) * h + y) * w + x;
     return image.rgba[i * 4 + 3];
   };
   EdgeCount edges[] = {{"top", "x"}, {"bottom", "x"}, {"left", "y"}, {"right", "y"}};
@@ -99,7 +99,7 @@ TEST(BuiltImagesTest, NoFrameCutsItsFigureAtTheEdge) {
     const std::optional<ImageDesc> image = folder.loadImage(path);
     ASSERT_TRUE(image);
     ASSERT_EQ(image->rgba.size(),
-              static_cast<size_t>(image->width) * image->height * image->frames * 4);
+              static_cast<size_t>(image->width) * image->height * image->storedFrames() * 4);
     std::string cut;
     for (int f = 0; f < image->frames; ++f)
       if (const std::string fault = edgeFault(*image, f); !fault.empty())

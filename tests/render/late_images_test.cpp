@@ -143,6 +143,27 @@ TEST_F(AtlasGrowthTest, APageFitsItsShelvesAndOnlyASmallOneGrows) {
   expectProbes(px, probes);
 }
 
+// A frame whose pixels repeat an earlier one's (ImageDesc::frame_pixels)
+// is uploaded from those pixels into its own cell: each frame draws its own
+// picture, and the page is laid out as if every frame had its pixels.
+TEST_F(AtlasGrowthTest, ARepeatedFrameIsDrawnFromThePixelsItShares) {
+  ImageDesc repeats = solidImage(300, 200, {kRed, kBlue});
+  repeats.frames = 4;
+  repeats.frame_pixels = {0, 1, 1, 0};
+  const ImageId strip = add(std::move(repeats));
+  const PixelBuffer px = frame([&](Renderer& r) {
+    for (int f = 0; f < 4; ++f)
+      r.drawImage({.image = strip, .frame = f, .x = static_cast<float>(f * 16), .y = 0});
+  });
+  const Probe probes[] = {{8, 8, kRed}, {24, 8, kBlue}, {40, 8, kBlue}, {60, 8, kRed}};
+  expectProbes(px, probes);
+  const size_t bytes = renderer->textureBytes();
+  store.free(strip);  // its page goes with it
+  add(solidImage(300, 200, {kRed, kBlue, kBlue, kRed}));
+  renderer->packImages();
+  EXPECT_EQ(renderer->textureBytes(), bytes) << "the same page as four frames of their own";
+}
+
 // A batch with a tall picture among shorter ones: the new page puts them
 // beside it rather than on shelves of their own below, when that makes the
 // smaller texture.
