@@ -47,7 +47,7 @@ Pixels pixels(const tt::World& w) {
   w.images().forEachLive([&](tt::ImageId, const tt::ImageDesc& d) {
     if (!d.skeleton)
       texture += static_cast<size_t>(d.width) * static_cast<size_t>(d.height) *
-                 static_cast<size_t>(d.frames) * 4;
+                 static_cast<size_t>(d.storedFrames()) * 4;
     held += d.rgba.size();
   });
   return {texture / 1024, held / 1024};

@@ -207,8 +207,9 @@ TextureBank::Region TextureBank::regionFor(const ImageDesc& d, int limit) const 
   Region r;
   const int cw = d.pixelWidth() + 2 * kBorder, ch = d.pixelHeight() + 2 * kBorder;
   if (cw > limit || ch > limit) return {};
-  r.per_row = std::min(d.frames, limit / cw);
-  r.rows = (d.frames + r.per_row - 1) / r.per_row;
+  const int cells = d.storedFrames();  // a repeated frame is drawn from its first cell
+  r.per_row = std::min(cells, limit / cw);
+  r.rows = (cells + r.per_row - 1) / r.per_row;
   if (r.rows > limit / ch) return {};
   r.w = r.per_row * cw;
   r.h = r.rows * ch;
@@ -237,14 +238,19 @@ void TextureBank::upload(const ImageDesc& d, PageId page, int x, int y, const Re
   out.looks.reserve(static_cast<size_t>(d.frames));
   glBindTexture(GL_TEXTURE_2D, p.tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Each frame's run of alike frames (the frames a held pose steps through
+  // look the same, so stepping within one changes no pixel).
+  const auto pixelsOf = [&](int f) {
+    return d.rgba.data() + frame_bytes * static_cast<size_t>(d.pixelFrame(f));
+  };
   for (int f = 0; f < d.frames; ++f) {
-    // A frame drawn like an earlier one has its pixels once; its cell is its own, so the
-    // page's layout does not depend on which frames repeat.
-    const uint8_t* src = d.rgba.data() + frame_bytes * static_cast<size_t>(d.pixelFrame(f));
-    const uint8_t* last =
-        f > 0 ? d.rgba.data() + frame_bytes * static_cast<size_t>(d.pixelFrame(f - 1)) : nullptr;
-    const bool as_before = last && (last == src || std::memcmp(last, src, frame_bytes) == 0);
+    const bool as_before = f > 0 && (d.pixelFrame(f) == d.pixelFrame(f - 1) ||
+                                     std::memcmp(pixelsOf(f - 1), pixelsOf(f), frame_bytes) == 0);
     out.looks.push_back(as_before ? out.looks.back() : f);
+  }
+  const int cells = d.storedFrames();
+  for (int f = 0; f < cells; ++f) {
+    const uint8_t* src = d.rgba.data() + frame_bytes * static_cast<size_t>(f);
     const int cx = x + (f % r.per_row) * cw, cy = y + (f / r.per_row) * ch;
     // The frame itself, straight from its pixels (a frame's rows are
     // contiguous), then its border: the edge rows and columns repeated.
@@ -275,6 +281,12 @@ void TextureBank::upload(const ImageDesc& d, PageId page, int x, int y, const Re
   }
   scratch_.clear();
   scratch_.shrink_to_fit();
+  if (cells < d.frames) {  // each frame drawn from the cell of its pixels
+    const std::vector<FrameRect> cell = std::move(out.frames);
+    out.frames.clear();
+    for (int f = 0; f < d.frames; ++f)
+      out.frames.push_back(cell[static_cast<size_t>(d.pixelFrame(f))]);
+  }
   out.page = page;
   out.w = d.width;
   out.h = d.height;

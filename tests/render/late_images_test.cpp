@@ -144,9 +144,9 @@ TEST_F(AtlasGrowthTest, APageFitsItsShelvesAndOnlyASmallOneGrows) {
 }
 
 // A frame whose pixels repeat an earlier one's (ImageDesc::frame_pixels)
-// is uploaded from those pixels into its own cell: each frame draws its own
-// picture, and the page is laid out as if every frame had its pixels.
-TEST_F(AtlasGrowthTest, ARepeatedFrameIsDrawnFromThePixelsItShares) {
+// takes no cell of its own: each frame draws its own picture, and the page
+// is that of the distinct frames alone.
+TEST_F(AtlasGrowthTest, ARepeatedFrameIsDrawnFromItsFirstCell) {
   ImageDesc repeats = solidImage(300, 200, {kRed, kBlue});
   repeats.frames = 4;
   repeats.frame_pixels = {0, 1, 1, 0};
@@ -159,9 +159,9 @@ TEST_F(AtlasGrowthTest, ARepeatedFrameIsDrawnFromThePixelsItShares) {
   expectProbes(px, probes);
   const size_t bytes = renderer->textureBytes();
   store.free(strip);  // its page goes with it
-  add(solidImage(300, 200, {kRed, kBlue, kBlue, kRed}));
+  add(solidImage(300, 200, {kRed, kBlue}));
   renderer->packImages();
-  EXPECT_EQ(renderer->textureBytes(), bytes) << "the same page as four frames of their own";
+  EXPECT_EQ(renderer->textureBytes(), bytes) << "the same page as the two distinct frames";
 }
 
 // A batch with a tall picture among shorter ones: the new page puts them
