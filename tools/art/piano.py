@@ -24,7 +24,7 @@ name in a rounded bubble, one above each key; frame 0 at rest, frame 1
 The note is chosen by the output's name, as the asset build names it
 (e.g. .../UI/piano/key_sol.png.svg).
 
-Usage: piano.py OUT.svg FRAMES   (FRAMES is 5 for keys, 2 for titles)
+Usage: piano.py OUT.svg FRAMES   (FRAMES is 13 for keys, 2 for titles)
 """
 
 import os
