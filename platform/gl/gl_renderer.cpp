@@ -253,28 +253,36 @@ void GlRenderer::drawRecorded() {
   replay(frame_, false);
 }
 
+bool GlRenderer::RecordState::take(const Command& c) {
+  switch (c.kind) {
+    case Command::Kind::kTarget:
+      to_canvas = c.i == static_cast<int32_t>(DrawTarget::kFrameCanvas);
+      return true;
+    case Command::Kind::kBlending:
+      blend = c.i != 0;
+      return true;
+    case Command::Kind::kShader:
+      shader = c.i;
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Plainly presented, the frame canvas is only a copy: its draws can go to
 // the window's port instead when they all come before the present and
 // nothing is drawn to the window before it, with blending on and no shader
 // (as the canvas, cleared opaque, would be shown).
 bool GlRenderer::drawableDirect(const FrameRecord& record) {
-  bool presented = false, blend = true, to_canvas = true;
-  ShaderId shader = kNone;
+  bool presented = false;
+  RecordState st;
   for (const Command& c : record.commands) {
+    if (st.take(c)) continue;
     switch (c.kind) {
-      case Command::Kind::kTarget:
-        to_canvas = c.i == static_cast<int32_t>(DrawTarget::kFrameCanvas);
-        break;
-      case Command::Kind::kBlending:
-        blend = c.i != 0;
-        break;
-      case Command::Kind::kShader:
-        shader = c.i;
-        break;
       case Command::Kind::kParam:
         break;
       case Command::Kind::kPresent:
-        if (presented || shader != kNone || !blend) return false;
+        if (presented || st.shader != kNone || !st.blend) return false;
         presented = true;
         break;
       case Command::Kind::kFrameCanvas:
@@ -282,7 +290,7 @@ bool GlRenderer::drawableDirect(const FrameRecord& record) {
       case Command::Kind::kFade:
         return false;
       default:  // a draw
-        if (to_canvas == presented || (to_canvas && !blend)) return false;
+        if (st.to_canvas == presented || (st.to_canvas && !st.blend)) return false;
         break;
     }
   }
@@ -919,19 +927,11 @@ bool GlRenderer::planFade(const FrameRecord& record) {
   fading_ = false;
   if (!options_.transitions_in_one_texture || !store_) return false;
   const Command* fade = nullptr;
-  bool to_canvas = true, blend = true, opaque = false, drawn = false;
-  ShaderId shader = kNone;
+  bool opaque = false, drawn = false;
+  RecordState st;
   for (const Command& c : record.commands) {
+    if (st.take(c)) continue;
     switch (c.kind) {
-      case Command::Kind::kTarget:
-        to_canvas = c.i == static_cast<int32_t>(DrawTarget::kFrameCanvas);
-        break;
-      case Command::Kind::kBlending:
-        blend = c.i != 0;
-        break;
-      case Command::Kind::kShader:
-        shader = c.i;
-        break;
       case Command::Kind::kParam:
         break;
       case Command::Kind::kPresent:
@@ -943,13 +943,13 @@ bool GlRenderer::planFade(const FrameRecord& record) {
         fade = &c;
         break;
       case Command::Kind::kClear:
-        if (to_canvas && !drawn) opaque = c.color.a == 255;
+        if (st.to_canvas && !drawn) opaque = c.color.a == 255;
         [[fallthrough]];
       default:  // a draw
         // Into the window before the fade, it would lie over the frame;
         // drawn with blending off, the snapshot covered it.
-        if (to_canvas ? fade || !blend || shader != kNone : !fade) return false;
-        drawn = drawn || to_canvas;
+        if (st.to_canvas ? fade || !st.blend || st.shader != kNone : !fade) return false;
+        drawn = drawn || st.to_canvas;
         break;
     }
   }

@@ -181,6 +181,14 @@ class GlRenderer final : public Renderer, private ImageListener {
     bool sameWindow(const FrameRecord& o) const;  // size and view
     bool operator==(const FrameRecord& o) const;
   };
+  // Where a record's draws go and how, as its commands are walked in turn.
+  struct RecordState {
+    bool to_canvas = true;  // a frame starts on the frame canvas
+    bool blend = true;
+    ShaderId shader = kNone;
+    // Takes in a target, blending or shader command; false for the others.
+    bool take(const Command& c);
+  };
 
   struct Vertex {
     float x, y, u, v;

@@ -128,32 +128,24 @@ size_t GlRenderer::coverIn(const FrameRecord& record, const PixelBox& clip) {
   const PortMap m = portMap(record);
   size_t cover = kNoCover;
   if (clip.clipped(m.port) != clip) return cover;
-  bool to_canvas = true, blend = true;
-  ShaderId shader = kNone;
+  RecordState st;
   for (size_t i = 0; i < record.commands.size(); ++i) {
     const Command& c = record.commands[i];
+    if (st.take(c)) continue;
     switch (c.kind) {
-      case Command::Kind::kTarget:
-        to_canvas = c.i == static_cast<int32_t>(DrawTarget::kFrameCanvas);
-        break;
-      case Command::Kind::kBlending:
-        blend = c.i != 0;
-        break;
-      case Command::Kind::kShader:
-        shader = c.i;
-        break;
       case Command::Kind::kPresent:
       case Command::Kind::kFrameCanvas:
       case Command::Kind::kSlide:
       case Command::Kind::kFade:
         return cover;
       case Command::Kind::kClear:
-        if (to_canvas) cover = i;
+        if (st.to_canvas) cover = i;
         break;
       case Command::Kind::kImage: {
         std::array<float, 8> xy{};
         const ImageTexture* t = c.draw.angle == 0 ? imageCorners(c.draw, xy) : nullptr;
-        if (!to_canvas || !t || shader != kNone || (blend && !drawnOpaque(*t, c.draw, shader)))
+        if (!st.to_canvas || !t || st.shader != kNone ||
+            (st.blend && !drawnOpaque(*t, c.draw, st.shader)))
           break;
         // Top-left and bottom-right corners, either way round (a mirrored draw).
         const float x0 = m.px(std::min(xy[0], xy[6])), x1 = m.px(std::max(xy[0], xy[6]));
